@@ -1,0 +1,29 @@
+# make test   bootstrap, build, run every test under Wine (what CI runs)
+# make demo   bootstrap, build, run the demo script with the module
+# make build  bootstrap and build only
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+
+.PHONY: all bootstrap configure build test demo clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap.sh
+
+$(BUILD)/CMakeCache.txt: | bootstrap
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+
+configure: bootstrap $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+test: build
+	scripts/wine-env.sh session ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+demo: build
+	scripts/wine-env.sh session scripts/demo.sh
+
+clean:
+	rm -rf $(BUILD)

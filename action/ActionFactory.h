@@ -1,0 +1,66 @@
+#pragma once
+#include "action/ActionElement.h"
+#include "action/KelLock.h"
+#include "action/KelObject.h"
+#include "action/KelPtr.h"
+#include "action/KelSingleton.h"
+
+#include <windows.h>
+
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+class ActionManager;
+
+using ActionElementList = std::list<CKelPtr<ActionElement>>;
+using ActionElementCreator = ActionElement* (*)();
+using ActionEnumCallback = void(__stdcall*)(const char* elementName, void* context);
+
+// One per module: knows the element creators, keeps the live instances of each
+// element name and dispatches calls to them.
+class ActionFactory : public CKelSingletonEx<ActionFactory> {
+public:
+    ActionFactory();
+    ~ActionFactory();
+    ActionFactory(const ActionFactory&) = delete;
+    ActionFactory& operator=(const ActionFactory&) = delete;
+
+    BOOL Register(std::string_view name, ActionElementCreator creator);
+    BOOL SetAppClass(const CKelRuntimeClass* appClass);
+    BOOL CreateApp();
+    BOOL Enumerate(ActionEnumCallback callback, void* context);
+
+    CKelPtr<ActionElement> CreateElement(std::string_view name);
+    ActionElement* CreateAndAdd(std::string_view name);
+    CKelPtr<ActionElementList> FindElements(std::string_view name);
+    CKelPtr<ActionElementList> GetOrCreate(std::string_view name, int createAlways);
+    long Dispatch(const char* element, const char* method, CKelVariant* args, CKelVariant* result,
+                  int broadcast, unsigned targetId, int createAlways);
+    BOOL RemoveElement(ActionElement* element);
+
+    void SetModuleHandle(HINSTANCE module) { module_ = module; }
+    HINSTANCE GetModuleHandle() const { return module_; }
+    void SetManager(ActionManager* manager) { manager_ = manager; }
+    ActionManager* GetManager() const { return manager_; }
+
+private:
+    CKelPtr<ActionElementList> FindLocked(const std::string& name);
+    CKelPtr<ActionElementList> GetOrCreateLocked(const std::string& name, int createAlways);
+
+    HINSTANCE module_ = nullptr;
+    CKelCriticalSection lock_;
+    std::unique_ptr<CKelObject> app_;
+    const CKelRuntimeClass* appClass_ = nullptr;
+    ActionManager* manager_ = nullptr;
+    std::unordered_map<std::string, CKelPtr<ActionElementList>> elements_;
+    std::unordered_map<std::string, ActionElementCreator> creators_;
+};
+
+// Every call this module makes to an element goes through the host's action
+// manager; without one it does nothing and returns 0.
+long CallAction(const char* element, const char* method, CKelVariant* args = nullptr,
+                CKelVariant* result = nullptr, const char* module = nullptr, int broadcast = 0,
+                unsigned targetId = 0, int createAlways = 0);

@@ -1,0 +1,58 @@
+#pragma once
+#include <windows.h>
+#include <oleauto.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+// CKelVariant: the value every script-visible method receives and fills. A
+// platform VARIANT (the base, so the value's layout is the system's) plus named
+// children, stored under lower-cased names and owned by their parent.
+class CKelVariant : public VARIANT {
+public:
+    using Children = std::unordered_map<std::string, std::unique_ptr<CKelVariant>>;
+
+    CKelVariant();
+    CKelVariant(const CKelVariant& other);
+    CKelVariant& operator=(const CKelVariant& other);
+    virtual ~CKelVariant();
+
+    // The child of that name (lower-cased), created empty when absent.
+    CKelVariant& Child(std::string_view name);
+    CKelVariant& Child(int index);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    bool HasChild(std::string_view name) const;
+    void RemoveChild(std::string_view name);
+    void ClearChildren();
+    const Children& GetChildren() const { return children_; }
+
+    void CopyFrom(const CKelVariant& other);
+
+    // Text of the value through the system conversion (64-bit kinds in decimal).
+    // The pointer stays valid until the next AsString/AsInt on this variant.
+    const char* AsString();
+    int AsInt();
+
+    void SetInt(int value) { SetValue(VT_I4, static_cast<ULONG>(value)); }
+    void SetPointer(const void* p) { SetValue(VT_UI4, static_cast<ULONG>(reinterpret_cast<UINT_PTR>(p))); }
+    void SetPointer(UINT_PTR p) { SetValue(VT_UI4, static_cast<ULONG>(p)); }
+    void SetValue(VARTYPE kind, ULONG payload);
+    void* GetPointer() const;
+    void SetString(const char* text);
+    void SetInt64(LONGLONG value);
+    void Clear();
+
+    VARTYPE Kind() const { return vt; }
+    bool IsEmpty() const { return vt == VT_EMPTY; }
+
+    // Shared fallback returned when a child cannot be allocated.
+    static CKelVariant& Fallback();
+
+private:
+    void CopyValue(const VARIANT& source);
+
+    std::string buffer_;
+    Children children_;
+};

@@ -1,0 +1,26 @@
+# kel_add_gtest(NAME src... [LIBS lib...]): one GoogleTest executable, run as a
+# single ctest test under Wine (one Wine process per executable, not per case).
+function(kel_add_gtest name)
+    cmake_parse_arguments(ARG "" "" "LIBS;DEPENDS" ${ARGN})
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE gtest gmock gtest_main ${ARG_LIBS} ${KEL_SYSTEM_LIBS})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${KEL_WARNINGS})
+    if(ARG_DEPENDS)
+        add_dependencies(${name} ${ARG_DEPENDS})
+    endif()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
+             WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+endfunction()
+
+# kel_add_lua_test(NAME script.lua [MODULES target...] [ARGS ...]): an end-to-end
+# test: kelhost.exe runs the script with the named module DLLs loaded.
+function(kel_add_lua_test name script)
+    cmake_parse_arguments(ARG "" "" "MODULES;ARGS" ${ARGN})
+    set(cmd kelhost)
+    foreach(m ${ARG_MODULES})
+        list(APPEND cmd --module $<TARGET_FILE:${m}>)
+    endforeach()
+    add_test(NAME ${name} COMMAND ${cmd} ${script} ${ARG_ARGS}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()

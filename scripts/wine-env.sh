@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The one way tests and programs run under Wine.
+#
+#   wine-env.sh session CMD [ARGS...]  run CMD with a private prefix, a persistent
+#                                      wineserver, an X display and an ALSA null
+#                                      device; everything started is stopped by PID
+#                                      at the end, also on failure.
+#   wine-env.sh run EXE [ARGS...]      run one Windows program (used as CMake's
+#                                      cross-compiling emulator); outside a session
+#                                      it opens a private one for this program only.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KEL_BUILD_DIR:-$root/build}
+
+export WINEPREFIX=${KEL_WINEPREFIX:-$build/wineprefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+export WINEARCH=win32
+# ALSA reads this file instead of the system one: the system configuration plus a
+# default device that accepts and discards what is played, so DirectSound opens
+# without sound hardware. Tests that capture sound point KEL_ALSA_CONF elsewhere.
+export ALSA_CONFIG_PATH=${KEL_ALSA_CONF:-$build/wine-alsa.conf}
+
+write_alsa_conf() {
+    [ -f "$build/wine-alsa.conf" ] && return
+    mkdir -p "$build"
+    cat > "$build/wine-alsa.conf" <<'ALSA'
+</usr/share/alsa/alsa.conf>
+pcm.!default { type null }
+ctl.!default { type hw card 0 }
+ALSA
+}
+
+start_session() {
+    write_alsa_conf
+    pids=()
+    if [ -z "${DISPLAY:-}" ]; then
+        local n
+        for n in $(seq 91 140); do
+            [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+        done
+        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+        pids+=($!)
+        export DISPLAY=":$n"
+        local i
+        for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+    fi
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot -i >/dev/null 2>&1 || true
+        wineserver -w
+    fi
+    wineserver -p >/dev/null 2>&1 &
+    pids+=($!)
+    # Wine's service processes start with the first program and inherit its
+    # standard handles; started here they hold /dev/null instead of a test's
+    # output pipe, which would keep the test runner waiting for end-of-file.
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+    export KEL_WINE_SESSION=1
+}
+
+stop_session() {
+    wineserver -k >/dev/null 2>&1 || true
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+}
+
+mode=${1:-}
+shift || true
+case $mode in
+    session)
+        start_session
+        trap stop_session EXIT
+        trap 'exit 130' INT TERM
+        set +e
+        "$@"
+        exit $?
+        ;;
+    run)
+        if [ -z "${KEL_WINE_SESSION:-}" ]; then
+            exec "$0" session "$0" run "$@"
+        fi
+        exec wine "$@"
+        ;;
+    *)
+        echo "usage: wine-env.sh session CMD... | run EXE..." >&2
+        exit 2
+        ;;
+esac

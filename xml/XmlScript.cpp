@@ -1,0 +1,43 @@
+#include "xml/XmlScript.h"
+
+#include "ui/XmlUIFactory.h"
+#include "ui/XmlUISystem.h"
+#include "xml/XmlConfigSystem.h"
+#include "xml/XmlIDGenerator.h"
+#include "xml/XmlImageSystem.h"
+#include "xml/XmlLoaderFactory.h"
+#include "xml/XmlMenuSystem.h"
+#include "xml/XmlScriptSystem.h"
+#include "xml/XmlSoundSystem.h"
+#include "xml/XmlStringTSystem.h"
+#include "xml/XmlType.h"
+
+void XmlScript::Init()
+{
+    XmlScriptSystem::Instance();
+    XmlUISystem::Instance();
+    XmlType::Instance();
+    XmlUIFactory::Instance();
+    XmlLoaderFactory::Instance();
+    XmlConfigSystem::Instance();
+    XmlImageSystem::Instance();
+    XmlSoundSystem::Instance();
+    XmlStringTSystem::Instance();
+    XmlMenuSystem::Instance();
+    XmlIDGenerator::Instance();
+}
+
+XmlScript::~XmlScript()
+{
+    XmlUISystem::Release();
+    XmlLoaderFactory::Release();
+    XmlUIFactory::Release();
+    XmlScriptSystem::Release();
+    XmlConfigSystem::Release();
+    XmlImageSystem::Release();
+    XmlSoundSystem::Release();
+    XmlStringTSystem::Release();
+    XmlMenuSystem::Release();
+    XmlIDGenerator::Release();
+    XmlType::Release();
+}

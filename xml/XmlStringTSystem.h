@@ -1,0 +1,8 @@
+#pragma once
+#include "action/KelSingleton.h"
+
+// String tables by key.
+class XmlStringTSystem : public CKelSingletonEx<XmlStringTSystem> {
+public:
+    virtual ~XmlStringTSystem() = default;
+};
