@@ -3,6 +3,10 @@
 # make build  bootstrap and build only
 BUILD ?= build
 JOBS  ?= $(shell nproc)
+# Several build trees (one per developer task) may share one dependency build.
+KEL_DEPS_DIR ?= $(abspath $(BUILD))/deps
+export KEL_BUILD_DIR := $(abspath $(BUILD))
+export KEL_DEPS_DIR
 
 .PHONY: all bootstrap configure build test demo clean
 
@@ -12,7 +16,8 @@ bootstrap:
 	@scripts/bootstrap.sh
 
 $(BUILD)/CMakeCache.txt: | bootstrap
-	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+	cmake -S . -B $(BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
+	      -DKEL_DEPS_PREFIX=$(KEL_DEPS_DIR)/prefix
 
 configure: bootstrap $(BUILD)/CMakeCache.txt
 

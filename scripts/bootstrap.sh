@@ -6,7 +6,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KEL_BUILD_DIR:-$root/build}
-deps=$build/deps
+deps=${KEL_DEPS_DIR:-$build/deps}
 prefix=$deps/prefix
 src=$deps/src
 recipe=3   # bump to rebuild every dependency after a change to the recipes below

@@ -36,15 +36,27 @@ start_session() {
     write_alsa_conf
     pids=()
     if [ -z "${DISPLAY:-}" ]; then
-        local n
-        for n in $(seq 91 140); do
-            [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+        # Another session may take the same free number at the same moment:
+        # Xvfb then exits, and the next number is tried.
+        local n i up
+        for n in $(seq 91 190); do
+            [ -e "/tmp/.X$n-lock" ] && continue
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            local xpid=$!
+            up=0
+            for i in $(seq 1 100); do
+                kill -0 "$xpid" 2>/dev/null || break
+                [ -e "/tmp/.X11-unix/X$n" ] && { up=1; break; }
+                sleep 0.05
+            done
+            if [ "$up" = 1 ]; then
+                pids+=("$xpid")
+                export DISPLAY=":$n"
+                break
+            fi
+            kill "$xpid" 2>/dev/null || true
         done
-        Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-        pids+=($!)
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+        [ -n "${DISPLAY:-}" ] || { echo "wine-env: no X display could be started" >&2; exit 1; }
     fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         mkdir -p "$WINEPREFIX"
