@@ -60,11 +60,15 @@ ActionFactory* ModuleRegistry::GetFactory(HINSTANCE module)
         reinterpret_cast<void*>(GetProcAddress(module, "AfxCreateActionFactory")));
     if (!create) return nullptr;
     ActionFactory* factory = create();
-    if (!factory) return nullptr;
+    if (factory) AddFactory(module, factory);
+    return factory;
+}
+
+void ModuleRegistry::AddFactory(HINSTANCE module, ActionFactory* factory)
+{
     factory->SetModuleHandle(module);
     factory->SetManager(manager_);
-    factories_.emplace(module, factory);
-    return factory;
+    factories_[module] = factory;
 }
 
 ActionFactory* ModuleRegistry::FindFactory(const char* module, const char* element)

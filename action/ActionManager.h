@@ -61,6 +61,9 @@ public:
     // Enumerates a loaded module's elements through AfxEnumActionElement and adds
     // them under the lower-cased module name; false without that export.
     bool AddModule(HINSTANCE module, std::string_view moduleName);
+    // Caches a factory of this process under a module handle, as GetFactory
+    // would after asking the module's export.
+    void AddFactory(HINSTANCE module, ActionFactory* factory);
     ActionManager* GetManager() const { return manager_; }
 
 private:

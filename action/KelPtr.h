@@ -4,6 +4,11 @@
 // running inside the object's destructor may still meet copies of the pointer
 // (the resource caches rely on that to remove their own entries).
 
+// GCC 12 reports use-after-free for counters that other copies still hold
+// (it cannot see the count), so the check is off for this class only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+
 template <class T>
 class CKelPtr {
 public:
@@ -79,3 +84,5 @@ private:
     int* counter_ = nullptr;
     int owning_ = 1;
 };
+
+#pragma GCC diagnostic pop

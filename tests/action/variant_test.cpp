@@ -1,0 +1,171 @@
+#include "action/KelPtr.h"
+#include "action/KelSingleton.h"
+#include "action/KelVariant.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(KelVariant, ReadingAMissingChildCreatesAnEmptyOne)
+{
+    CKelVariant args;
+    EXPECT_EQ(args.Child("width").AsInt(), 0);
+    EXPECT_STREQ(args.Child("width").AsString(), "");
+    EXPECT_TRUE(args.HasChild("WIDTH"));
+    EXPECT_FALSE(args.HasChild("height"));
+    EXPECT_EQ(args.ChildCount(), 1);
+}
+
+TEST(KelVariant, NamesAreCaseInsensitiveAndIndicesAreDecimalNames)
+{
+    CKelVariant v;
+    v.Child("Name").SetString("a");
+    EXPECT_STREQ(v.Child("NAME").AsString(), "a");
+    v.Child(7).SetInt(3);
+    EXPECT_EQ(&v.Child(7), &v.Child("7"));
+    v.RemoveChild("nAmE");
+    EXPECT_FALSE(v.HasChild("name"));
+}
+
+TEST(KelVariant, ConversionsFollowTheSystem)
+{
+    struct Case {
+        const char* label;
+        void (*set)(CKelVariant&);
+        const char* text;
+        int integer;
+    };
+    const Case cases[] = {
+        {"empty", [](CKelVariant&) {}, "", 0},
+        {"i4", [](CKelVariant& v) { v.SetInt(-42); }, "-42", -42},
+        {"pointer", [](CKelVariant& v) { v.SetPointer(UINT_PTR(0x1234)); }, "4660", 4660},
+        {"i8", [](CKelVariant& v) { v.SetInt64(-5); }, "-5", -5},
+        {"text with digits", [](CKelVariant& v) { v.SetString("12abc"); }, "12abc", 12},
+        {"null text", [](CKelVariant& v) { v.SetString(nullptr); }, "", 0},
+    };
+    for (const Case& c : cases) {
+        CKelVariant v;
+        c.set(v);
+        EXPECT_EQ(std::string(v.AsString()), c.text) << c.label;
+        EXPECT_EQ(v.AsInt(), c.integer) << c.label;
+    }
+}
+
+TEST(KelVariant, UnsignedValuesReadAsUnsignedText)
+{
+    CKelVariant u4;
+    u4.SetValue(VT_UI4, 4000000000u);
+    EXPECT_STREQ(u4.AsString(), "4000000000");
+
+    CKelVariant v;
+    v.vt = VT_UI8;
+    v.ullVal = 18446744073709551615ull;
+    EXPECT_STREQ(v.AsString(), "18446744073709551615");
+}
+
+TEST(KelVariant, UnconvertibleKindsReadAsEmptyText)
+{
+    CKelVariant v;
+    v.vt = VT_ERROR;
+    v.scode = E_FAIL;
+    EXPECT_STREQ(v.AsString(), "");
+}
+
+TEST(KelVariant, SettersReplaceTheKind)
+{
+    CKelVariant v;
+    v.SetString("text");
+    v.SetInt(5);
+    EXPECT_EQ(v.Kind(), VT_I4);
+    EXPECT_EQ(v.AsInt(), 5);
+    EXPECT_EQ(v.GetPointer(), nullptr) << "an integer is not a pointer";
+    v.SetPointer(UINT_PTR(0xBEEF));
+    EXPECT_EQ(v.GetPointer(), reinterpret_cast<void*>(0xBEEF));
+}
+
+TEST(KelVariant, CopyFromIsDeepAndSelfCopyIsHarmless)
+{
+    CKelVariant source;
+    source.SetString("root");
+    source.Child("a").Child("b").Child("c").SetInt(3);
+    source.Child("big").SetInt64(1ll << 40);
+
+    source.CopyFrom(source);
+    EXPECT_EQ(source.Child("a").Child("b").Child("c").AsInt(), 3);
+
+    CKelVariant copy;
+    copy.Child("stale").SetInt(1);
+    copy.CopyFrom(source);
+    EXPECT_FALSE(copy.HasChild("stale"));
+    EXPECT_STREQ(copy.AsString(), "root");
+    EXPECT_STREQ(copy.Child("big").AsString(), "1099511627776");
+    copy.Child("a").Child("b").Child("c").SetInt(9);
+    EXPECT_EQ(source.Child("a").Child("b").Child("c").AsInt(), 3);
+}
+
+namespace {
+
+struct Tracked {
+    explicit Tracked(int* deaths) : deaths_(deaths) {}
+    virtual ~Tracked() { ++*deaths_; }
+    int* deaths_;
+};
+
+} // namespace
+
+TEST(KelPtr, SharesOneCounterAndDeletesWithTheLastOwner)
+{
+    int deaths = 0;
+    {
+        CKelPtr<Tracked> a(new Tracked(&deaths));
+        CKelPtr<Tracked> b = a;
+        EXPECT_EQ(a.UseCount(), 2);
+        a.Release();
+        EXPECT_EQ(b.UseCount(), 1);
+        EXPECT_EQ(deaths, 0);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST(KelPtr, NonOwningPointerForgetsTheObject)
+{
+    int deaths = 0;
+    Tracked object(&deaths);
+    {
+        CKelPtr<Tracked> p;
+        p.SetOwning(false);
+        p.Reset(&object);
+        CKelPtr<Tracked> copy = p;
+        EXPECT_FALSE(copy.IsOwning());
+    }
+    EXPECT_EQ(deaths, 0);
+}
+
+namespace {
+
+struct Probe {
+    static inline int deaths = 0;
+    virtual ~Probe() { ++deaths; }
+};
+using ProbeSingleton = CKelSingletonEx<Probe>;
+
+} // namespace
+
+TEST(KelSingletonEx, AdoptedInstancesAreNeverDeleted)
+{
+    Probe::deaths = 0;
+    Probe* own = ProbeSingleton::Instance();
+    EXPECT_EQ(ProbeSingleton::Instance(), own);
+    EXPECT_FALSE(ProbeSingleton::IsBorrowed());
+
+    ProbeSingleton::Adopt(own);
+    EXPECT_FALSE(ProbeSingleton::IsBorrowed()) << "adopting the instance held changes nothing";
+
+    Probe other;
+    ProbeSingleton::Adopt(&other);
+    EXPECT_EQ(Probe::deaths, 1) << "the own instance goes";
+    EXPECT_TRUE(ProbeSingleton::IsBorrowed());
+    ProbeSingleton::Release();
+    EXPECT_EQ(Probe::deaths, 1) << "the adopted one stays";
+    EXPECT_EQ(ProbeSingleton::Peek(), nullptr);
+}
