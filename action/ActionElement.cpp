@@ -56,7 +56,7 @@ long ActionElement::Invoke(const char* method, CKelVariant* args, CKelVariant* r
 long ActionElement::Complete(const std::string& name, long status, CKelVariant* args,
                              CKelVariant* result)
 {
-    if (status == E_FAIL) return status;
+    if (status == E_FAIL || callbacks_.empty()) return status;
     FireCallbacks(name, args, result, &status);
     return status;
 }

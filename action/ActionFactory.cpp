@@ -2,6 +2,8 @@
 
 #include "action/ActionManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 ActionFactory::ActionFactory()
@@ -118,10 +120,21 @@ long ActionFactory::Dispatch(const char* element, const char* method, CKelVarian
         broadcast == 1 ? FindLocked(name) : GetOrCreateLocked(name, createAlways);
     if (!list) return E_NOTIMPL;
 
-    // Methods may add or remove instances of this name while we walk.
-    std::vector<CKelPtr<ActionElement>> snapshot(list->begin(), list->end());
+    // Methods may add or remove instances of this name while we walk. Most
+    // names have one instance: the snapshot lives on the stack then.
+    CKelPtr<ActionElement> inlineSnapshot[4];
+    std::vector<CKelPtr<ActionElement>> heapSnapshot;
+    CKelPtr<ActionElement>* snapshot = inlineSnapshot;
+    const size_t count = list->size();
+    if (count > std::size(inlineSnapshot)) {
+        heapSnapshot.resize(count);
+        snapshot = heapSnapshot.data();
+    }
+    std::copy(list->begin(), list->end(), snapshot);
+
     long status = 0;
-    for (const CKelPtr<ActionElement>& entry : snapshot) {
+    for (size_t i = 0; i < count; ++i) {
+        const CKelPtr<ActionElement>& entry = snapshot[i];
         CKelPtr<ActionElement> current = entry;
         if (targetId != 0 && targetId != current->GetID()) continue;
         status |= current->Invoke(method, args, result);

@@ -117,6 +117,14 @@ const char* CKelVariant::AsString()
     case VT_EMPTY:
         buffer_.clear();
         break;
+    // Integers convert to plain decimal text, as the system conversion gives
+    // them; done here because that conversion allocates a string each time.
+    case VT_I4:
+        buffer_ = std::to_string(lVal);
+        break;
+    case VT_UI4:
+        buffer_ = std::to_string(ulVal);
+        break;
     case VT_I8:
         buffer_ = std::to_string(llVal);
         break;
