@@ -1,0 +1,204 @@
+#include "host/LuaApi.h"
+
+#include "action/ActionHost.h"
+#include "action/KelVariant.h"
+#include "host/HostState.h"
+#include "host/LuaVariant.h"
+#include "host/ScriptElement.h"
+
+#include <lua.hpp>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace kelhost {
+
+HostState& State()
+{
+    static HostState state;
+    return state;
+}
+
+bool IsScriptWindow(HWND hwnd, bool visibleOnly)
+{
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != GetCurrentProcessId() || hwnd == State().hostWindow) return false;
+    if (visibleOnly && !IsWindowVisible(hwnd)) return false;
+    // The system's input-method window belongs to every thread with windows.
+    char className[8] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    return std::strcmp(className, "IME") != 0;
+}
+
+void RaisePending(lua_State* L)
+{
+    if (State().pendingError.empty()) return;
+    const std::string message = std::move(State().pendingError);
+    State().pendingError.clear();
+    lua_pushstring(L, message.c_str());
+    lua_error(L);
+}
+
+namespace {
+
+int Load(lua_State* L)
+{
+    const std::string path = luaL_checkstring(L, 1);
+    const char* name = luaL_optstring(L, 2, "");
+    std::string error;
+    if (!State().host->LoadModule(path, name, &error)) {
+        lua_pushnil(L);
+        lua_pushstring(L, error.c_str());
+        return 2;
+    }
+    lua_pushboolean(L, 1);
+    return 1;
+}
+
+int OptInteger(lua_State* L, int table, const char* field)
+{
+    lua_getfield(L, table, field);
+    int value = 0;
+    if (lua_isboolean(L, -1)) value = lua_toboolean(L, -1);
+    else if (!lua_isnil(L, -1)) value = static_cast<int>(CheckHandle(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+int Call(lua_State* L)
+{
+    const char* element = luaL_checkstring(L, 1);
+    const char* method = luaL_checkstring(L, 2);
+    CKelVariant args;
+    const bool hasArgs = !lua_isnoneornil(L, 3);
+    if (hasArgs) ToVariant(L, 3, args);
+
+    std::string module;
+    int broadcast = 0, targetId = 0, createAlways = 0;
+    if (!lua_isnoneornil(L, 4)) {
+        luaL_checktype(L, 4, LUA_TTABLE);
+        lua_getfield(L, 4, "module");
+        if (!lua_isnil(L, -1)) module = luaL_checkstring(L, -1);
+        lua_pop(L, 1);
+        broadcast = OptInteger(L, 4, "broadcast");
+        targetId = OptInteger(L, 4, "targetid");
+        createAlways = OptInteger(L, 4, "createalways");
+    }
+
+    CKelVariant result;
+    const long code = State().host->Manager().CallAction(
+        module.c_str(), element, method, hasArgs ? &args : nullptr, &result, broadcast,
+        static_cast<unsigned>(targetId), createAlways);
+    RaisePending(L);
+    lua_pushinteger(L, static_cast<lua_Integer>(static_cast<unsigned long>(code)));
+    PushVariant(L, result);
+    return 2;
+}
+
+int Hex(lua_State* L)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(luaL_checkinteger(L, 1)));
+    lua_pushstring(L, text);
+    return 1;
+}
+
+int Ptr(lua_State* L)
+{
+    PushPointer(L, static_cast<unsigned>(luaL_checkinteger(L, 1)));
+    return 1;
+}
+
+int I64(lua_State* L)
+{
+    PushInt64(L, luaL_checkinteger(L, 1));
+    return 1;
+}
+
+BOOL CALLBACK FindScriptWindow(HWND hwnd, LPARAM found)
+{
+    if (!IsScriptWindow(hwnd, true)) return TRUE;
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+}
+
+bool AnyScriptWindow()
+{
+    bool found = false;
+    EnumWindows(&FindScriptWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Dispatches what is queued; false once WM_QUIT arrived.
+bool PumpOnce()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            State().quit = true;
+            State().quitCode = static_cast<int>(msg.wParam);
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        if (!State().pendingError.empty()) return true;
+    }
+    return true;
+}
+
+int Run(lua_State* L)
+{
+    State().quit = false;
+    while (!State().quit && AnyScriptWindow()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        PumpOnce();
+        RaisePending(L);
+    }
+    State().quit = false;
+    lua_pushinteger(L, State().quitCode);
+    return 1;
+}
+
+int Quit(lua_State* L)
+{
+    State().quit = true;
+    State().quitCode = static_cast<int>(luaL_optinteger(L, 1, 0));
+    return 0;
+}
+
+int Pump(lua_State* L)
+{
+    const DWORD ms = static_cast<DWORD>(luaL_optinteger(L, 1, 0));
+    const DWORD start = GetTickCount();
+    do {
+        PumpOnce();
+        RaisePending(L);
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= ms) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
+    } while (true);
+    return 0;
+}
+
+} // namespace
+
+void OpenKelLibrary(lua_State* L)
+{
+    RegisterValueTypes(L);
+    RegisterResultProxy(L);
+    const luaL_Reg functions[] = {
+        {"load", Load},   {"call", Call}, {"element", RegisterScriptElement},
+        {"run", Run},     {"quit", Quit}, {"pump", Pump},
+        {"hex", Hex},     {"ptr", Ptr},   {"i64", I64},
+        {nullptr, nullptr},
+    };
+    luaL_newlib(L, functions);
+    AddWindowHelpers(L);
+    lua_setglobal(L, "kel");
+}
+
+} // namespace kelhost

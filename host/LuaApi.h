@@ -1,0 +1,15 @@
+#pragma once
+
+struct lua_State;
+
+namespace kelhost {
+
+// Opens the `kel` table: module loading, calls, script elements, the message
+// loop and the values that cross the boundary.
+void OpenKelLibrary(lua_State* L);
+
+// The window and input helpers of the `kel` table (windows, children, send,
+// post, click, key, screenshot, pixel, sleep), added to the table on the stack.
+void AddWindowHelpers(lua_State* L);
+
+} // namespace kelhost

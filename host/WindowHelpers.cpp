@@ -1,0 +1,296 @@
+// Window and input helpers of the `kel` table, for demos and end-to-end tests.
+#include "host/HostState.h"
+#include "host/LuaApi.h"
+#include "host/LuaVariant.h"
+
+#include <lua.hpp>
+
+#include <windows.h>
+#include <objidl.h>  // gdiplus.h needs it and the lean Windows headers leave it out
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelhost {
+
+namespace {
+
+HWND CheckWindow(lua_State* L, int index)
+{
+    const unsigned handle = CheckHandle(L, index);
+    HWND hwnd = reinterpret_cast<HWND>(static_cast<UINT_PTR>(handle));
+    if (!IsWindow(hwnd)) {
+        char text[48];
+        std::snprintf(text, sizeof text, "unknown window handle 0x%08X", handle);
+        luaL_argerror(L, index, text);
+    }
+    return hwnd;
+}
+
+void PushWindow(lua_State* L, HWND hwnd)
+{
+    char className[256] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    const int length = GetWindowTextLengthA(hwnd);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowTextA(hwnd, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+
+    lua_createtable(L, 0, 6);
+    PushPointer(L, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hwnd)));
+    lua_setfield(L, -2, "hwnd");
+    lua_pushstring(L, className);
+    lua_setfield(L, -2, "class");
+    lua_pushstring(L, text.c_str());
+    lua_setfield(L, -2, "text");
+    lua_pushboolean(L, IsWindowVisible(hwnd));
+    lua_setfield(L, -2, "visible");
+    PushPointer(L, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))));
+    lua_setfield(L, -2, "parent");
+    lua_createtable(L, 0, 4);
+    const std::pair<const char*, LONG> edges[] = {
+        {"left", rect.left}, {"top", rect.top}, {"right", rect.right}, {"bottom", rect.bottom}};
+    for (const auto& [name, value] : edges) {
+        lua_pushinteger(L, value);
+        lua_setfield(L, -2, name);
+    }
+    lua_setfield(L, -2, "rect");
+}
+
+BOOL CALLBACK CollectOwn(HWND hwnd, LPARAM list)
+{
+    if (IsScriptWindow(hwnd, false)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectAll(HWND hwnd, LPARAM list)
+{
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+int PushWindowList(lua_State* L, const std::vector<HWND>& windows)
+{
+    lua_createtable(L, static_cast<int>(windows.size()), 0);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        PushWindow(L, windows[i]);
+        lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+    }
+    return 1;
+}
+
+int Windows(lua_State* L)
+{
+    std::vector<HWND> windows;
+    EnumWindows(&CollectOwn, reinterpret_cast<LPARAM>(&windows));
+    return PushWindowList(L, windows);
+}
+
+int Children(lua_State* L)
+{
+    std::vector<HWND> windows;
+    EnumChildWindows(CheckWindow(L, 1), &CollectAll, reinterpret_cast<LPARAM>(&windows));
+    return PushWindowList(L, windows);
+}
+
+UINT_PTR OptWord(lua_State* L, int index)
+{
+    return lua_isnoneornil(L, index) ? 0 : CheckHandle(L, index);
+}
+
+int Send(lua_State* L)
+{
+    HWND hwnd = CheckWindow(L, 1);
+    const LRESULT result = SendMessageA(hwnd, static_cast<UINT>(luaL_checkinteger(L, 2)),
+                                        OptWord(L, 3), static_cast<LPARAM>(OptWord(L, 4)));
+    RaisePending(L);
+    lua_pushinteger(L, static_cast<lua_Integer>(result));
+    return 1;
+}
+
+int Post(lua_State* L)
+{
+    HWND hwnd = CheckWindow(L, 1);
+    lua_pushboolean(L, PostMessageA(hwnd, static_cast<UINT>(luaL_checkinteger(L, 2)), OptWord(L, 3),
+                                    static_cast<LPARAM>(OptWord(L, 4))));
+    return 1;
+}
+
+void PumpBriefly()
+{
+    MSG msg;
+    for (int round = 0; round < 5; ++round) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+// Real input: the cursor moves to the point and the button goes down and up,
+// so hit testing, capture and hover run as they would for a user.
+int Click(lua_State* L)
+{
+    HWND hwnd = CheckWindow(L, 1);
+    POINT point{static_cast<LONG>(luaL_checkinteger(L, 2)), static_cast<LONG>(luaL_checkinteger(L, 3))};
+    const std::string button = luaL_optstring(L, 4, "left");
+    if (button != "left" && button != "right") return luaL_argerror(L, 4, "\"left\" or \"right\"");
+    const bool right = button == "right";
+    ClientToScreen(hwnd, &point);
+    SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
+    SetCursorPos(point.x, point.y);
+    PumpBriefly();
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    PumpBriefly();
+    RaisePending(L);
+    return 0;
+}
+
+int Key(lua_State* L)
+{
+    HWND hwnd = CheckWindow(L, 1);
+    const WORD vk = static_cast<WORD>(luaL_checkinteger(L, 2));
+    SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
+    SetFocus(hwnd);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+    PumpBriefly();
+    RaisePending(L);
+    return 0;
+}
+
+int SleepMs(lua_State* L)
+{
+    Sleep(static_cast<DWORD>(luaL_checkinteger(L, 1)));
+    return 0;
+}
+
+// GDI+ lives for the helpers that need it.
+class GdiPlus {
+public:
+    GdiPlus()
+    {
+        Gdiplus::GdiplusStartupInput input;
+        ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+    }
+    ~GdiPlus()
+    {
+        if (ok_) Gdiplus::GdiplusShutdown(token_);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    ULONG_PTR token_ = 0;
+    bool ok_ = false;
+};
+
+std::wstring Wide(const char* text)
+{
+    const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring out(static_cast<size_t>(size), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
+    out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
+    return out;
+}
+
+bool PngEncoder(CLSID* clsid)
+{
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    if (!size) return false;
+    std::vector<BYTE> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    for (UINT i = 0; i < count; ++i) {
+        if (std::wstring(codecs[i].MimeType) == L"image/png") {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct DcDeleter {
+    void operator()(HDC dc) const { DeleteDC(dc); }
+};
+struct ObjectDeleter {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+
+// What the screen shows over the window's rectangle (or the whole screen).
+int Screenshot(lua_State* L)
+{
+    const unsigned handle = CheckHandle(L, 1);
+    const char* path = luaL_checkstring(L, 2);
+    RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (handle) {
+        HWND hwnd = CheckWindow(L, 1);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        PumpBriefly();
+        GetWindowRect(hwnd, &rect);
+    }
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return luaL_error(L, "nothing to capture (empty rectangle)");
+
+    GdiPlus gdiplus;
+    CLSID png;
+    if (!gdiplus.Ok() || !PngEncoder(&png)) return luaL_error(L, "no PNG encoder available");
+    HDC screen = GetDC(nullptr);
+    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
+    std::unique_ptr<void, ObjectDeleter> bitmap(CreateCompatibleBitmap(screen, width, height));
+    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory.get(), old);
+    ReleaseDC(nullptr, screen);
+
+    Gdiplus::Bitmap image(static_cast<HBITMAP>(bitmap.get()), nullptr);
+    if (image.Save(Wide(path).c_str(), &png, nullptr) != Gdiplus::Ok)
+        return luaL_error(L, "cannot write %s", path);
+    return 0;
+}
+
+int Pixel(lua_State* L)
+{
+    const char* path = luaL_checkstring(L, 1);
+    const int x = static_cast<int>(luaL_checkinteger(L, 2));
+    const int y = static_cast<int>(luaL_checkinteger(L, 3));
+    GdiPlus gdiplus;
+    if (!gdiplus.Ok()) return luaL_error(L, "GDI+ is not available");
+    Gdiplus::Bitmap image(Wide(path).c_str());
+    if (image.GetLastStatus() != Gdiplus::Ok) return luaL_error(L, "cannot read %s", path);
+    if (x < 0 || y < 0 || static_cast<UINT>(x) >= image.GetWidth() || static_cast<UINT>(y) >= image.GetHeight())
+        return luaL_error(L, "pixel (%d, %d) is outside the %dx%d image", x, y, int(image.GetWidth()),
+                          int(image.GetHeight()));
+    Gdiplus::Color color;
+    image.GetPixel(x, y, &color);
+    lua_pushinteger(L, (color.GetR() << 16) | (color.GetG() << 8) | color.GetB());
+    return 1;
+}
+
+} // namespace
+
+void AddWindowHelpers(lua_State* L)
+{
+    const luaL_Reg helpers[] = {
+        {"windows", Windows}, {"children", Children}, {"send", Send},
+        {"post", Post},       {"click", Click},       {"key", Key},
+        {"screenshot", Screenshot}, {"pixel", Pixel}, {"sleep", SleepMs},
+        {nullptr, nullptr},
+    };
+    luaL_setfuncs(L, helpers, 0);
+}
+
+} // namespace kelhost

@@ -1,0 +1,52 @@
+-- Values cross the boundary and come back unchanged.
+package.path = arg[1] .. "/?.lua;" .. package.path
+local check = require("check")
+
+kel.element("Mirror", {
+  Echo = function(args, result)
+    result.args = args
+    return 0
+  end,
+  Own = function(args, result)
+    result._value = args
+  end,
+})
+
+local function echo(value)
+  local code, result = kel.call("Mirror", "Echo", { v = value })
+  check.eq(code, 0, "echo code")
+  return result.args and result.args.v
+end
+
+check.eq(echo("text"), "text", "string")
+check.eq(echo(-7), -7, "integer")
+check.eq(echo(true), 1, "boolean true")
+check.eq(echo(false), 0, "boolean false")
+check.eq(echo(kel.ptr(0xDEADBEEF)), kel.ptr(0xDEADBEEF), "pointer")
+check.eq(echo(kel.ptr(0xDEADBEEF)).value, 0xDEADBEEF, "pointer value")
+check.eq(echo(kel.i64(1 << 40)), 1 << 40, "64-bit integer")
+
+local nested = echo({ [0] = "a", [1] = "b", Inner = { deep = 3 }, _value = "own" })
+check.eq(nested["0"], "a", "child 0")
+check.eq(nested["1"], "b", "child 1")
+check.eq(nested.inner.deep, 3, "names are lower-cased, tables nest")
+check.eq(nested._value, "own", "_value is the variant's own value")
+
+local _, own = kel.call("Mirror", "Own", "plain")
+check.eq(own, "plain", "a result without children is its plain value")
+local _, none = kel.call("Mirror", "Own")
+check.eq(none, nil, "no argument, empty result")
+
+check.eq(kel.hex(0x80004005), "0x80004005", "hex")
+check.fails("no variant form", kel.call, "Mirror", "Echo", { v = 1.5 })
+check.fails("no variant form", kel.call, "Mirror", "Echo", { v = print })
+check.fails("beyond 32 bits", kel.call, "Mirror", "Echo", { v = 1 << 40 })
+check.fails("unknown window handle", kel.send, kel.ptr(0x1234), 0)
+
+-- Options: create-always makes a second instance, target id picks one.
+kel.element("Counter", { Id = function() return 1 end })
+check.eq((kel.call("Counter", "Id")), 1, "first instance")
+check.eq((kel.call("Counter", "Id", nil, { createalways = true })), 1, "both instances answer (ORed)")
+check.eq((kel.call("Counter", "Id", nil, { broadcast = 1 })), 1, "broadcast reaches live instances")
+check.eq((kel.call("Nobody", "Id", nil, { broadcast = 1 })), check.E_NOTIMPL, "broadcast creates nothing")
+check.eq((kel.call("Counter", "Id", nil, { targetid = 999999 })), 0, "no instance with that id")
