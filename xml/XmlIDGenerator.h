@@ -1,8 +1,34 @@
 #pragma once
 #include "action/KelSingleton.h"
 
-// Numeric ids for names.
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+
+// One stable number per distinct (case-sensitive) name for the life of the
+// process, translated both ways. Numbers start at 0x4001 and end at 0xFFFF:
+// they travel as 16-bit command identifiers in window messages.
 class XmlIDGenerator : public CKelSingletonEx<XmlIDGenerator> {
 public:
+    static constexpr UINT kFirstID = 0x4001;
+    static constexpr UINT kLastID = 0xFFFF;
+
+    XmlIDGenerator();
     virtual ~XmlIDGenerator() = default;
+    XmlIDGenerator(const XmlIDGenerator&) = delete;
+    XmlIDGenerator& operator=(const XmlIDGenerator&) = delete;
+
+    // The name's id, made on first request; 0 for a null name, or for a new
+    // name once every id up to kLastID is taken.
+    UINT CreateID(const char* name);
+    // 0 when the name has no id.
+    UINT FindID(const char* name) const;
+    // "" when the id is unknown.
+    std::string FindName(UINT id) const;
+
+private:
+    UINT counter_ = kFirstID - 1;
+    std::unordered_map<std::string, UINT> ids_;
+    std::unordered_map<UINT, std::string> names_;
 };

@@ -1,8 +1,90 @@
 #pragma once
 #include "action/KelSingleton.h"
 
-// Symbolic constants and attribute converters.
+#include <windows.h>
+
+#include <string_view>
+#include <unordered_map>
+
+// The constant tables, one per kind of attribute.
+enum class XmlTypeTable {
+    ExStyle,
+    Style,
+    Align,
+    CtrlType,
+    ListCellType,
+    ListAlign,
+    TextDrawAlign,
+    NumberDrawAlign,
+    TickerType,
+    DrawType,
+    ResizeType,
+    Value,
+    Message,
+    NotifyCode,
+    DrawMode,
+    MenuFlags,
+    Count
+};
+
+// Symbolic constants and the converters that turn attribute texts into numbers,
+// booleans, colours, rectangles and flag words. The tables are filled in the
+// constructor and only read afterwards. No converter fails: null, unknown or
+// malformed texts give the neutral value (0, or 0xFFFFFFFF for colours).
 class XmlType : public CKelSingletonEx<XmlType> {
 public:
+    // Keys point at the constant names' static text.
+    using Table = std::unordered_map<std::string_view, DWORD>;
+
+    XmlType();
     virtual ~XmlType() = default;
+    XmlType(const XmlType&) = delete;
+    XmlType& operator=(const XmlType&) = delete;
+
+    // "0x"/"0X" first: unsigned hexadecimal; otherwise signed decimal after
+    // leading white space; scanning stops at the first foreign character.
+    static int ToInt(const char* text);
+    // As ToInt; hexadecimal text fills the low 32 bits only.
+    static LONGLONG ToInt64(const char* text);
+    // "true"/"false" in any letter case, else ToInt.
+    static int ToBool(const char* text);
+    // A colour name or "#RRGGBB"; 0xFFFFFFFF for none.
+    static COLORREF ToColor(const char* text);
+    // (x, y, x + cx, y + cy).
+    static RECT ToRect(const char* x, const char* y, const char* cx, const char* cy);
+    static SIZE ToSize(const char* a, const char* b);
+
+    // Combinable: names joined by '|', each trimmed and looked up exactly; the
+    // values found are OR-ed.
+    DWORD ToExStyle(const char* text) const;
+    DWORD ToStyle(const char* text) const;
+    DWORD ToAlign(const char* text) const;
+    DWORD ToListAlign(const char* text) const;
+    DWORD ToTextDrawAlign(const char* text) const;
+    // Each name is taken from the NDA_ names, else from the TDA_ names (same
+    // values), so files that spell either keep working.
+    DWORD ToNumberDrawAlign(const char* text) const;
+    DWORD ToResizeType(const char* text) const;
+    DWORD ToDrawType(const char* text) const;
+    DWORD ToMenuFlags(const char* text) const;
+
+    // Single: the whole text trimmed and looked up exactly; 0 when unknown.
+    DWORD ToCtrlType(const char* text) const;
+    DWORD ToListCellType(const char* text) const;
+    DWORD ToTickerType(const char* text) const;
+    DWORD ToDrawMode(const char* text) const;
+    DWORD ToMessage(const char* text) const;
+    DWORD ToNotifyCode(const char* text) const;
+
+    // A general value name, else ToInt of the untrimmed text.
+    DWORD ToValue(const char* text) const;
+
+    const Table& GetTable(XmlTypeTable table) const { return tables_[static_cast<int>(table)]; }
+
+private:
+    DWORD Combine(XmlTypeTable table, const char* text) const;
+    DWORD Single(XmlTypeTable table, const char* text) const;
+    bool Find(XmlTypeTable table, std::string_view name, DWORD& value) const;
+
+    Table tables_[static_cast<int>(XmlTypeTable::Count)];
 };

@@ -1,0 +1,252 @@
+#include "xml/KelFileBlowFish.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+// The fixed key of every resource file: 14 letters and a terminating zero.
+constexpr std::uint8_t kKey[15] = {'Q', 'X', 'B', 'R', 'T', '$', '$', '$', 'Z', 'W', 'M', 'L', 'K', 'J', 0};
+constexpr BYTE kSignature[8] = {'T', 'O', 'R', 'V', 'A', 0x02, 0x04, 0x09};
+constexpr WORD kFormat = 1;
+constexpr UINT kBlock = CKelBlowFish::kBlockSize;
+// Larger reads are cut to this, so sizes rounded up to blocks cannot wrap.
+constexpr UINT kMaxTransfer = 0x7FFFFF00;
+
+UINT RoundUp(UINT size) { return (size + kBlock - 1) / kBlock * kBlock; }
+
+_st_KELFILEHEADER NewHeader(ULONGLONG plainLength)
+{
+    _st_KELFILEHEADER header{};
+    std::memcpy(header.signature, kSignature, sizeof(kSignature));
+    header.format = kFormat;
+    header.plainLength = plainLength;
+    GetLocalTime(&header.created);
+    header.created.wMilliseconds = 0;
+    return header;
+}
+
+DWORD AccessOf(UINT flags)
+{
+    switch (flags & 3) {
+    case CKelFileBlowFish::modeWrite: return GENERIC_WRITE;
+    case CKelFileBlowFish::modeReadWrite: return GENERIC_READ | GENERIC_WRITE;
+    default: return GENERIC_READ;
+    }
+}
+
+DWORD ShareOf(UINT flags)
+{
+    switch (flags & 0x70) {
+    case CKelFileBlowFish::shareDenyWrite: return FILE_SHARE_READ;
+    case CKelFileBlowFish::shareDenyRead: return FILE_SHARE_WRITE;
+    case CKelFileBlowFish::shareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    default: return 0;
+    }
+}
+
+DWORD CreationOf(UINT flags)
+{
+    if (!(flags & CKelFileBlowFish::modeCreate)) return OPEN_EXISTING;
+    return (flags & CKelFileBlowFish::modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+}
+}  // namespace
+
+CKelFileBlowFish::CKelFileBlowFish() : cipher_(kKey, sizeof(kKey)) { Reset(); }
+
+CKelFileBlowFish::CKelFileBlowFish(HANDLE file) : CKelFileBlowFish() { file_ = file; }
+
+CKelFileBlowFish::~CKelFileBlowFish() { Close(); }
+
+void CKelFileBlowFish::Reset()
+{
+    headerPending_ = true;
+    enciphered_ = true;
+    header_ = NewHeader(0);
+}
+
+BOOL CKelFileBlowFish::Open(const char* path, UINT openFlags)
+{
+    Close();
+    if (!path) return FALSE;
+    const HANDLE file = CreateFileA(path, AccessOf(openFlags), ShareOf(openFlags), nullptr, CreationOf(openFlags),
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return FALSE;
+    file_ = file;
+    closeOnDelete_ = true;
+    SetFilePath(path);
+    Reset();
+    if ((openFlags & 3) == modeWrite) return TRUE;
+
+    _st_KELFILEHEADER probe{};
+    const UINT got = RawRead(&probe, kHeaderSize);
+    if (got == kHeaderSize && std::memcmp(probe.signature, kSignature, sizeof(kSignature)) == 0) {
+        header_ = probe;
+        return TRUE;
+    }
+    // An empty file stays enciphered so that writing it makes an enciphered
+    // file; anything else without the signature (shorter files included) is
+    // plain and read from the start.
+    if (got > 0) {
+        enciphered_ = false;
+        RawSeek(0, FILE_BEGIN);
+    }
+    return TRUE;
+}
+
+void CKelFileBlowFish::Close()
+{
+    if (file_ != INVALID_HANDLE_VALUE && closeOnDelete_) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    closeOnDelete_ = false;
+}
+
+void CKelFileBlowFish::SetFilePath(const char* path) { path_ = path ? path : ""; }
+
+std::uint8_t* CKelFileBlowFish::Scratch(size_t size)
+{
+    try {
+        if (scratch_.size() < size) scratch_.resize(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::fill_n(scratch_.begin(), size, std::uint8_t{0});
+    return scratch_.data();
+}
+
+LONGLONG CKelFileBlowFish::RawPosition() const
+{
+    LONGLONG position = 0;
+    return RawSeek(0, FILE_CURRENT, &position) ? position : 0;
+}
+
+bool CKelFileBlowFish::RawSeek(LONGLONG offset, DWORD origin, LONGLONG* result) const
+{
+    LARGE_INTEGER distance;
+    distance.QuadPart = offset;
+    LARGE_INTEGER moved{};
+    if (!SetFilePointerEx(file_, distance, &moved, origin)) return false;
+    if (result) *result = moved.QuadPart;
+    return true;
+}
+
+UINT CKelFileBlowFish::RawRead(void* buffer, UINT count)
+{
+    DWORD got = 0;
+    if (!ReadFile(file_, buffer, count, &got, nullptr)) return 0;
+    return got;
+}
+
+bool CKelFileBlowFish::RawWrite(const void* buffer, UINT count)
+{
+    DWORD written = 0;
+    return WriteFile(file_, buffer, count, &written, nullptr) && written == count;
+}
+
+ULONGLONG CKelFileBlowFish::GetPosition() const
+{
+    if (!IsOpen()) return 0;
+    const LONGLONG raw = RawPosition();
+    if (!enciphered_) return static_cast<ULONGLONG>(raw);
+    return raw > kHeaderSize ? static_cast<ULONGLONG>(raw - kHeaderSize) : 0;
+}
+
+UINT CKelFileBlowFish::Read(void* buffer, UINT count)
+{
+    if (!IsOpen() || !buffer || count == 0) return 0;
+    count = std::min(count, kMaxTransfer);
+    if (!enciphered_) return RawRead(buffer, count);
+
+    // Blocks are deciphered whole: start at the block holding the position and
+    // hand over only the bytes asked for, so any count and position works.
+    LONGLONG raw = RawPosition();
+    if (raw < kHeaderSize) raw = kHeaderSize;
+    const ULONGLONG position = static_cast<ULONGLONG>(raw - kHeaderSize);
+    const UINT lead = static_cast<UINT>(position % kBlock);
+    const UINT size = RoundUp(lead + count);
+    std::uint8_t* scratch = Scratch(size);
+    if (!scratch || !RawSeek(static_cast<LONGLONG>(kHeaderSize + position - lead), FILE_BEGIN)) return 0;
+    const UINT got = RawRead(scratch, size);
+    const UINT delivered = got > lead ? std::min(count, got - lead) : 0;
+    if (delivered > 0) {
+        cipher_.DecipherBlocks(scratch, RoundUp(got));
+        std::memcpy(buffer, scratch + lead, delivered);
+    }
+    RawSeek(static_cast<LONGLONG>(kHeaderSize + position + delivered), FILE_BEGIN);
+    return delivered;
+}
+
+BOOL CKelFileBlowFish::Write(const void* buffer, UINT count)
+{
+    if (!IsOpen() || (!buffer && count > 0) || count > kMaxTransfer) return FALSE;
+    const UINT size = RoundUp(count);
+    std::uint8_t* scratch = Scratch(size);
+    if (!scratch) return FALSE;
+    if (enciphered_ && headerPending_) {
+        header_ = NewHeader(count);
+        if (!RawWrite(&header_, kHeaderSize)) return FALSE;
+        headerPending_ = false;
+    }
+    if (count > 0) std::memcpy(scratch, buffer, count);
+    if (enciphered_) cipher_.EncipherBlocks(scratch, size);
+    return RawWrite(scratch, size) ? TRUE : FALSE;
+}
+
+LONG CKelFileBlowFish::Seek(LONG offset, UINT origin)
+{
+    if (!IsOpen() || origin > end) return -1;
+    LONGLONG target = offset;
+    if (origin == begin && enciphered_) target += kHeaderSize;
+    LONGLONG raw = 0;
+    static constexpr DWORD kOrigins[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
+    if (!RawSeek(target, kOrigins[origin], &raw)) return -1;
+    return static_cast<LONG>(enciphered_ ? raw - kHeaderSize : raw);
+}
+
+BOOL CKelFileBlowFish::SetLength(DWORD length)
+{
+    if (!IsOpen()) return FALSE;
+    const LONGLONG raw = static_cast<LONGLONG>(length) + (enciphered_ ? kHeaderSize : 0);
+    return RawSeek(raw, FILE_BEGIN) && SetEndOfFile(file_) ? TRUE : FALSE;
+}
+
+std::unique_ptr<CKelFileBlowFish> CKelFileBlowFish::Duplicate() const
+{
+    HANDLE copy = INVALID_HANDLE_VALUE;
+    if (!IsOpen() ||
+        !DuplicateHandle(GetCurrentProcess(), file_, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS)) {
+        return nullptr;
+    }
+    auto duplicate = std::make_unique<CKelFileBlowFish>(copy);
+    duplicate->closeOnDelete_ = true;
+    duplicate->SetFilePath(path_.c_str());
+    return duplicate;
+}
+
+ULONGLONG CKelFileBlowFish::GetLength() const
+{
+    LARGE_INTEGER size{};
+    return IsOpen() && GetFileSizeEx(file_, &size) ? static_cast<ULONGLONG>(size.QuadPart) : 0;
+}
+
+int CKelFileBlowFish::ReadWholeFile(const char* path, std::vector<char>& buffer, DWORD& length)
+{
+    if (!path) return 0;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+    CKelFileBlowFish file;
+    if (!file.Open(path, modeRead | shareDenyWrite)) return 0;
+    const ULONGLONG fileLength = file.GetLength();
+    if (fileLength > kMaxTransfer) return 0;
+    std::vector<char> data;
+    try {
+        data.assign(static_cast<size_t>(fileLength) + 100, 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    file.Read(data.data(), static_cast<UINT>(fileLength));
+    file.Close();
+    buffer.swap(data);
+    length = static_cast<DWORD>(fileLength);
+    return 1;
+}

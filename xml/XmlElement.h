@@ -1,0 +1,69 @@
+#pragma once
+#include <pugixml.hpp>
+
+// One attribute of an element: its name and text, both owned by the document.
+struct XmlAttribute {
+    const char* name;
+    const char* value;
+};
+
+// Attributes of one element in document order, for range-for loops.
+class XmlAttributeRange {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(pugi::xml_attribute attribute) : attribute_(attribute) {}
+        XmlAttribute operator*() const { return {attribute_.name(), attribute_.value()}; }
+        Iterator& operator++()
+        {
+            attribute_ = attribute_.next_attribute();
+            return *this;
+        }
+        bool operator==(const Iterator& other) const { return attribute_ == other.attribute_; }
+
+    private:
+        pugi::xml_attribute attribute_;
+    };
+
+    explicit XmlAttributeRange(pugi::xml_node node) : node_(node) {}
+    Iterator begin() const { return Iterator(node_.first_attribute()); }
+    Iterator end() const { return Iterator(pugi::xml_attribute()); }
+
+private:
+    pugi::xml_node node_;
+};
+
+// A handle to one parsed element and its nesting depth (the document's root
+// element has depth 0). The handle never owns the element: the document does,
+// and it lives for one file load only, so handles must not outlive the load.
+// An empty handle stands for an absent element.
+class XmlElement {
+public:
+    XmlElement() = default;
+    XmlElement(pugi::xml_node node, int depth);
+
+    int GetDepth() const { return depth_; }
+    bool IsNull() const { return !node_; }
+    explicit operator bool() const { return !IsNull(); }
+    pugi::xml_node GetNode() const { return node_; }
+
+    // The element name as written; "" for an empty handle.
+    const char* GetName() const;
+    // Element names compare without regard to letter case.
+    bool IsName(const char* name) const;
+    // ASCII comparison without regard to letter case; false when either is null.
+    static bool SameLetters(const char* a, const char* b);
+
+    // The attribute's text, or null when the element has no attribute of that
+    // exact (case-sensitive) name or the handle is empty.
+    const char* Attribute(const char* name) const;
+    XmlAttributeRange Attributes() const { return XmlAttributeRange(node_); }
+
+    // Navigation skips text, comments and other non-element nodes.
+    XmlElement FirstChildElement() const;   // depth + 1
+    XmlElement NextSiblingElement() const;  // same depth
+
+private:
+    pugi::xml_node node_;
+    int depth_ = 0;
+};
