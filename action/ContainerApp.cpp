@@ -2,10 +2,12 @@
 
 #include "action/ModuleEnvironment.h"
 #include "services/SoundSystem.h"
+#include "xml/KelKeyContainer.h"
 #include "xml/XmlScript.h"
 
 ContainerApp::ContainerApp()
 {
+    CKelKeyContainer::Instance().Prepare();
     ModuleEnvironment::Instance()->Init(nullptr);
     SoundSystem::Instance();
     XmlScript::Instance()->Init();

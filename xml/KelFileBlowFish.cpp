@@ -80,7 +80,7 @@ BOOL CKelFileBlowFish::Open(const char* path, UINT openFlags)
 
     _st_KELFILEHEADER probe{};
     const UINT got = RawRead(&probe, kHeaderSize);
-    if (got == kHeaderSize && std::memcmp(probe.signature, kSignature, sizeof(kSignature)) == 0) {
+    if (got == kHeaderSize && HasSignature(&probe, got)) {
         header_ = probe;
         return TRUE;
     }
@@ -227,6 +227,11 @@ ULONGLONG CKelFileBlowFish::GetLength() const
 {
     LARGE_INTEGER size{};
     return IsOpen() && GetFileSizeEx(file_, &size) ? static_cast<ULONGLONG>(size.QuadPart) : 0;
+}
+
+bool CKelFileBlowFish::HasSignature(const void* data, size_t size)
+{
+    return data && size >= sizeof(kSignature) && std::memcmp(data, kSignature, sizeof(kSignature)) == 0;
 }
 
 int CKelFileBlowFish::ReadWholeFile(const char* path, std::vector<char>& buffer, DWORD& length)

@@ -82,6 +82,9 @@ public:
     // The header read from an enciphered file, or the one prepared for writing.
     const _st_KELFILEHEADER& GetHeader() const { return header_; }
 
+    // Whether data starts with the enciphered files' signature.
+    static bool HasSignature(const void* data, size_t size);
+
     // Reads a whole file into a zero-filled buffer of its length + 100 bytes
     // (so the text is always zero-terminated); length is the file's full
     // length. Returns 1, or 0 with nothing allocated when the file is missing,
