@@ -103,15 +103,15 @@ void CKelFileBlowFish::Close()
 
 void CKelFileBlowFish::SetFilePath(const char* path) { path_ = path ? path : ""; }
 
-std::uint8_t* CKelFileBlowFish::Scratch(size_t size)
+bool CKelFileBlowFish::Scratch(size_t size)
 {
     try {
         if (scratch_.size() < size) scratch_.resize(size);
     } catch (const std::bad_alloc&) {
-        return nullptr;
+        return false;
     }
     std::fill_n(scratch_.begin(), size, std::uint8_t{0});
-    return scratch_.data();
+    return true;
 }
 
 LONGLONG CKelFileBlowFish::RawPosition() const
@@ -159,20 +159,20 @@ UINT CKelFileBlowFish::Read(void* buffer, UINT count)
 
     // Blocks are deciphered whole: start at the block holding the position and
     // hand over only the bytes asked for, so any count and position works.
-    LONGLONG raw = RawPosition();
-    if (raw < kHeaderSize) raw = kHeaderSize;
-    const ULONGLONG position = static_cast<ULONGLONG>(raw - kHeaderSize);
+    const LONGLONG raw = RawPosition();
+    const ULONGLONG position = raw > kHeaderSize ? static_cast<ULONGLONG>(raw - kHeaderSize) : 0;
     const UINT lead = static_cast<UINT>(position % kBlock);
     const UINT size = RoundUp(lead + count);
-    std::uint8_t* scratch = Scratch(size);
-    if (!scratch || !RawSeek(static_cast<LONGLONG>(kHeaderSize + position - lead), FILE_BEGIN)) return 0;
-    const UINT got = RawRead(scratch, size);
+    if (!Scratch(size) || !RawSeek(static_cast<LONGLONG>(kHeaderSize + position - lead), FILE_BEGIN)) return 0;
+    const UINT got = RawRead(scratch_.data(), size);
     const UINT delivered = got > lead ? std::min(count, got - lead) : 0;
     if (delivered > 0) {
-        cipher_.DecipherBlocks(scratch, RoundUp(got));
-        std::memcpy(buffer, scratch + lead, delivered);
+        cipher_.DecipherBlocks(scratch_.data(), RoundUp(got));
+        std::memcpy(buffer, scratch_.data() + lead, delivered);
     }
-    RawSeek(static_cast<LONGLONG>(kHeaderSize + position + delivered), FILE_BEGIN);
+    // Nothing to deliver leaves the position where it was (an empty file
+    // stays empty for a following write).
+    RawSeek(delivered > 0 ? static_cast<LONGLONG>(kHeaderSize + position + delivered) : raw, FILE_BEGIN);
     return delivered;
 }
 
@@ -180,16 +180,16 @@ BOOL CKelFileBlowFish::Write(const void* buffer, UINT count)
 {
     if (!IsOpen() || (!buffer && count > 0) || count > kMaxTransfer) return FALSE;
     const UINT size = RoundUp(count);
-    std::uint8_t* scratch = Scratch(size);
-    if (!scratch) return FALSE;
+    if (!Scratch(size)) return FALSE;
     if (enciphered_ && headerPending_) {
         header_ = NewHeader(count);
         if (!RawWrite(&header_, kHeaderSize)) return FALSE;
         headerPending_ = false;
     }
-    if (count > 0) std::memcpy(scratch, buffer, count);
-    if (enciphered_) cipher_.EncipherBlocks(scratch, size);
-    return RawWrite(scratch, size) ? TRUE : FALSE;
+    if (size == 0) return TRUE;
+    std::memcpy(scratch_.data(), buffer, count);
+    if (enciphered_) cipher_.EncipherBlocks(scratch_.data(), size);
+    return RawWrite(scratch_.data(), size) ? TRUE : FALSE;
 }
 
 LONG CKelFileBlowFish::Seek(LONG offset, UINT origin)

@@ -93,7 +93,8 @@ public:
 
 private:
     void Reset();
-    std::uint8_t* Scratch(size_t size);
+    // Grows the scratch buffer to at least size bytes and zeroes them.
+    bool Scratch(size_t size);
     LONGLONG RawPosition() const;
     bool RawSeek(LONGLONG offset, DWORD origin, LONGLONG* result = nullptr) const;
     UINT RawRead(void* buffer, UINT count);

@@ -65,6 +65,8 @@ const NamedColor kColors[] = {
 };
 
 constexpr COLORREF kNoColor = 0xFFFFFFFF;
+// Pieces of a '|' list this long (before trimming) match no name.
+constexpr size_t kMaxPiece = 1024;
 
 // The C library's white space, without its locale.
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -182,8 +184,9 @@ DWORD XmlType::Combine(XmlTypeTable table, const char* text) const
     std::string_view rest(text);
     for (;;) {
         const size_t bar = rest.find('|');
+        const std::string_view piece = rest.substr(0, bar);
         DWORD value = 0;
-        if (Find(table, Trim(rest.substr(0, bar)), value)) flags |= value;
+        if (piece.size() < kMaxPiece && Find(table, Trim(piece), value)) flags |= value;
         if (bar == std::string_view::npos) return flags;
         rest.remove_prefix(bar + 1);
     }

@@ -55,7 +55,8 @@ public:
     static SIZE ToSize(const char* a, const char* b);
 
     // Combinable: names joined by '|', each trimmed and looked up exactly; the
-    // values found are OR-ed.
+    // values found are OR-ed. A piece of 1,024 characters or more matches
+    // nothing.
     DWORD ToExStyle(const char* text) const;
     DWORD ToStyle(const char* text) const;
     DWORD ToAlign(const char* text) const;

@@ -1,0 +1,107 @@
+#include "xml/XmlElement.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+class XmlElementTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* text =
+            "<?xml version=\"1.0\"?>\n"
+            "<!-- leading comment -->\n"
+            "<GUI_INFO first=\"1\" Second=\"two\" empty=\"\">\n"
+            "  text before<?pi here?>\n"
+            "  <CONTAINER name=\"main\"><!-- inside --><CONTROL name=\"ok\"/></CONTAINER>\n"
+            "  <!-- between -->more text\n"
+            "  <Container name=\"other\"/>\n"
+            "</GUI_INFO>\n";
+        const unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration;
+        ASSERT_TRUE(document_.load_string(text, options));
+        root_ = XmlElement(document_.document_element(), 0);
+    }
+
+    pugi::xml_document document_;
+    XmlElement root_;
+};
+
+TEST_F(XmlElementTest, NavigationSkipsNonElementsAndTracksDepth)
+{
+    ASSERT_TRUE(root_);
+    EXPECT_STREQ(root_.GetName(), "GUI_INFO");
+    EXPECT_EQ(root_.GetDepth(), 0);
+
+    const XmlElement container = root_.FirstChildElement();
+    ASSERT_TRUE(container);
+    EXPECT_STREQ(container.GetName(), "CONTAINER");
+    EXPECT_EQ(container.GetDepth(), 1);
+
+    const XmlElement control = container.FirstChildElement();
+    ASSERT_TRUE(control);
+    EXPECT_STREQ(control.Attribute("name"), "ok");
+    EXPECT_EQ(control.GetDepth(), 2);
+    EXPECT_FALSE(control.FirstChildElement());
+    EXPECT_FALSE(control.NextSiblingElement());
+
+    const XmlElement other = container.NextSiblingElement();
+    ASSERT_TRUE(other);
+    EXPECT_STREQ(other.Attribute("name"), "other");
+    EXPECT_EQ(other.GetDepth(), 1);
+    EXPECT_FALSE(other.NextSiblingElement());
+    EXPECT_FALSE(root_.NextSiblingElement());
+}
+
+TEST_F(XmlElementTest, NamesIgnoreCaseAttributesDoNot)
+{
+    EXPECT_TRUE(root_.IsName("gui_info"));
+    EXPECT_TRUE(root_.IsName("Gui_Info"));
+    EXPECT_FALSE(root_.IsName("GUI_INF"));
+    EXPECT_FALSE(root_.IsName(nullptr));
+    EXPECT_TRUE(root_.FirstChildElement().NextSiblingElement().IsName("CONTAINER"));
+
+    EXPECT_STREQ(root_.Attribute("first"), "1");
+    EXPECT_STREQ(root_.Attribute("Second"), "two");
+    EXPECT_EQ(root_.Attribute("second"), nullptr);
+    EXPECT_EQ(root_.Attribute("missing"), nullptr);
+    EXPECT_EQ(root_.Attribute(nullptr), nullptr);
+    ASSERT_NE(root_.Attribute("empty"), nullptr);
+    EXPECT_STREQ(root_.Attribute("empty"), "");
+}
+
+TEST_F(XmlElementTest, AttributesIterateInDocumentOrder)
+{
+    std::vector<std::pair<std::string, std::string>> seen;
+    for (const XmlAttribute attribute : root_.Attributes()) seen.emplace_back(attribute.name, attribute.value);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"first", "1"}, {"Second", "two"}, {"empty", ""}};
+    EXPECT_EQ(seen, expected);
+
+    int count = 0;
+    for (const XmlAttribute attribute : XmlElement().Attributes()) count += attribute.name != nullptr;
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(XmlElementTest, CopiesKeepDepthAndEmptyHandlesAreSafe)
+{
+    const XmlElement control = root_.FirstChildElement().FirstChildElement();
+    const XmlElement copy = control;
+    EXPECT_EQ(copy.GetDepth(), 2);
+    EXPECT_EQ(copy.GetNode(), control.GetNode());
+
+    const XmlElement empty;
+    EXPECT_TRUE(empty.IsNull());
+    EXPECT_STREQ(empty.GetName(), "");
+    EXPECT_FALSE(empty.IsName(""));
+    EXPECT_EQ(empty.Attribute("name"), nullptr);
+    EXPECT_FALSE(empty.FirstChildElement());
+    EXPECT_FALSE(empty.NextSiblingElement());
+
+    // A handle only ever holds an element.
+    const XmlElement fromComment(document_.first_child().next_sibling(), 0);
+    EXPECT_EQ(document_.first_child().next_sibling().type(), pugi::node_comment);
+    EXPECT_TRUE(fromComment.IsNull());
+}
+}  // namespace
