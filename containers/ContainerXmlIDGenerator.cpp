@@ -3,12 +3,44 @@
 #include "containers/ContainerSupport.h"
 #include "xml/XmlIDGenerator.h"
 
+#include <string>
+
 ContainerXmlIDGenerator::ContainerXmlIDGenerator()
 {
     RegisterOwn("GetXmlIDGenerator", &ContainerXmlIDGenerator::GetXmlIDGenerator);
+    RegisterOwn("CreateID", &ContainerXmlIDGenerator::CreateID);
+    RegisterOwn("FindID", &ContainerXmlIDGenerator::FindID);
+    RegisterOwn("FindName", &ContainerXmlIDGenerator::FindName);
 }
 
 long ContainerXmlIDGenerator::GetXmlIDGenerator(CKelVariant*, CKelVariant* result)
 {
     return ReturnSystem(XmlIDGenerator::Instance(), result);
+}
+
+long ContainerXmlIDGenerator::CreateID(CKelVariant* args, CKelVariant* result)
+{
+    CKelVariant scratch;
+    const std::string name = ArgsOf(args, scratch).Child("name").AsString();
+    const UINT id = XmlIDGenerator::Instance()->CreateID(name.c_str());
+    if (result) result->Child("id").SetPointer(static_cast<UINT_PTR>(id));
+    return S_OK;
+}
+
+long ContainerXmlIDGenerator::FindID(CKelVariant* args, CKelVariant* result)
+{
+    CKelVariant scratch;
+    const std::string name = ArgsOf(args, scratch).Child("name").AsString();
+    const UINT id = XmlIDGenerator::Instance()->FindID(name.c_str());
+    if (result) result->Child("id").SetPointer(static_cast<UINT_PTR>(id));
+    return S_OK;
+}
+
+long ContainerXmlIDGenerator::FindName(CKelVariant* args, CKelVariant* result)
+{
+    CKelVariant scratch;
+    const UINT id = static_cast<UINT>(ArgsOf(args, scratch).Child("id").AsInt());
+    const std::string name = XmlIDGenerator::Instance()->FindName(id);
+    if (result) result->Child("name").SetString(name.c_str());
+    return S_OK;
 }

@@ -7,4 +7,6 @@ public:
     ContainerXmlStringTSystem();
 
     long GetXmlStringTSystem(CKelVariant* args, CKelVariant* result);
+    // The argument itself is the id; the result itself receives the text.
+    long FindString(CKelVariant* args, CKelVariant* result);
 };

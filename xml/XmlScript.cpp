@@ -14,7 +14,8 @@
 
 void XmlScript::Init()
 {
-    XmlScriptSystem::Instance();
+    // Null arguments only bring the script system into being.
+    XmlScriptSystem::Instance()->Initialize(nullptr, nullptr, nullptr);
     XmlUISystem::Instance();
     XmlType::Instance();
     XmlUIFactory::Instance();

@@ -1,8 +1,67 @@
 #pragma once
 #include "action/KelSingleton.h"
 
-// Loads the resource files from the two resource folders.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IXmlLoadObserver;
+class XmlElement;
+
+// Result of reading one resource file, finer than the 1/0 of LoadScript so that
+// an include can tell a missing file from a broken one.
+enum class XmlLoadStatus {
+    Loaded,
+    NotFound,
+    ParseError,
+    NoLoader,
+    Refused,
+};
+
+// Holds the two resource folders and loads resource files from them.
 class XmlScriptSystem : public CKelSingletonEx<XmlScriptSystem> {
 public:
     virtual ~XmlScriptSystem() = default;
+
+    // Any null argument: does nothing and returns 0. Otherwise stores both
+    // folders and loads the configuration file from the specific folder through
+    // the enciphered-file reader.
+    int Initialize(const char* commonPath, const char* specificPath, const char* configXml);
+    // folderChoice 1: specific folder, anything else: common folder.
+    int LoadScript(const char* file, int folderChoice, int enciphered);
+    XmlLoadStatus LoadScriptStatus(const char* file, int folderChoice, int enciphered);
+
+    std::string GetCommonPath() const { return commonPath_; }
+    std::string GetSpecificPath() const { return specificPath_; }
+    // Folder and file joined by plain concatenation, no separator added.
+    std::string GetFullPath(bool specific, std::string_view file) const;
+
+    // Diagnostics: null (the default) keeps loads silent.
+    void SetObserver(IXmlLoadObserver* observer) { observer_ = observer; }
+    IXmlLoadObserver* GetObserver() const { return observer_; }
+    // Tells the observer about a failure at element (null: the file as a whole)
+    // of the file being read.
+    void ReportFailure(const XmlElement* element, std::string_view reason);
+    // Number of failures reported so far; lets the walk avoid a second, vaguer
+    // report for an element whose loader already explained its refusal.
+    unsigned GetFailureCount() const { return failures_; }
+
+private:
+    // A file being read; text (its bytes, kept only for an observer) gives
+    // line numbers.
+    struct Source {
+        std::string path;
+        const std::string* text;
+    };
+
+    XmlLoadStatus LoadText(const std::string& path, std::string& text);
+    // offset: into the text of the file being read; -1 for none.
+    void ReportAt(std::ptrdiff_t offset, std::string_view reason);
+
+    std::string commonPath_;
+    std::string specificPath_;
+    IXmlLoadObserver* observer_ = nullptr;
+    unsigned failures_ = 0;
+    std::vector<Source> sources_;
 };

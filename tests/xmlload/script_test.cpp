@@ -1,0 +1,208 @@
+// Loading resource files: folders, includes, plain and enciphered reading,
+// section selection.
+#include "XmlLoadTestSupport.h"
+
+#include "xml/XmlConfigSystem.h"
+#include "xml/XmlImageSystem.h"
+#include "xml/XmlMenuSystem.h"
+#include "xml/XmlSoundSystem.h"
+#include "xml/XmlStringTSystem.h"
+
+namespace {
+
+using ScriptLoading = XmlLoadTest;
+
+std::string ConfigValue(const char* key) { return XmlConfigSystem::Instance()->GetConfigInfo(key); }
+
+TEST_F(ScriptLoading, InitializeWithANullArgumentChangesNothing)
+{
+    Scripts()->Initialize("C:\\common\\", "D:\\specific\\", "none.xml");
+    EXPECT_EQ(Scripts()->Initialize(nullptr, "x", "y"), 0);
+    EXPECT_EQ(Scripts()->Initialize("x", nullptr, "y"), 0);
+    EXPECT_EQ(Scripts()->Initialize("x", "y", nullptr), 0);
+    EXPECT_EQ(Scripts()->GetCommonPath(), "C:\\common\\");
+    EXPECT_EQ(Scripts()->GetSpecificPath(), "D:\\specific\\");
+}
+
+TEST_F(ScriptLoading, FoldersAndFileNamesJoinWithoutSeparator)
+{
+    Scripts()->Initialize("C:\\res", "D:\\s", "none.xml");
+    EXPECT_EQ(Scripts()->GetFullPath(false, "a.xml"), "C:\\resa.xml");
+    EXPECT_EQ(Scripts()->GetFullPath(true, "a.xml"), "D:\\sa.xml");
+
+    scratch_.Write("resa.xml", "<CONFIG_INFO><CONFIG name='GLUED' value='yes'/></CONFIG_INFO>");
+    const std::string folder = scratch_.Path() + "res";
+    ASSERT_EQ(Scripts()->Initialize(folder.c_str(), folder.c_str(), "a.xml"), 1);
+    EXPECT_EQ(ConfigValue("GLUED.value"), "yes");
+}
+
+TEST_F(ScriptLoading, ConfigurationPullsInEveryResourceFile)
+{
+    const std::string common = FixtureFolder("good/common");
+    const std::string specific = FixtureFolder("good/specific");
+    ASSERT_EQ(Scripts()->Initialize(common.c_str(), specific.c_str(), "config.xml"), 1);
+    EXPECT_EQ(ConfigValue("LAST.value"), "reached");
+    EXPECT_EQ(ConfigValue("DEPTH.value"), "3");  // three includes deep
+    EXPECT_EQ(ConfigValue("deffontname.size"), "9");
+    EXPECT_EQ(XmlStringTSystem::Instance()->FindString("IDS_HELLO"), "Hello\nWorld");
+    EXPECT_EQ(XmlImageSystem::Instance()->FindImageFile("bg"), common + "img/bg.bmp");
+    EXPECT_EQ(XmlSoundSystem::Instance()->FindSoundInfo("click")->GetVolume(), 70);
+    EXPECT_TRUE(XmlMenuSystem::Instance()->FindMenu("MAIN.FILE.OPEN"));
+}
+
+TEST_F(ScriptLoading, MissingIncludeStopsTheWalkAndKeepsWhatCameBefore)
+{
+    const std::string common = FixtureFolder("broken/common");
+    const std::string specific = FixtureFolder("broken/specific");
+    EXPECT_EQ(Scripts()->Initialize(common.c_str(), specific.c_str(), "missing_include.xml"), 0);
+    EXPECT_EQ(ConfigValue("BEFORE.value"), "kept");
+    EXPECT_EQ(ConfigValue("AFTER.value"), "");
+}
+
+TEST_F(ScriptLoading, FilesThatDoNotLoad)
+{
+    struct {
+        const char* what;
+        const char* text;
+    } const cases[] = {
+        {"unknown root", "<WINDOWS><CONFIG name='A' value='1'/></WINDOWS>"},
+        {"parse error", "<CONFIG_INFO><CONFIG name='A' value='1'></CONFIG_INFO>"},
+        {"no root", "<!-- nothing -->"},
+        {"empty file", ""},
+        {"FILE without file", "<CONFIG_INFO><FILE specificpath='1'/></CONFIG_INFO>"},
+        {"unknown element", "<CONFIG_INFO><VALUE name='A'/></CONFIG_INFO>"},
+        {"window definitions", "<GUI_INFO><CONTAINER name='main'/></GUI_INFO>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LoadText(c.text), 0) << c.what;
+    EXPECT_EQ(Scripts()->LoadScript("absent.xml", 0, 0), 0);
+    EXPECT_EQ(Scripts()->LoadScript("absent.xml", 0, 1), 0);
+    EXPECT_EQ(Scripts()->LoadScript(nullptr, 0, 0), 0);
+}
+
+TEST_F(ScriptLoading, SectionsThatLoad)
+{
+    struct {
+        const char* what;
+        const char* text;
+    } const cases[] = {
+        {"empty section", "<CONFIG_INFO/>"},
+        {"lower-case root", "<gui_info></gui_info>"},
+        {"mixed-case root", "<Image_Info><image name='x'/></Image_Info>"},
+        {"comments and text between elements",
+         "<CONFIG_INFO>text<!-- c --><CONFIG name='A' value='1'/><?pi x?></CONFIG_INFO>"},
+        {"section inside GUI_INFO", "<GUI_INFO><IMAGE_INFO><IMAGE name='y'/></IMAGE_INFO></GUI_INFO>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LoadText(c.text), 1) << c.what;
+    EXPECT_NE(XmlImageSystem::Instance()->FindImageInfo("x"), nullptr);
+    EXPECT_NE(XmlImageSystem::Instance()->FindImageInfo("y"), nullptr);
+}
+
+TEST_F(ScriptLoading, NestedSectionEndsTheOuterSiblingRun)
+{
+    ASSERT_EQ(LoadText(R"(<CONFIG_INFO>
+        <CONFIG name="A" value="1"/>
+        <STRINGTABLE_INFO><STRINGTABLE id="nested" value="yes"/></STRINGTABLE_INFO>
+        <CONFIG name="B" value="2"/>
+    </CONFIG_INFO>)"), 1);
+    EXPECT_EQ(XmlStringTSystem::Instance()->FindString("nested"), "yes");
+    EXPECT_EQ(ConfigValue("A.value"), "1");
+    EXPECT_EQ(ConfigValue("B.value"), "");
+}
+
+TEST_F(ScriptLoading, SpecificPathChoosesTheFolderOnlyForOne)
+{
+    ScratchFolder common, specific;
+    common.Write("where.xml", "<CONFIG_INFO><CONFIG name='WHERE' value='common'/></CONFIG_INFO>");
+    specific.Write("where.xml", "<CONFIG_INFO><CONFIG name='WHERE' value='specific'/></CONFIG_INFO>");
+    struct {
+        const char* specificpath;
+        const char* folder;
+    } const cases[] = {
+        {"true", "specific"}, {"TRUE", "specific"}, {"1", "specific"}, {"2", "common"},
+        {"0", "common"},      {"false", "common"},  {"yes", "common"}, {nullptr, "common"},
+    };
+    for (const auto& c : cases) {
+        std::string file = "<CONFIG_INFO><FILE file='where.xml'";
+        if (c.specificpath) file += std::string(" specificpath='") + c.specificpath + "'";
+        specific.Write("config.xml", file + "/></CONFIG_INFO>");
+        ASSERT_EQ(Scripts()->Initialize(common.Path().c_str(), specific.Path().c_str(), "config.xml"), 1);
+        EXPECT_EQ(ConfigValue("WHERE.value"), c.folder) << (c.specificpath ? c.specificpath : "(absent)");
+    }
+}
+
+// Double-byte text of the Korean code page (949): "han-geul" and a name.
+const std::string kHangul = "\xC7\xD1\xB1\xDB";
+const std::string kHangulName = "\xB9\xE8\xB0\xE6";
+
+std::string DoubleByteResources()
+{
+    return "<CONFIG_INFO>\r\n"
+           "<CONFIG name='TITLE' value='" + kHangul + "'/>\r\n"
+           "<STRINGTABLE_INFO>\r"
+           "<STRINGTABLE id='" + kHangulName + "' value='" + kHangul + "\\n" + kHangul + "'/>\r"
+           "</STRINGTABLE_INFO>\r\n"
+           "</CONFIG_INFO>\r\n";
+}
+
+TEST_F(ScriptLoading, DoubleByteTextPassesThroughUnchanged)
+{
+    for (bool enciphered : {false, true}) {
+        XmlScript::Release();
+        XmlScript::Instance()->Init();
+        if (enciphered) {
+            scratch_.WriteEnciphered("config.xml", DoubleByteResources());
+        } else {
+            scratch_.Write("config.xml", DoubleByteResources());
+        }
+        ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+        EXPECT_EQ(ConfigValue("TITLE.value"), kHangul) << enciphered;
+        EXPECT_EQ(XmlStringTSystem::Instance()->FindString(kHangulName.c_str()), kHangul + "\n" + kHangul)
+            << enciphered;
+    }
+}
+
+TEST_F(ScriptLoading, EncipheredFilesAndIncludes)
+{
+    scratch_.WriteEnciphered("config.xml",
+                             "<CONFIG_INFO>\r\n<CONFIG name='A' value='1'/>\r\n"
+                             "<FILE file='strings.dat' encrypt='true'/>\r"
+                             "<FILE file='plain.xml' encrypt='1'/>\n</CONFIG_INFO>");
+    scratch_.WriteEnciphered("strings.dat",
+                             "<STRINGTABLE_INFO><STRINGTABLE id='k' value='deciphered'/></STRINGTABLE_INFO>");
+    // A plain file of 40 bytes or more read through the enciphered-file reader.
+    scratch_.Write("plain.xml", "<CONFIG_INFO>\r\n<CONFIG name='PLAIN' value='read as is'/>\r\n</CONFIG_INFO>");
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    EXPECT_EQ(ConfigValue("A.value"), "1");
+    EXPECT_EQ(XmlStringTSystem::Instance()->FindString("k"), "deciphered");
+    EXPECT_EQ(ConfigValue("PLAIN.value"), "read as is");
+
+    // An enciphered file included without "encrypt" is read as plain bytes.
+    scratch_.Write("config2.xml", "<CONFIG_INFO><FILE file='strings.dat'/></CONFIG_INFO>");
+    EXPECT_EQ(Scripts()->LoadScript("config2.xml", 1, 0), 0);
+}
+
+TEST_F(ScriptLoading, EncipheredTextEndsAtItsFirstZeroByte)
+{
+    scratch_.WriteEnciphered("config.xml",
+                             std::string("<CONFIG_INFO><CONFIG name='Z' value='1'/></CONFIG_INFO>\0garbage<", 65));
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    EXPECT_EQ(ConfigValue("Z.value"), "1");
+}
+
+TEST_F(ScriptLoading, LineBreaksInsideAttributesAreKept)
+{
+    scratch_.WriteEnciphered("config.xml", "<CONFIG_INFO><CONFIG name='M' value='a\r\nb\rc\td'/></CONFIG_INFO>");
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    EXPECT_EQ(ConfigValue("M.value"), "a\nb\nc\td");
+}
+
+TEST_F(ScriptLoading, SameFileMayBeIncludedAgainAndLaterDefinitionsWin)
+{
+    scratch_.Write("v.xml", "<CONFIG_INFO><CONFIG name='N' value='from v'/></CONFIG_INFO>");
+    scratch_.Write("config.xml", "<CONFIG_INFO><FILE file='v.xml'/><CONFIG name='N' value='own'/>"
+                                 "<FILE file='v.xml'/></CONFIG_INFO>");
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    EXPECT_EQ(ConfigValue("N.value"), "from v");
+}
+
+} // namespace

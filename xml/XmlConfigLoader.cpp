@@ -1,0 +1,42 @@
+#include "xml/XmlConfigLoader.h"
+
+#include "xml/XmlConfigSystem.h"
+#include "xml/XmlScriptSystem.h"
+#include "xml/XmlType.h"
+
+#include <string>
+
+int XmlConfigLoader::OnElement(const XmlElement& element)
+{
+    if (element.IsName("CONFIG")) return LoadConfig(element);
+    if (element.IsName("FILE")) return LoadFile(element);
+    return 0;
+}
+
+// Every attribute, "name" included, is stored under "<name>.<attribute>".
+int XmlConfigLoader::LoadConfig(const XmlElement& element)
+{
+    const char* name = element.Attribute("name");
+    if (!name) return 1;
+    XmlConfigSystem* config = XmlConfigSystem::Instance();
+    std::string key;
+    for (const XmlAttribute attribute : element.Attributes()) {
+        key.assign(name).append(".").append(attribute.name);
+        config->SetConfigInfo(key.c_str(), attribute.value);
+    }
+    return 1;
+}
+
+int XmlConfigLoader::LoadFile(const XmlElement& element)
+{
+    const char* file = element.Attribute("file");
+    if (!file) return Refuse(element, "FILE without file");
+    const int folder = XmlType::ToBool(element.Attribute("specificpath"));
+    const int enciphered = XmlType::ToBool(element.Attribute("encrypt"));
+    XmlScriptSystem* scripts = XmlScriptSystem::Instance();
+    const XmlLoadStatus status = scripts->LoadScriptStatus(file, folder, enciphered);
+    if (status == XmlLoadStatus::NotFound) {
+        return Refuse(element, "FILE include not found: " + scripts->GetFullPath(folder == 1, file));
+    }
+    return status == XmlLoadStatus::Loaded ? 1 : 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// One IMAGE definition: where the file lies and how consumers draw it.
+class XmlImageInfo {
+public:
+    XmlImageInfo() = default;
+    virtual ~XmlImageInfo() = default;
+
+    // The chosen resource folder followed by the file, read at call time.
+    std::string GetFullPath() const;
+
+    void AddRect(int x, int y, int cx, int cy) { cells_.push_back({x, y, x + cx, y + cy}); }
+    void AddRegion(int x, int y, int cx, int cy) { regions_.push_back({x, y, x + cx, y + cy}); }
+
+    const std::string& GetName() const { return name_; }
+    const std::string& GetFile() const { return file_; }
+    int GetSpecificPath() const { return specificPath_; }
+    DWORD GetDrawType() const { return drawType_; }
+    int GetAlphaValue() const { return alphaValue_; }
+    COLORREF GetMaskColor() const { return maskColor_; }
+    int GetCount() const { return count_; }
+    int GetDelay() const { return delay_; }
+    const std::vector<RECT>& GetCells() const { return cells_; }
+    const std::vector<RECT>& GetRegions() const { return regions_; }
+
+    void SetName(std::string name) { name_ = std::move(name); }
+    void SetFile(std::string file) { file_ = std::move(file); }
+    void SetSpecificPath(int specific) { specificPath_ = specific; }
+    void SetDrawType(DWORD drawType) { drawType_ = drawType; }
+    void SetAlphaValue(int alpha) { alphaValue_ = alpha; }
+    void SetMaskColor(COLORREF color) { maskColor_ = color; }
+    void SetCount(int count) { count_ = count; }
+    void SetDelay(int delay) { delay_ = delay; }
+
+private:
+    std::string name_;
+    std::string file_;
+    int specificPath_ = 0;
+    DWORD drawType_ = 0;
+    int alphaValue_ = 0;
+    COLORREF maskColor_ = 0xFFFFFFFF;
+    int count_ = 0;
+    int delay_ = 0;
+    std::vector<RECT> cells_;
+    std::vector<RECT> regions_;
+};

@@ -1,0 +1,116 @@
+#include "xml/XmlMenuDescriptor.h"
+
+#include "xml/XmlElement.h"
+#include "xml/XmlIDGenerator.h"
+#include "xml/XmlType.h"
+
+UINT XmlMenuDescriptor::SetName(const char* name)
+{
+    fullName_ = parent_ ? parent_->GetFullName() + "." : std::string();
+    fullName_ += name ? name : "";
+    id_ = XmlIDGenerator::Instance()->CreateID(fullName_.c_str());
+    return id_;
+}
+
+void XmlMenuDescriptor::AddChild(XmlMenuDescriptor* child)
+{
+    if (!child) return;
+    child->parent_ = this;
+    children_.push_back(child);
+}
+
+int XmlMenuPopupContainer::LoadElement(const XmlElement& element)
+{
+    return ParsePopup(element);
+}
+
+int XmlMenuPopupContainer::ParsePopup(const XmlElement& element)
+{
+    return ParseNode(element, "POPUP");
+}
+
+int XmlMenuPopupContainer::ParseNode(const XmlElement& element, const char* elementName)
+{
+    if (!element.IsName(elementName)) return 0;
+    const char* caption = element.Attribute("caption");
+    const char* iconIndex = element.Attribute("iconindex");
+    caption_ = caption ? caption : "";
+    flags_ = XmlType::Instance()->ToMenuFlags(element.Attribute("flag"));
+    iconIndex_ = iconIndex ? XmlType::ToInt(iconIndex) : -1;
+    SetName(element.Attribute("name"));
+    return 1;
+}
+
+int XmlMenuItemContainer::LoadElement(const XmlElement& element)
+{
+    return ParsePopup(element) || ParseItem(element) ? 1 : 0;
+}
+
+int XmlMenuItemContainer::ParseItem(const XmlElement& element)
+{
+    return ParseNode(element, "ITEM");
+}
+
+XmlMenuContainer::XmlMenuContainer() : colors_(DefaultColors()) {}
+
+int XmlMenuContainer::LoadElement(const XmlElement& element)
+{
+    return ParseMenu(element) || ParseColors(element) || ParseImageList(element) ? 1 : 0;
+}
+
+int XmlMenuContainer::ParseMenu(const XmlElement& element)
+{
+    if (!element.IsName("MENU")) return 0;
+    xpStyle_ = XmlType::ToBool(element.Attribute("xpstyle"));
+    SetName(element.Attribute("name"));
+    return 1;
+}
+
+namespace {
+
+// COLORS attribute names, in colour-set order.
+const char* const kColorNames[MENU_COLOR_COUNT] = {
+    "face3d",    "light3d",       "highlight3d",  "shadow3d",  "dkshadow3d",
+    "menu",      "menutext",      "window",       "text",      "graytext",
+    "highlight", "highlighttext", "btnhighlight", "btnshadow", "btnface",
+    "activate",  "focus",         "hover",        "track",
+};
+
+// System colours behind each entry, same order.
+const int kColorDefaults[MENU_COLOR_COUNT] = {
+    COLOR_BTNFACE,     COLOR_3DLIGHT,       COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,
+    COLOR_3DDKSHADOW,  COLOR_MENU,          COLOR_MENUTEXT,     COLOR_WINDOW,
+    COLOR_WINDOWTEXT,  COLOR_GRAYTEXT,      COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT,
+    COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,    COLOR_BTNFACE,      COLOR_ACTIVECAPTION,
+    COLOR_WINDOW,      COLOR_ACTIVECAPTION, COLOR_WINDOW,
+};
+
+} // namespace
+
+XmlMenuColors XmlMenuContainer::DefaultColors()
+{
+    XmlMenuColors colors;
+    for (int i = 0; i < MENU_COLOR_COUNT; ++i) colors[i] = GetSysColor(kColorDefaults[i]);
+    return colors;
+}
+
+int XmlMenuContainer::ParseColors(const XmlElement& element)
+{
+    if (!element.IsName("COLORS")) return 0;
+    colors_ = DefaultColors();
+    for (int i = 0; i < MENU_COLOR_COUNT; ++i) {
+        if (const char* text = element.Attribute(kColorNames[i])) colors_[i] = XmlType::ToColor(text);
+    }
+    return 1;
+}
+
+int XmlMenuContainer::ParseImageList(const XmlElement& element)
+{
+    if (!element.IsName("IMAGELIST")) return 0;
+    const char* image = element.Attribute("image");
+    image_ = image ? image : "";
+    imageMaskColor_ = XmlType::ToColor(element.Attribute("maskcolor"));
+    imageWidth_ = XmlType::ToInt(element.Attribute("cx"));
+    imageHeight_ = XmlType::ToInt(element.Attribute("cy"));
+    return 1;
+}

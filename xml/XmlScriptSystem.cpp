@@ -1,0 +1,152 @@
+#include "xml/XmlScriptSystem.h"
+
+#include "xml/KelFileBlowFish.h"
+#include "xml/XmlElement.h"
+#include "xml/XmlLoadObserver.h"
+#include "xml/XmlLoader.h"
+#include "xml/XmlLoaderFactory.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <pugixml.hpp>
+
+namespace {
+
+// Attribute text is kept as written (no conversion of line breaks or tabs to
+// spaces), and bytes pass through as the system's ANSI code page wrote them.
+constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
+
+struct FileHandle {
+    explicit FileHandle(HANDLE h) : handle(h) {}
+    ~FileHandle()
+    {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    HANDLE handle;
+};
+
+bool ReadPlain(const std::string& path, std::string& text)
+{
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.handle == INVALID_HANDLE_VALUE) return false;
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file.handle, &size) || size.QuadPart > 0x7FFFFFFF) return false;
+    text.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!text.empty() && !ReadFile(file.handle, text.data(), static_cast<DWORD>(text.size()), &read, nullptr)) {
+        return false;
+    }
+    text.resize(read);
+    return true;
+}
+
+// The deciphered text up to its first zero byte, with every CR LF pair and
+// every lone CR turned into one LF.
+bool ReadEnciphered(const std::string& path, std::string& text)
+{
+    std::vector<char> buffer;
+    DWORD length = 0;
+    if (!CKelFileBlowFish::ReadWholeFile(path.c_str(), buffer, length)) return false;
+    const char* begin = buffer.data();
+    const char* end = static_cast<const char*>(std::memchr(begin, 0, buffer.size()));
+    if (!end) end = begin + buffer.size();
+    text.resize(static_cast<size_t>(end - begin));
+    char* out = text.data();
+    for (const char* p = begin; p != end; ++p) {
+        if (*p == '\r') {
+            *out++ = '\n';
+            if (p + 1 != end && p[1] == '\n') ++p;
+        } else {
+            *out++ = *p;
+        }
+    }
+    text.resize(static_cast<size_t>(out - text.data()));
+    return true;
+}
+
+} // namespace
+
+int XmlScriptSystem::Initialize(const char* commonPath, const char* specificPath, const char* configXml)
+{
+    if (!commonPath || !specificPath || !configXml) return 0;
+    commonPath_ = commonPath;
+    specificPath_ = specificPath;
+    const XmlLoadStatus status = LoadScriptStatus(configXml, 1, 1);
+    if (status == XmlLoadStatus::NotFound) {
+        ReportFailure(nullptr, "configuration file not found: " + GetFullPath(true, configXml));
+    }
+    return status == XmlLoadStatus::Loaded ? 1 : 0;
+}
+
+int XmlScriptSystem::LoadScript(const char* file, int folderChoice, int enciphered)
+{
+    return LoadScriptStatus(file, folderChoice, enciphered) == XmlLoadStatus::Loaded ? 1 : 0;
+}
+
+XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoice, int enciphered)
+{
+    if (!file) return XmlLoadStatus::NotFound;
+    const std::string path = GetFullPath(folderChoice == 1, file);
+    std::string text;
+    const bool read = enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
+    if (!read) return XmlLoadStatus::NotFound;
+    return LoadText(path, text);
+}
+
+XmlLoadStatus XmlScriptSystem::LoadText(const std::string& path, std::string& text)
+{
+    // The parser works in place on text; line numbers need the bytes as read.
+    const std::string original = observer_ ? text : std::string();
+    sources_.push_back({path, observer_ ? &original : nullptr});
+    struct PopSource {
+        std::vector<Source>& sources;
+        ~PopSource() { sources.pop_back(); }
+    } pop{sources_};
+
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed =
+        document.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    if (!parsed) {
+        ReportAt(parsed.offset, std::string("XML parse error: ") + parsed.description());
+        return XmlLoadStatus::ParseError;
+    }
+    const XmlElement root(document.document_element(), 0);
+    CKelPtr<XmlLoader> loader = XmlLoaderFactory::Instance()->CreateLoader(root);
+    if (!loader) {
+        ReportFailure(&root, std::string("unknown root element ") + root.GetName());
+        return XmlLoadStatus::NoLoader;
+    }
+    return loader->Load(root) ? XmlLoadStatus::Loaded : XmlLoadStatus::Refused;
+}
+
+std::string XmlScriptSystem::GetFullPath(bool specific, std::string_view file) const
+{
+    std::string path = specific ? specificPath_ : commonPath_;
+    path += file;
+    return path;
+}
+
+void XmlScriptSystem::ReportFailure(const XmlElement* element, std::string_view reason)
+{
+    ReportAt(element && *element ? element->GetNode().offset_debug() : -1, reason);
+}
+
+void XmlScriptSystem::ReportAt(std::ptrdiff_t offset, std::string_view reason)
+{
+    ++failures_;
+    if (!observer_) return;
+    const Source* source = sources_.empty() ? nullptr : &sources_.back();
+    int line = 0;
+    if (source && source->text && offset >= 0) {
+        const std::string& text = *source->text;
+        const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
+        line = 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+    }
+    const std::string message(reason);
+    observer_->OnLoadFailure(source ? source->path.c_str() : "", line, message.c_str());
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include "xml/XmlLoader.h"
+
+// SOUND_INFO: SOUND definitions. A SOUND without volume takes the configured
+// VOLUME.value at the time it is read.
+class XmlSoundLoader : public XmlLoader {
+public:
+    int OnElement(const XmlElement& element) override;
+};

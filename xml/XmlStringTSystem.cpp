@@ -1,0 +1,47 @@
+#include "xml/XmlStringTSystem.h"
+
+#include <windows.h>
+
+namespace {
+
+// Replaces every backslash + from pair with to. Double-byte characters are
+// stepped over whole: a trail byte may equal the backslash in some code pages.
+void ExpandEscape(std::string& text, char from, char to)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < text.size()) {
+            out += c;
+            out += text[++i];
+        } else if (c == '\\' && i + 1 < text.size() && text[i + 1] == from) {
+            out += to;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    text.swap(out);
+}
+
+} // namespace
+
+int XmlStringTSystem::AddString(const char* id, const char* text)
+{
+    if (!id || !text) return 0;
+    strings_[id] = text;
+    return 1;
+}
+
+std::string XmlStringTSystem::FindString(const char* id) const
+{
+    if (!id) return {};
+    auto it = strings_.find(id);
+    std::string text = it == strings_.end() ? std::string(id) : it->second;
+    if (text.find('\\') != std::string::npos) {
+        ExpandEscape(text, 'r', '\r');
+        ExpandEscape(text, 'n', '\n');
+    }
+    return text;
+}
