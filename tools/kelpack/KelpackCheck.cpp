@@ -1,0 +1,82 @@
+// kelpack check: loads a configuration the way the module does and says what
+// failed and where, then what was registered.
+#include "tools/kelpack/Kelpack.h"
+#include "xml/XmlConfigSystem.h"
+#include "xml/XmlImageSystem.h"
+#include "xml/XmlLoadObserver.h"
+#include "xml/XmlMenuSystem.h"
+#include "xml/XmlScript.h"
+#include "xml/XmlScriptSystem.h"
+#include "xml/XmlSoundSystem.h"
+#include "xml/XmlStringTSystem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+class PrintingObserver : public IXmlLoadObserver {
+public:
+    void OnLoadFailure(const char* file, int line, const char* reason) override
+    {
+        ++failures;
+        if (line > 0) {
+            std::printf("error: %s at %s:%d\n", reason, file, line);
+        } else if (*file) {
+            std::printf("error: %s (in %s)\n", reason, file);
+        } else {
+            std::printf("error: %s\n", reason);
+        }
+    }
+    int failures = 0;
+};
+
+// The module joins folder and file name without a separator; a folder without
+// one at its end is almost always a mistake worth pointing at.
+void NoteGluedFolder(const char* option, const std::string& folder)
+{
+    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return;
+    std::printf("note: %s %s has no trailing separator: file names are appended to it as they are\n",
+                option, folder.c_str());
+}
+
+} // namespace
+
+int KelpackCheck(int argc, char** argv)
+{
+    const char* config = nullptr;
+    const char* common = nullptr;
+    const char* specific = nullptr;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--common") == 0 && i + 1 < argc) {
+            common = argv[++i];
+        } else if (std::strcmp(argv[i], "--specific") == 0 && i + 1 < argc) {
+            specific = argv[++i];
+        } else if (!config && argv[i][0] != '-') {
+            config = argv[i];
+        } else {
+            return kKelpackUsage;
+        }
+    }
+    if (!config || !common || !specific) return kKelpackUsage;
+    NoteGluedFolder("--common", common);
+    NoteGluedFolder("--specific", specific);
+
+    XmlScript::Instance()->Init();
+    PrintingObserver observer;
+    XmlScriptSystem::Instance()->SetObserver(&observer);
+    const int loaded = XmlScriptSystem::Instance()->Initialize(common, specific, config);
+    XmlScriptSystem::Instance()->SetObserver(nullptr);
+    if (!loaded && observer.failures == 0) std::printf("error: the load failed without a reason\n");
+
+    std::printf("%s: %u configuration values, %u strings, %u images, %u sounds, %u menu nodes\n",
+                loaded ? "loaded" : "failed",
+                static_cast<unsigned>(XmlConfigSystem::Instance()->GetCount()),
+                static_cast<unsigned>(XmlStringTSystem::Instance()->GetCount()),
+                static_cast<unsigned>(XmlImageSystem::Instance()->GetCount()),
+                static_cast<unsigned>(XmlSoundSystem::Instance()->GetCount()),
+                static_cast<unsigned>(XmlMenuSystem::Instance()->GetCount()));
+    XmlScript::Release();
+    return loaded ? kKelpackOk : kKelpackFailed;
+}
