@@ -23,8 +23,6 @@ public:
     void DecipherBlocks(std::uint8_t* data, std::size_t size) const;
 
 private:
-    std::uint32_t F(std::uint32_t x) const;
-
     std::uint32_t p_[18];
     std::uint32_t s_[4][256];
 };

@@ -159,21 +159,48 @@ UINT CKelFileBlowFish::Read(void* buffer, UINT count)
 
     // Blocks are deciphered whole: start at the block holding the position and
     // hand over only the bytes asked for, so any count and position works.
+    // Whole blocks go straight into the caller's buffer; only a partial first
+    // or last block passes through the scratch buffer.
     const LONGLONG raw = RawPosition();
     const ULONGLONG position = raw > kHeaderSize ? static_cast<ULONGLONG>(raw - kHeaderSize) : 0;
     const UINT lead = static_cast<UINT>(position % kBlock);
-    const UINT size = RoundUp(lead + count);
-    if (!Scratch(size) || !RawSeek(static_cast<LONGLONG>(kHeaderSize + position - lead), FILE_BEGIN)) return 0;
-    const UINT got = RawRead(scratch_.data(), size);
-    const UINT delivered = got > lead ? std::min(count, got - lead) : 0;
-    if (delivered > 0) {
-        cipher_.DecipherBlocks(scratch_.data(), RoundUp(got));
-        std::memcpy(buffer, scratch_.data() + lead, delivered);
+    if (!RawSeek(static_cast<LONGLONG>(kHeaderSize + position - lead), FILE_BEGIN)) return 0;
+    std::uint8_t* out = static_cast<std::uint8_t*>(buffer);
+    UINT delivered = 0;
+    bool more = true;
+    if (lead > 0) {
+        more = ReadThroughScratch(lead, out, count, delivered);
     }
+    const UINT whole = (count - delivered) / kBlock * kBlock;
+    if (more && whole > 0) {
+        const UINT got = ReadBlocks(out + delivered, whole);
+        delivered += got;
+        more = got == whole;
+    }
+    if (more && delivered < count) ReadThroughScratch(0, out, count, delivered);
     // Nothing to deliver leaves the position where it was (an empty file
     // stays empty for a following write).
     RawSeek(delivered > 0 ? static_cast<LONGLONG>(kHeaderSize + position + delivered) : raw, FILE_BEGIN);
     return delivered;
+}
+
+UINT CKelFileBlowFish::ReadBlocks(std::uint8_t* out, UINT size)
+{
+    const UINT got = RawRead(out, size);
+    // A file cut inside a block: its last block is deciphered zero-padded.
+    std::fill(out + got, out + RoundUp(got), std::uint8_t{0});
+    cipher_.DecipherBlocks(out, RoundUp(got));
+    return got;
+}
+
+bool CKelFileBlowFish::ReadThroughScratch(UINT skip, std::uint8_t* out, UINT count, UINT& delivered)
+{
+    if (!Scratch(kBlock)) return false;
+    const UINT got = ReadBlocks(scratch_.data(), kBlock);
+    const UINT take = got > skip ? std::min(count - delivered, got - skip) : 0;
+    std::memcpy(out + delivered, scratch_.data() + skip, take);
+    delivered += take;
+    return got == kBlock;
 }
 
 BOOL CKelFileBlowFish::Write(const void* buffer, UINT count)

@@ -98,6 +98,11 @@ private:
     LONGLONG RawPosition() const;
     bool RawSeek(LONGLONG offset, DWORD origin, LONGLONG* result = nullptr) const;
     UINT RawRead(void* buffer, UINT count);
+    // Reads size bytes (whole blocks) and deciphers them in place; bytes read.
+    UINT ReadBlocks(std::uint8_t* out, UINT size);
+    // One block through the scratch buffer, its first skip bytes dropped, the
+    // rest appended to out up to count; false at the end of the file.
+    bool ReadThroughScratch(UINT skip, std::uint8_t* out, UINT count, UINT& delivered);
     bool RawWrite(const void* buffer, UINT count);
 
     HANDLE file_ = INVALID_HANDLE_VALUE;
