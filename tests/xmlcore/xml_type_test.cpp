@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,19 @@ std::vector<TableCase> TableCases()
     };
 }
 
+template <class T>
+struct Case {
+    const char* text;
+    T expected;
+};
+
+// Walks a table of (text, expected) through one converter.
+template <class T, class Convert>
+void ExpectConversions(std::initializer_list<Case<T>> cases, Convert convert)
+{
+    for (const Case<T>& c : cases) EXPECT_EQ(convert(c.text), c.expected) << (c.text ? c.text : "(null)");
+}
+
 TEST(XmlTypeTables, EveryNameHasItsHeaderOrOwnValue)
 {
     const XmlType type;
@@ -109,50 +123,35 @@ TEST(XmlTypeTables, OwnValuesAndNamesThatDifferFromTheHeaders)
 
 TEST(XmlTypeConvert, Int)
 {
-    const struct {
-        const char* text;
-        int expected;
-    } cases[] = {
+    ExpectConversions<int>({
         {nullptr, 0},         {"", 0},           {"12px", 12},          {"-5", -5},
         {"+7", 7},            {"0x1F", 31},      {"x1F", 0},            {"0X10", 16},
         {"010", 10},          {"  42", 42},      {"\t\n-3", -3},        {" 0x10", 0},
         {"abc", 0},           {"0x", 0},         {"0xzz", 0},           {"0xFFFFFFFF", -1},
         {"0x123456789", 0x23456789}, {"2147483647", INT_MAX}, {"-2147483648", INT_MIN},
         {"4294967296", 0},    {"- 5", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(XmlType::ToInt(c.text), c.expected) << (c.text ? c.text : "(null)");
+    }, XmlType::ToInt);
 }
 
 TEST(XmlTypeConvert, Int64)
 {
-    const struct {
-        const char* text;
-        LONGLONG expected;
-    } cases[] = {
+    ExpectConversions<LONGLONG>({
         {nullptr, 0}, {"-5", -5}, {"9000000000", 9000000000LL}, {"-9000000000x", -9000000000LL},
         {"0xFFFFFFFF", 0xFFFFFFFFLL}, {"0x1FFFFFFFF", 0xFFFFFFFFLL}, {"junk", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(XmlType::ToInt64(c.text), c.expected) << (c.text ? c.text : "(null)");
+    }, XmlType::ToInt64);
 }
 
 TEST(XmlTypeConvert, Bool)
 {
-    const struct {
-        const char* text;
-        int expected;
-    } cases[] = {
+    ExpectConversions<int>({
         {nullptr, 0}, {"true", 1}, {"TRUE", 1}, {"True", 1}, {"false", 0}, {"FaLsE", 0},
         {"1", 1},     {"0", 0},    {"yes", 0},  {"2", 2},    {" true", 0}, {"truest", 0},
-    };
-    for (const auto& c : cases) EXPECT_EQ(XmlType::ToBool(c.text), c.expected) << (c.text ? c.text : "(null)");
+    }, XmlType::ToBool);
 }
 
 TEST(XmlTypeConvert, Color)
 {
-    const struct {
-        const char* text;
-        COLORREF expected;
-    } cases[] = {
+    ExpectConversions<COLORREF>({
         {nullptr, 0xFFFFFFFF}, {"#00ff00", 0x0000FF00}, {"#FF0000", 0x000000FF}, {"#123456", 0x00563412},
         {"#0f0", 0xFFFFFFFF},  {"Red", 0xFFFFFFFF},     {"#GG0000", 0x00000000}, {"#1234567", 0xFFFFFFFF},
         {"123456#", 0xFFFFFFFF}, {"", 0xFFFFFFFF},
@@ -160,8 +159,7 @@ TEST(XmlTypeConvert, Color)
         {"blue", 0xFF0000},    {"yellow", 0x00FFFF},    {"magenta", 0xFF00FF},   {"aqua", 0xFFFF00},
         {"gray", 0x808080},    {"maroon", 0x000080},    {"navy", 0x800000},      {"purple", 0x800080},
         {"teal", 0x808000},    {"silver", 0xC0C0C0},    {"olive", 0x008080},
-    };
-    for (const auto& c : cases) EXPECT_EQ(XmlType::ToColor(c.text), c.expected) << (c.text ? c.text : "(null)");
+    }, XmlType::ToColor);
 }
 
 TEST(XmlTypeConvert, RectAndSize)
@@ -184,10 +182,7 @@ TEST(XmlTypeConvert, RectAndSize)
 TEST(XmlTypeConvert, CombinableLists)
 {
     const XmlType type;
-    const struct {
-        const char* text;
-        DWORD expected;
-    } styles[] = {
+    ExpectConversions<DWORD>({
         {nullptr, 0},
         {" WS_CHILD | WS_VISIBLE|WS_TABSTOP ", 0x50010000},
         {"ws_child", 0},
@@ -199,8 +194,7 @@ TEST(XmlTypeConvert, CombinableLists)
         {"WS_EX_TOPMOST", 0},
         {"WS_CHILD WS_VISIBLE", 0},
         {"LCS_REPORT|LCS_SINGLESEL", 5},
-    };
-    for (const auto& c : styles) EXPECT_EQ(type.ToStyle(c.text), c.expected) << (c.text ? c.text : "(null)");
+    }, [&](const char* text) { return type.ToStyle(text); });
     EXPECT_EQ(type.ToAlign("HALIGN_CENTER|VALIGN_CENTER"), 0x12u);
     EXPECT_EQ(type.ToExStyle("WS_EX_TOPMOST|WS_EX_TOOLWINDOW"), static_cast<DWORD>(WS_EX_TOPMOST | WS_EX_TOOLWINDOW));
     EXPECT_EQ(type.ToResizeType("RESIZE_TYPE_RIGHT|RESIZE_TYPE_BOTTOM"), 0xCu);
@@ -246,15 +240,11 @@ TEST(XmlTypeConvert, SingleLookups)
 TEST(XmlTypeConvert, Value)
 {
     const XmlType type;
-    const struct {
-        const char* text;
-        DWORD expected;
-    } cases[] = {
+    ExpectConversions<DWORD>({
         {nullptr, 0},       {" 12 ", 12},      {"INFINITE", 0xFFFFFFFF}, {"FW_BOLD", 700}, {" FW_BOLD ", 700},
         {"250", 250},       {"IGNORE", 0},     {"0x10", 16},             {"fw_bold", 0},   {"-1", 0xFFFFFFFF},
         {"CLEARTYPE_QUALITY", CLEARTYPE_QUALITY},
-    };
-    for (const auto& c : cases) EXPECT_EQ(type.ToValue(c.text), c.expected) << (c.text ? c.text : "(null)");
+    }, [&](const char* text) { return type.ToValue(text); });
 }
 
 TEST(XmlTypeSingleton, InstanceIsFilled)
