@@ -52,6 +52,14 @@ public:
         if (counter_) --*counter_;
     }
 
+    // Lets go of this copy without touching the shared count: for a copy that
+    // Unpin made uncounted.
+    void Forget()
+    {
+        object_ = nullptr;
+        counter_ = nullptr;
+    }
+
     void Release()
     {
         if (!counter_) {

@@ -1,0 +1,53 @@
+#pragma once
+#include "action/KelLock.h"
+#include "services/HttpTransport.h"
+
+#include <winsock2.h>
+
+#include <string>
+
+// A minimal HTTP/1.0 client on one TCP socket. The response head is bounded
+// (line length, line count) and every wait is bounded by the timeout, so a
+// misbehaving server fails the request instead of holding the worker.
+class SocketHttpTransport : public HttpTransport {
+public:
+    static constexpr size_t kMaxLineLength = 8192;
+    static constexpr int kMaxHeaderLines = 100;
+
+    SocketHttpTransport();
+    ~SocketHttpTransport() override;
+
+    BOOL IsOpen() override;
+    BOOL Request(const char* url, const char* body = nullptr, int bodyLength = 0,
+                 int* rangeStart = nullptr) override;
+    void Close() override;
+    int Read(void* buffer, int size) override;
+
+    // The request text exactly as it is sent.
+    static std::string BuildRequest(const HttpUrl& url, const char* body, int bodyLength, int rangeStart);
+
+private:
+    enum class Line { kOk, kEnd, kFailed };
+
+    bool Connect(const HttpUrl& url);
+    bool SendAll(const std::string& text);
+    bool ReadHead(int* rangeStart);
+    Line ReadLine(std::string& line);
+    int Receive(char* buffer, int size, DWORD waitMs);
+    int Fill(DWORD waitMs);
+    bool ServerClosedAfterBody();
+    void CloseSocket();
+
+    CKelCriticalSection lock_;
+    SOCKET socket_ = INVALID_SOCKET;
+    bool busy_ = false;     // a worker is blocked on the socket
+    bool aborted_ = false;  // Close was called during the transfer
+    bool wsaStarted_ = false;
+
+    char buffer_[kPieceSize];
+    int bufferStart_ = 0;
+    int bufferEnd_ = 0;
+    bool lengthKnown_ = false;
+    long long remaining_ = 0;
+    bool ended_ = false;
+};

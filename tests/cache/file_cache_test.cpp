@@ -1,0 +1,253 @@
+#include "services/FileCacheSystem.h"
+#include "tests/cache/http_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr UINT kReady = WM_USER + 1000;
+constexpr char kAvatarServer[] = "http://avatars.test";
+
+std::atomic<DWORD> g_clockOffset{0};
+DWORD WINAPI ShiftedClock()
+{
+    return GetTickCount() + g_clockOffset.load();
+}
+
+std::string PathFor(FileCacheSystem& cache, const std::string& url)
+{
+    char buffer[1024];
+    return cache.LocalPathFor(url.c_str(), buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// Polls until the condition holds or about 20 s have passed.
+template <class Condition>
+bool Eventually(Condition condition)
+{
+    for (int i = 0; i < 2000; ++i) {
+        if (condition()) return true;
+        Sleep(10);
+    }
+    return condition();
+}
+
+class FileCacheTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        installRoot_ = std::string(temp) + "kel_install";
+        CreateDirectoryA(installRoot_.c_str(), nullptr);
+        HKEY key;
+        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Kelvan\\Torva\\Install", 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(key, "root", 0, REG_SZ, reinterpret_cast<const BYTE*>(installRoot_.c_str()),
+                       static_cast<DWORD>(installRoot_.size() + 1));
+        RegCloseKey(key);
+        g_clockOffset = 0;
+        cache_ = std::make_unique<FileCacheSystem>();
+        cache_->SetAvatarServer(kAvatarServer);
+        cache_->SetTickSource(&ShiftedClock);
+    }
+
+    void TearDown() override { cache_.reset(); }
+
+    // A URL on the loopback server whose cached copy is removed first.
+    std::string FreshUrl(const std::string& path)
+    {
+        const std::string url = ServerUrl(path);
+        const std::string local = PathFor(*cache_, url);
+        DeleteFileA(local.c_str());
+        return url;
+    }
+
+    int Request(const std::string& url, HWND hwnd = nullptr, WPARAM wparam = 0, BOOL force = FALSE)
+    {
+        char path[1024];
+        return cache_->RequestFile(url.c_str(), path, sizeof path, hwnd, kReady, wparam, 0, force, TRUE);
+    }
+
+    std::string installRoot_;
+    std::unique_ptr<FileCacheSystem> cache_;
+};
+
+} // namespace
+
+TEST_F(FileCacheTest, MapsUrlsIntoTheCacheFolders)
+{
+    const std::string avatars = installRoot_ + "\\Avatar\\";
+    EXPECT_EQ(cache_->AvatarRoot(), avatars);
+    const std::string base = std::string(kAvatarServer) + FileCacheSystem::kAvatarPath;
+    struct Case {
+        std::string url;
+        std::string expected;
+    } const cases[] = {
+        {base + "a", avatars + "33\\a"},
+        {base + "ab", avatars + "37\\ab"},
+        {base + "sub/dir/b.png", avatars + std::to_string((98 + 2 * 46 + 3 * 112 + 4 * 110 + 5 * 103) % 64) + "\\b.png"},
+        {"http://host:81/a_b\\c", cache_->CacheFolder() + "hostA81CaTbBc"},
+        {"http://other.test/charimg/item_real2/a", cache_->CacheFolder() + "other.testCcharimgCitemTreal2Ca"},
+        {"ftp://x/y", cache_->CacheFolder() + "Cy"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PathFor(*cache_, c.url), c.expected) << c.url;
+}
+
+// Names that would leave the cache folder, name a device or collide after
+// the system trims them are refused: no path, no download.
+TEST_F(FileCacheTest, RefusesNamesThatAreNotPlainFiles)
+{
+    const std::string base = std::string(kAvatarServer) + FileCacheSystem::kAvatarPath;
+    const std::string hostile[] = {
+        base + "..",          base + "x\\..\\..\\evil.png", base + "C:evil.png", base + "CON",
+        base + "nul.png",     base + "com1",                base + "LPT9.txt",    base + "stream.png:hidden",
+        base + "trailing.",   base + "",                    base + "a?b",         base + "tab\there",
+        "http://CON",         "http://nul.txt",             "http://a/b?c=d",     "http://a/b*",
+        "http:/",             "",                           std::string(2000, 'h'),
+    };
+    for (const std::string& url : hostile) {
+        EXPECT_EQ(PathFor(*cache_, url), "") << url;
+        EXPECT_EQ(Request(url), FileCacheSystem::kRequestFailed) << url;
+        EXPECT_EQ(cache_->IsCached(url.c_str()), FileCacheSystem::kRefused) << url;
+    }
+    char buffer[16];
+    EXPECT_FALSE(cache_->LocalPathFor(nullptr, buffer, sizeof buffer));
+    EXPECT_EQ(cache_->RequestFile(nullptr, buffer, sizeof buffer, nullptr, 0, 0, 0, FALSE, TRUE), 0);
+}
+
+// A path that does not fit the caller's buffer is refused instead of being cut
+// (two URLs would otherwise share one file).
+TEST_F(FileCacheTest, RefusesPathsLongerThanTheBuffer)
+{
+    const std::string url = "http://host/long_name_that_is_cut";
+    const std::string path = PathFor(*cache_, url);
+    ASSERT_FALSE(path.empty());
+    std::string buffer(path.size() + 1, 'x');
+    EXPECT_TRUE(cache_->LocalPathFor(url.c_str(), buffer.data(), static_cast<int>(path.size() + 1)));
+    EXPECT_EQ(std::string(buffer.c_str()), path);
+    EXPECT_FALSE(cache_->LocalPathFor(url.c_str(), buffer.data(), static_cast<int>(path.size())));
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(cache_->RequestFile(url.c_str(), buffer.data(), static_cast<int>(path.size()), nullptr, 0, 0, 0, FALSE,
+                                  TRUE),
+              FileCacheSystem::kRequestFailed);
+}
+
+TEST_F(FileCacheTest, DownloadsAndPostsTheWaitersMessage)
+{
+    for (int choice : {0, 1}) {
+        cache_->SetTransportChoice(choice);
+        const std::string name = "posted" + std::to_string(choice);
+        const std::string plain = FreshUrl("/file/" + name);
+        MessageSink sink;
+        EXPECT_EQ(cache_->IsCached(plain.c_str()), FileCacheSystem::kMissing);
+        ASSERT_EQ(Request(plain, sink.Handle(), 77), FileCacheSystem::kQueued);
+        ASSERT_TRUE(sink.WaitFor(1)) << "transport " << choice;
+        ASSERT_EQ(sink.Received().size(), 1u);
+        EXPECT_EQ(sink.Received()[0].message, kReady);
+        EXPECT_EQ(sink.Received()[0].wparam, 77u);
+        const std::string local = PathFor(*cache_, plain);
+        EXPECT_EQ(ReadWholeFile(local), ExpectedContent(name, 1000));
+        EXPECT_FALSE(FileExistsAt(local + ".__T"));
+        EXPECT_EQ(cache_->IsCached(plain.c_str()), FileCacheSystem::kOnDisk);
+        EXPECT_EQ(Request(plain, sink.Handle(), 77), FileCacheSystem::kFileReady);
+        sink.Drain(50);
+        EXPECT_EQ(sink.Received().size(), 1u);
+    }
+}
+
+TEST_F(FileCacheTest, MergesWaitersForOnePath)
+{
+    const std::string url = FreshUrl("/trickle/merged");
+    const int hitsBefore = ServerHits("/trickle/merged");
+    MessageSink first, second;
+    ASSERT_EQ(Request(url, first.Handle(), 1), FileCacheSystem::kQueued);
+    EXPECT_EQ(Request(url, second.Handle(), 2), FileCacheSystem::kQueued);
+    EXPECT_EQ(Request(url, first.Handle(), 1), FileCacheSystem::kQueued);
+    EXPECT_TRUE(cache_->AddWaiter(url.c_str(), nullptr, second.Handle(), kReady, 3, 0));
+    EXPECT_TRUE(cache_->AddWaiter(url.c_str(), nullptr, second.Handle(), kReady, 3, 0));
+    ASSERT_TRUE(first.WaitFor(1));
+    ASSERT_TRUE(second.WaitFor(2));
+    first.Drain(100);
+    ASSERT_EQ(first.Received().size(), 1u);
+    EXPECT_EQ(first.Received()[0].wparam, 1u);
+    ASSERT_EQ(second.Received().size(), 2u);
+    EXPECT_EQ(second.Received()[0].wparam, 2u);
+    EXPECT_EQ(second.Received()[1].wparam, 3u);
+    EXPECT_EQ(ServerHits("/trickle/merged"), hitsBefore + 1);
+
+    // Once the file is there, a waiter is told at once; with no file and no job it is refused.
+    EXPECT_TRUE(cache_->AddWaiter(url.c_str(), nullptr, first.Handle(), kReady, 4, 0));
+    ASSERT_TRUE(first.WaitFor(2));
+    EXPECT_EQ(first.Received()[1].wparam, 4u);
+    EXPECT_FALSE(cache_->AddWaiter(FreshUrl("/file/never-asked").c_str(), nullptr, first.Handle(), kReady, 5, 0));
+}
+
+TEST_F(FileCacheTest, ForceReloadFetchesAgain)
+{
+    const std::string url = FreshUrl("/file/reloaded");
+    MessageSink sink;
+    ASSERT_EQ(Request(url, sink.Handle()), FileCacheSystem::kQueued);
+    ASSERT_TRUE(sink.WaitFor(1));
+    const std::string local = PathFor(*cache_, url);
+    std::ofstream(local, std::ios::binary | std::ios::trunc) << "stale";
+    EXPECT_EQ(Request(url, sink.Handle()), FileCacheSystem::kFileReady);
+    EXPECT_EQ(ReadWholeFile(local), "stale");
+    ASSERT_EQ(Request(url, sink.Handle(), 0, TRUE), FileCacheSystem::kQueued);
+    ASSERT_TRUE(sink.WaitFor(2));
+    EXPECT_EQ(ReadWholeFile(local), ExpectedContent("reloaded", 1000));
+}
+
+// Three attempts, then the path is refused for five minutes; the waiter hears nothing.
+TEST_F(FileCacheTest, GivesUpAfterThreeAttemptsForFiveMinutes)
+{
+    cache_->SetTransportTimeout(1500);
+    struct Case {
+        const char* path;
+    } const cases[] = {{"/status/404"}, {"/dropped"}, {"/stall"}};
+    for (const Case& c : cases) {
+        g_clockOffset = 0;
+        const std::string url = FreshUrl(c.path);
+        const std::string local = PathFor(*cache_, url);
+        const int hitsBefore = ServerHits(c.path);
+        MessageSink sink;
+        ASSERT_EQ(Request(url, sink.Handle()), FileCacheSystem::kQueued) << c.path;
+        ASSERT_TRUE(Eventually([&] { return cache_->IsCached(url.c_str()) == FileCacheSystem::kRefused; })) << c.path;
+        EXPECT_EQ(ServerHits(c.path), hitsBefore + 3) << c.path;
+        EXPECT_EQ(Request(url, sink.Handle()), FileCacheSystem::kRequestFailed) << c.path;
+        EXPECT_FALSE(cache_->AddWaiter(url.c_str(), nullptr, sink.Handle(), kReady, 0, 0)) << c.path;
+        sink.Drain(100);
+        EXPECT_TRUE(sink.Received().empty()) << c.path;
+        EXPECT_FALSE(FileExistsAt(local)) << c.path;
+        EXPECT_FALSE(FileExistsAt(local + ".__T")) << c.path;
+
+        g_clockOffset = FileCacheSystem::kRefusalMs - 1000;
+        EXPECT_EQ(Request(url, sink.Handle()), FileCacheSystem::kRequestFailed) << c.path;
+        g_clockOffset = FileCacheSystem::kRefusalMs + 1;
+        EXPECT_EQ(cache_->IsCached(url.c_str()), FileCacheSystem::kMissing) << c.path;
+        EXPECT_EQ(Request(url, sink.Handle()), FileCacheSystem::kQueued) << c.path;
+        ASSERT_TRUE(Eventually([&] { return ServerHits(c.path) == hitsBefore + 6; })) << c.path;
+    }
+}
+
+// With every slot taken a new path is not queued and says so; shutdown then
+// closes the stalled transfers instead of waiting for the server.
+TEST_F(FileCacheTest, FullJobTableRefusesAndShutdownStopsStalledWorkers)
+{
+    cache_->SetTransportTimeout(600000);
+    std::string first;
+    for (int i = 0; i < FileCacheSystem::kJobSlots; ++i) {
+        const std::string url = FreshUrl("/stall/slot" + std::to_string(i));
+        if (i == 0) first = url;
+        ASSERT_EQ(Request(url), FileCacheSystem::kQueued) << i;
+    }
+    EXPECT_EQ(Request(FreshUrl("/stall/one-too-many")), FileCacheSystem::kRequestFailed);
+    EXPECT_EQ(Request(first), FileCacheSystem::kQueued);
+    ASSERT_TRUE(Eventually([] { return ServerHits("/stall/slot2") + ServerHits("/stall/slot1") >= 2; }));
+    cache_.reset();
+}

@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Loopback HTTP server for the download tests: serves generated files and
+misbehaves on request. Listens on 127.0.0.1 only, on a free port.
+
+  http_server.py start STATEFILE   start in the background; STATEFILE gets "port pid"
+  http_server.py stop STATEFILE    stop the server started with that file
+  http_server.py serve STATEFILE   run in the foreground
+
+Paths:
+  /file/NAME?size=N        N bytes (default 1000) derived from NAME, with Content-Length
+  /status/CODE             that status and a short body
+  /partial                 206 with "Content-Range: bytes 5-9/10" and 5 bytes
+  /nolength/NAME?size=N    the bytes of /file without Content-Length
+  /longer                  Content-Length 10, then 20 bytes
+  /dropped                 Content-Length 100000, then 1000 bytes and the connection closes
+  /endless-headers         header lines without end
+  /many-headers            500 header lines, then a body
+  /long-line               one header line of 10000 bytes
+  /stall                   status and headers, then nothing until the client leaves
+  /trickle/NAME?size=N     the bytes of /file with Content-Length, a few bytes at a time with pauses
+  /redirect/NAME           302 to /file/NAME
+  /echo                    the request head (and body) as the response body
+  /hits/PATH               how many requests reached /PATH so far
+  /notimage/NAME           200 with bytes that are no image
+"""
+import os
+import signal
+import socket
+import socketserver
+import sys
+import threading
+import time
+import urllib.parse
+from collections import Counter
+
+hits = Counter()
+hits_lock = threading.Lock()
+
+
+def content(name, size):
+    seed = name.encode() or b"x"
+    return bytes((seed[i % len(seed)] + i * 7) & 0xFF for i in range(size))
+
+
+class Handler(socketserver.StreamRequestHandler):
+    def read_head(self):
+        lines = []
+        while True:
+            line = self.rfile.readline(65537)
+            if not line or line in (b"\r\n", b"\n"):
+                break
+            lines.append(line)
+        return lines
+
+    def send(self, status, body=b"", headers=(), length=True):
+        out = [f"HTTP/1.0 {status}\r\n".encode(), b"Server: kel-test\r\n"]
+        out += [h.encode() + b"\r\n" for h in headers]
+        if length:
+            out.append(f"Content-Length: {len(body)}\r\n".encode())
+        out.append(b"\r\n")
+        self.wfile.write(b"".join(out) + body)
+
+    def handle(self):
+        head = self.read_head()
+        if not head:
+            return
+        request_line = head[0].decode("latin-1").split()
+        if len(request_line) < 2:
+            return
+        url = urllib.parse.urlsplit(request_line[1])
+        path = url.path
+        query = urllib.parse.parse_qs(url.query)
+        size = int(query.get("size", ["1000"])[0])
+        with hits_lock:
+            hits[path] += 1
+        body_in = b""
+        for line in head:
+            if line.lower().startswith(b"content-length:"):
+                body_in = self.rfile.read(int(line.split(b":")[1]))
+        parts = path.split("/")
+        kind = parts[1] if len(parts) > 1 else ""
+        name = "/".join(parts[2:])
+
+        if kind == "file":
+            self.send("200 OK", content(name, size))
+        elif kind == "status":
+            self.send(f"{name} Status", b"error page")
+        elif kind == "partial":
+            self.send("206 Partial Content", b"fghij", ["Content-Range: bytes 5-9/10"])
+        elif kind == "nolength":
+            self.send("200 OK", content(name, size), length=False)
+        elif kind == "longer":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\n" + b"x" * 20)
+        elif kind == "dropped":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\n" + b"y" * 1000)
+        elif kind == "endless-headers":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\n")
+            try:
+                for i in range(100000):
+                    self.wfile.write(f"X-Filler-{i}: {i}\r\n".encode())
+            except OSError:
+                pass
+        elif kind == "many-headers":
+            lines = "".join(f"X-Filler-{i}: {i}\r\n" for i in range(500))
+            self.wfile.write(f"HTTP/1.0 200 OK\r\n{lines}Content-Length: 4\r\n\r\nbody".encode())
+        elif kind == "long-line":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nX-Long: " + b"z" * 10000 + b"\r\n\r\nbody")
+        elif kind == "stall":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: 1000\r\n\r\nabc")
+            self.wfile.flush()
+            self.connection.settimeout(120)
+            try:
+                self.connection.recv(1)
+            except OSError:
+                pass
+        elif kind == "trickle":
+            data = content(name, size)
+            self.wfile.write(f"HTTP/1.0 200 OK\r\nContent-Length: {len(data)}\r\n\r\n".encode())
+            for i in range(0, len(data), 7):
+                self.wfile.write(data[i:i + 7])
+                self.wfile.flush()
+                time.sleep(0.01)
+        elif kind == "redirect":
+            self.send("302 Found", b"", [f"Location: /file/{name}"])
+        elif kind == "echo":
+            self.send("200 OK", b"".join(head) + b"\r\n" + body_in)
+        elif kind == "hits":
+            with hits_lock:
+                count = hits["/" + name]
+            self.send("200 OK", str(count).encode())
+        elif kind == "notimage":
+            self.send("200 OK", b"this is not an image at all")
+        else:
+            self.send("404 Not Found", b"no such path")
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def serve(state):
+    server = Server(("127.0.0.1", 0), Handler)
+    tmp = state + ".tmp"
+    with open(tmp, "w") as f:
+        f.write(f"{server.server_address[1]} {os.getpid()}\n")
+    os.replace(tmp, state)
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+    server.serve_forever()
+
+
+def start(state):
+    if os.path.exists(state):
+        stop(state)
+    pid = os.fork()
+    if pid == 0:
+        os.setsid()
+        devnull = os.open(os.devnull, os.O_RDWR)
+        for fd in (0, 1, 2):
+            os.dup2(devnull, fd)
+        try:
+            serve(state)
+        finally:
+            os._exit(0)
+    for _ in range(200):
+        if os.path.exists(state):
+            return 0
+        time.sleep(0.05)
+    return 1
+
+
+def stop(state):
+    try:
+        with open(state) as f:
+            pid = int(f.read().split()[1])
+        os.kill(pid, signal.SIGTERM)
+    except (OSError, ValueError, IndexError):
+        pass
+    try:
+        os.remove(state)
+    except OSError:
+        pass
+    return 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3 or sys.argv[1] not in ("start", "stop", "serve"):
+        print(__doc__)
+        sys.exit(2)
+    action, state_file = sys.argv[1], os.path.abspath(sys.argv[2])
+    if action == "serve":
+        serve(state_file)
+    else:
+        sys.exit(start(state_file) if action == "start" else stop(state_file))

@@ -1,0 +1,183 @@
+#include "services/HttpTransport.h"
+#include "services/SocketHttpTransport.h"
+#include "services/WinInetHttpTransport.h"
+#include "tests/cache/http_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD kShortTimeoutMs = 1500;
+
+std::string TempTarget(const char* name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "kel_transport_" + name;
+    DeleteFileA(path.c_str());
+    DeleteFileA((path + ".__T").c_str());
+    return path;
+}
+
+std::string Body(HttpTransport& transport)
+{
+    std::string body;
+    char piece[4096];
+    for (int got; (got = transport.Read(piece, sizeof piece)) > 0;) body.append(piece, static_cast<size_t>(got));
+    return body;
+}
+
+} // namespace
+
+TEST(HttpUrl, SplitsHostPortAndPath)
+{
+    struct Case {
+        const char* url;
+        const char* host;
+        int port;
+        const char* path;
+    } const cases[] = {
+        {"http://host:8080/x/y.png", "host", 8080, "/x/y.png"},
+        {"http://host", "host", 80, "/"},
+        {"HTTP://Host/a/b?c=d", "Host", 80, "/a/b?c=d"},
+        {"host/only/path", "host", 80, "/only/path"},
+        {"http://host:81", "host", 81, "/"},
+        {"", "", 80, "/"},
+    };
+    for (const Case& c : cases) {
+        const HttpUrl parsed = ParseHttpUrl(c.url);
+        EXPECT_EQ(parsed.host, c.host) << c.url;
+        EXPECT_EQ(parsed.port, c.port) << c.url;
+        EXPECT_EQ(parsed.path, c.path) << c.url;
+    }
+    EXPECT_EQ(ParseHttpUrl(nullptr).host, "");
+}
+
+TEST(SocketHttpTransport, BuildsTheRequestLineByLine)
+{
+    HttpUrl url;
+    url.host = "h";
+    url.path = "/p";
+    const std::string head = "HTTP/1.0\r\nConnection: Close\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 5.0; KelVan)\r\nHost: h";
+    struct Case {
+        const char* body;
+        int length;
+        int range;
+        std::string expected;
+    } const cases[] = {
+        {nullptr, 0, 0, "GET /p " + head + "\r\n\r\n"},
+        {nullptr, 0, 12, "GET /p " + head + "\r\nRange: bytes=12-\r\n\r\n"},
+        {"a=1&b=2", 7, 0, "POST /p " + head + "\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\na=1&b=2"},
+        // The body ends at its first zero byte, and the length says so.
+        {"ab\0cd", 5, 0, "POST /p " + head + "\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nab"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SocketHttpTransport::BuildRequest(url, c.body, c.length, c.range), c.expected);
+    }
+}
+
+TEST(SocketHttpTransport, SendsTheRequestToTheUrlsPortAndPath)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    SocketHttpTransport transport;
+    int start = 7;
+    ASSERT_TRUE(transport.Request(ServerUrl("/echo").c_str(), nullptr, 0, &start));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(Body(transport), "GET /echo HTTP/1.0\r\nConnection: Close\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE "
+                               "5.0; KelVan)\r\nHost: 127.0.0.1\r\nRange: bytes=7-\r\n\r\n");
+
+    ASSERT_TRUE(transport.Request(ServerUrl("/echo").c_str(), "x=1", 3));
+    const std::string echoed = Body(transport);
+    EXPECT_EQ(echoed.substr(0, 10), "POST /echo");
+    EXPECT_NE(echoed.find("Content-Length: 3\r\n\r\nx=1"), std::string::npos) << echoed;
+}
+
+TEST(SocketHttpTransport, PartialAnswerNeedsARangeVariable)
+{
+    SocketHttpTransport transport;
+    int start = 0;
+    ASSERT_TRUE(transport.Request(ServerUrl("/partial").c_str(), nullptr, 0, &start));
+    EXPECT_EQ(start, 5);
+    EXPECT_EQ(Body(transport), "fghij");
+    EXPECT_FALSE(transport.Request(ServerUrl("/partial").c_str()));
+    EXPECT_FALSE(transport.IsOpen());
+}
+
+TEST(WinInetHttpTransport, SendsItsAgentName)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    WinInetHttpTransport transport;
+    ASSERT_TRUE(transport.Request(ServerUrl("/echo").c_str()));
+    const std::string echoed = Body(transport);
+    EXPECT_EQ(echoed.substr(0, 20), "GET /echo HTTP/1.0\r\n") << echoed;
+    EXPECT_NE(echoed.find("User-Agent: Kelvan\r\n"), std::string::npos) << echoed;
+}
+
+// Every server behaviour, through both transports: the target holds exactly
+// the body after a success and does not exist after a failure, and the
+// temporary file never stays behind.
+TEST(HttpTransport, DownloadsOrFailsCleanly)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    struct Case {
+        const char* path;
+        bool socketOk;
+        bool winInetOk;
+        std::string expected;
+        bool socketOnly = false;
+    } const cases[] = {
+        {"/file/plain?size=9000", true, true, ExpectedContent("plain", 9000)},
+        {"/nolength/open?size=3000", true, true, ExpectedContent("open", 3000)},
+        {"/trickle/slow?size=300", true, true, ExpectedContent("slow", 300)},
+        {"/status/404", false, false, ""},
+        {"/status/500", false, false, ""},
+        {"/partial", false, false, ""},
+        {"/dropped", false, false, ""},
+        {"/stall", false, false, ""},
+        // Redirects are followed by the system library only.
+        {"/redirect/moved", false, true, ExpectedContent("moved", 1000)},
+        {"/longer", false, false, ""},
+        {"/many-headers", false, false, ""},
+        // The system library reads an endless head for minutes before it gives up.
+        {"/endless-headers", false, false, "", true},
+        {"/long-line", false, true, "body"},
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const Case& c : cases) {
+            if (kind == 1 && c.socketOnly) continue;
+            std::unique_ptr<HttpTransport> transport;
+            if (kind == 0) {
+                transport = std::make_unique<SocketHttpTransport>();
+            } else {
+                transport = std::make_unique<WinInetHttpTransport>();
+            }
+            transport->SetTimeout(kShortTimeoutMs);
+            const std::string target = TempTarget("download.bin");
+            const bool ok = kind == 0 ? c.socketOk : c.winInetOk;
+            const char* name = kind == 0 ? "socket" : "wininet";
+            EXPECT_EQ(transport->DownloadToFile(ServerUrl(c.path).c_str(), target.c_str()) != FALSE, ok)
+                << name << " " << c.path;
+            EXPECT_FALSE(FileExistsAt(target + ".__T")) << name << " " << c.path;
+            if (ok) {
+                EXPECT_EQ(ReadWholeFile(target), c.expected) << name << " " << c.path;
+            } else {
+                EXPECT_FALSE(FileExistsAt(target)) << name << " " << c.path;
+            }
+            DeleteFileA(target.c_str());
+        }
+    }
+}
+
+TEST(HttpTransport, RefusesHostsThatCannotBeReached)
+{
+    for (const char* url : {"http://", "http://127.0.0.1:1/x", "http://127.0.0.1:99999/x", "http://:80/x"}) {
+        SocketHttpTransport socket;
+        socket.SetTimeout(kShortTimeoutMs);
+        EXPECT_FALSE(socket.Request(url)) << url;
+        WinInetHttpTransport wininet;
+        wininet.SetTimeout(kShortTimeoutMs);
+        EXPECT_FALSE(wininet.Request(url)) << url;
+    }
+}
