@@ -25,7 +25,7 @@ build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
-	scripts/wine-env.sh session ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	scripts/wine-env.sh session ctest --test-dir $(BUILD) --output-on-failure --timeout 600 -j$(JOBS)
 
 demo: build
 	scripts/wine-env.sh session scripts/demo.sh

@@ -21,10 +21,15 @@ using ActionEnumCallback = void(__stdcall*)(const char* elementName, void* conte
 
 // One per module: knows the element creators, keeps the live instances of each
 // element name and dispatches calls to them.
+//
+// The operations that other modules reach through the action manager are
+// virtual: every module links its own copy of this code, and a table entry that
+// one module's code built inside another module's factory would keep pointing
+// into the first module's code after it unloads.
 class ActionFactory : public CKelSingletonEx<ActionFactory> {
 public:
     ActionFactory();
-    ~ActionFactory();
+    virtual ~ActionFactory();
     ActionFactory(const ActionFactory&) = delete;
     ActionFactory& operator=(const ActionFactory&) = delete;
 
@@ -34,12 +39,12 @@ public:
     BOOL Enumerate(ActionEnumCallback callback, void* context);
 
     CKelPtr<ActionElement> CreateElement(std::string_view name);
-    ActionElement* CreateAndAdd(std::string_view name);
+    virtual ActionElement* CreateAndAdd(std::string_view name);
     CKelPtr<ActionElementList> FindElements(std::string_view name);
     CKelPtr<ActionElementList> GetOrCreate(std::string_view name, int createAlways);
-    long Dispatch(const char* element, const char* method, CKelVariant* args, CKelVariant* result,
+    virtual long Dispatch(const char* element, const char* method, CKelVariant* args, CKelVariant* result,
                   int broadcast, unsigned targetId, int createAlways);
-    BOOL RemoveElement(ActionElement* element);
+    virtual BOOL RemoveElement(ActionElement* element);
 
     void SetModuleHandle(HINSTANCE module) { module_ = module; }
     HINSTANCE GetModuleHandle() const { return module_; }

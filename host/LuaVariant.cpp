@@ -92,9 +92,9 @@ void SetOwnValue(lua_State* L, int index, CKelVariant& out)
         int isInteger = 0;
         const lua_Integer value = lua_tointegerx(L, index, &isInteger);
         if (!isInteger) luaL_error(L, "number %f has no variant form (use an integer)", lua_tonumber(L, index));
-        if (value < INT32_MIN || value > INT32_MAX)
-            luaL_error(L, "integer %I is beyond 32 bits (use kel.i64 or kel.ptr)", value);
-        out.SetInt(static_cast<int>(value));
+        // Integers beyond 32 bits keep their value as the 64-bit kind.
+        if (value < INT32_MIN || value > INT32_MAX) out.SetInt64(value);
+        else out.SetInt(static_cast<int>(value));
         return;
     }
     case LUA_TUSERDATA:

@@ -1,6 +1,7 @@
 #pragma once
 // Mapping between Lua values and CKelVariant.
-//   Lua -> variant: string -> VT_BSTR; integer -> VT_I4; boolean -> VT_I4 0/1;
+//   Lua -> variant: string -> VT_BSTR; integer -> VT_I4 (VT_I8 beyond 32 bits);
+//   boolean -> VT_I4 0/1;
 //   kel.ptr(n) -> VT_UI4; kel.i64(n) -> VT_I8; table -> children named by
 //   tostring(key), with field _value as the variant's own value.
 //   variant -> Lua: no children -> the plain value (nil when empty); children ->
@@ -12,7 +13,7 @@ class CKelVariant;
 namespace kelhost {
 
 // Fills `out` from the value at `index`; raises a Lua error for values that have
-// no variant form (functions, fractional numbers, integers beyond 32 bits).
+// no variant form (functions, fractional numbers).
 void ToVariant(lua_State* L, int index, CKelVariant& out);
 // Pushes the Lua form of `value`.
 void PushVariant(lua_State* L, CKelVariant& value);

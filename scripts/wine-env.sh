@@ -15,7 +15,9 @@ build=${KEL_BUILD_DIR:-$root/build}
 
 export WINEPREFIX=${KEL_WINEPREFIX:-$build/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml="}
+# No Mono/Gecko install prompts, and no debugger: a crashing program ends at
+# once instead of waiting in winedbg.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winedbg.exe=d"}
 export WINEARCH=win32
 # ALSA reads this file instead of the system one: the system configuration plus a
 # default device that accepts and discards what is played, so DirectSound opens

@@ -44,4 +44,4 @@ kel.element("Broken", { Fail = function() error("broken callback") end })
 kel.call("ContainerXmlType", "AddCallbackAction", {
   event_method = "GetXmlType", callback_elementname = "Broken", callback_method = "Fail",
 })
-check.fails("broken callback", kel.call, "ContainerXmlType", "GetXmlType")
+check.fails("broken callback", kel.call, "ContainerXmlType", "GetXmlType", { tag = "third" })

@@ -40,7 +40,7 @@ check.eq(none, nil, "no argument, empty result")
 check.eq(kel.hex(0x80004005), "0x80004005", "hex")
 check.fails("no variant form", kel.call, "Mirror", "Echo", { v = 1.5 })
 check.fails("no variant form", kel.call, "Mirror", "Echo", { v = print })
-check.fails("beyond 32 bits", kel.call, "Mirror", "Echo", { v = 1 << 40 })
+check.eq(echo(1 << 40), 1 << 40, "an integer beyond 32 bits travels as 64-bit")
 check.fails("unknown window handle", kel.send, kel.ptr(0x1234), 0)
 
 -- Options: create-always makes a second instance, target id picks one.
