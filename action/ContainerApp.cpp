@@ -9,7 +9,7 @@ ContainerApp::ContainerApp()
 {
     CKelKeyContainer::Instance().Prepare();
     ModuleEnvironment::Instance()->Init(nullptr);
-    SoundSystem::Instance();
+    SoundSystem::Instance()->Start();
     XmlScript::Instance()->Init();
 }
 

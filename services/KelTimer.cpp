@@ -1,0 +1,6 @@
+#include "services/KelTimer.h"
+
+bool CKelTimer::OnTimer()
+{
+    return owner_ ? owner_->OnTimer(this) : false;
+}
