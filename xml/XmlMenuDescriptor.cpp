@@ -51,7 +51,7 @@ int XmlMenuItemContainer::ParseItem(const XmlElement& element)
     return ParseNode(element, "ITEM");
 }
 
-XmlMenuContainer::XmlMenuContainer() : colors_(DefaultColors()) {}
+XmlMenuContainer::XmlMenuContainer(const XmlMenuColors& defaults) : defaults_(defaults), colors_(defaults) {}
 
 int XmlMenuContainer::LoadElement(const XmlElement& element)
 {
@@ -97,7 +97,7 @@ XmlMenuColors XmlMenuContainer::DefaultColors()
 int XmlMenuContainer::ParseColors(const XmlElement& element)
 {
     if (!element.IsName("COLORS")) return 0;
-    colors_ = DefaultColors();
+    colors_ = defaults_;
     for (int i = 0; i < MENU_COLOR_COUNT; ++i) {
         if (const char* text = element.Attribute(kColorNames[i])) colors_[i] = XmlType::ToColor(text);
     }

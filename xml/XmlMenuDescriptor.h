@@ -99,7 +99,9 @@ public:
 // A MENU node, with its drawing style, icon strip and colour set.
 class XmlMenuContainer : public XmlMenuDescriptor {
 public:
-    XmlMenuContainer();
+    // defaults: the system colours the colour set starts from (and every
+    // COLORS element starts again from).
+    explicit XmlMenuContainer(const XmlMenuColors& defaults = DefaultColors());
 
     int LoadElement(const XmlElement& element) override;
     virtual int ParseMenu(const XmlElement& element);
@@ -114,7 +116,7 @@ public:
     COLORREF GetImageMaskColor() const { return imageMaskColor_; }
     const XmlMenuColors& GetColors() const { return colors_; }
 
-    // The system colours a COLORS element starts from.
+    // The current system colours, in colour-set order.
     static XmlMenuColors DefaultColors();
 
 private:
@@ -123,5 +125,6 @@ private:
     int imageWidth_ = 0;
     int imageHeight_ = 0;
     COLORREF imageMaskColor_ = RGB(255, 0, 255);
+    XmlMenuColors defaults_;
     XmlMenuColors colors_;
 };

@@ -8,7 +8,7 @@ int XmlMenuLoader::OnElement(const XmlElement& element)
 {
     const int depth = element.GetDepth();
     if (element.IsName("MENU")) {
-        menu_.Reset(new XmlMenuContainer());
+        menu_.Reset(new XmlMenuContainer(defaultColors_));
         menu_->SetDepth(depth);
         popup_.Reset();
     } else if (element.IsName("POPUP")) {

@@ -18,6 +18,8 @@ private:
     static int Offer(const CKelPtr<XmlMenuDescriptor>& slot, const XmlElement& element,
                      bool leafSlot);
 
+    // Read once per walk: asking the system per menu is slow.
+    const XmlMenuColors defaultColors_ = XmlMenuContainer::DefaultColors();
     CKelPtr<XmlMenuDescriptor> menu_;
     CKelPtr<XmlMenuDescriptor> popup_;
     CKelPtr<XmlMenuDescriptor> item_;

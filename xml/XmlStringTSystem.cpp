@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 // Replaces every backslash + from pair with to. Double-byte characters are
@@ -27,10 +29,23 @@ void ExpandEscape(std::string& text, char from, char to)
 
 } // namespace
 
+std::string_view XmlStringTSystem::Keep(const char* text)
+{
+    const std::size_t size = std::strlen(text);
+    char* copy = static_cast<char*>(arena_.allocate(size + 1, 1));
+    std::memcpy(copy, text, size + 1);
+    return {copy, size};
+}
+
 int XmlStringTSystem::AddString(const char* id, const char* text)
 {
     if (!id || !text) return 0;
-    strings_[id] = text;
+    auto it = strings_.find(id);
+    if (it != strings_.end()) {
+        it->second = Keep(text);
+    } else {
+        strings_.emplace(Keep(id), Keep(text));
+    }
     return 1;
 }
 
@@ -38,7 +53,7 @@ std::string XmlStringTSystem::FindString(const char* id) const
 {
     if (!id) return {};
     auto it = strings_.find(id);
-    std::string text = it == strings_.end() ? std::string(id) : it->second;
+    std::string text(it == strings_.end() ? std::string_view(id) : it->second);
     if (text.find('\\') != std::string::npos) {
         ExpandEscape(text, 'r', '\r');
         ExpandEscape(text, 'n', '\n');
