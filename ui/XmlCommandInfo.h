@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+// One COMMAND element of a window definition: which message or notification of
+// which control calls which script method.
+struct _st_XMLCOMMANDINFO {
+    int msg = 0;          // a WM_* value; 0 when absent
+    int notify = 0;       // a notification code; 0 when absent
+    std::string name;     // the control the command listens to
+    std::string module;
+    std::string action;   // the element to call
+    std::string method;
+};
