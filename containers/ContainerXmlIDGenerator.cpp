@@ -5,6 +5,22 @@
 
 #include <string>
 
+namespace {
+
+std::string NameArgument(CKelVariant* args)
+{
+    CKelVariant scratch;
+    return ArgsOf(args, scratch).Child("name").AsString();
+}
+
+// Ids go out in the pointer kind.
+void WriteID(CKelVariant* result, UINT id)
+{
+    if (result) result->Child("id").SetPointer(static_cast<UINT_PTR>(id));
+}
+
+} // namespace
+
 ContainerXmlIDGenerator::ContainerXmlIDGenerator()
 {
     RegisterOwn("GetXmlIDGenerator", &ContainerXmlIDGenerator::GetXmlIDGenerator);
@@ -20,19 +36,13 @@ long ContainerXmlIDGenerator::GetXmlIDGenerator(CKelVariant*, CKelVariant* resul
 
 long ContainerXmlIDGenerator::CreateID(CKelVariant* args, CKelVariant* result)
 {
-    CKelVariant scratch;
-    const std::string name = ArgsOf(args, scratch).Child("name").AsString();
-    const UINT id = XmlIDGenerator::Instance()->CreateID(name.c_str());
-    if (result) result->Child("id").SetPointer(static_cast<UINT_PTR>(id));
+    WriteID(result, XmlIDGenerator::Instance()->CreateID(NameArgument(args).c_str()));
     return S_OK;
 }
 
 long ContainerXmlIDGenerator::FindID(CKelVariant* args, CKelVariant* result)
 {
-    CKelVariant scratch;
-    const std::string name = ArgsOf(args, scratch).Child("name").AsString();
-    const UINT id = XmlIDGenerator::Instance()->FindID(name.c_str());
-    if (result) result->Child("id").SetPointer(static_cast<UINT_PTR>(id));
+    WriteID(result, XmlIDGenerator::Instance()->FindID(NameArgument(args).c_str()));
     return S_OK;
 }
 

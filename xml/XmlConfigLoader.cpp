@@ -34,9 +34,13 @@ int XmlConfigLoader::LoadFile(const XmlElement& element)
     const int folder = XmlType::ToBool(element.Attribute("specificpath"));
     const int enciphered = XmlType::ToBool(element.Attribute("encrypt"));
     XmlScriptSystem* scripts = XmlScriptSystem::Instance();
-    const XmlLoadStatus status = scripts->LoadScriptStatus(file, folder, enciphered);
-    if (status == XmlLoadStatus::NotFound) {
-        return Refuse(element, "FILE include not found: " + scripts->GetFullPath(folder == 1, file));
+    const std::string path = scripts->GetFullPath(folder == 1, file);
+    if (scripts->IsBeingRead(path)) return Refuse(element, "FILE include cycle: " + path);
+    if (scripts->GetReadDepth() >= XmlScriptSystem::kMaxIncludeDepth) {
+        return Refuse(element, "FILE includes nested deeper than " +
+                                   std::to_string(XmlScriptSystem::kMaxIncludeDepth) + ": " + path);
     }
+    const XmlLoadStatus status = scripts->LoadScriptStatus(file, folder, enciphered);
+    if (status == XmlLoadStatus::NotFound) return Refuse(element, "FILE include not found: " + path);
     return status == XmlLoadStatus::Loaded ? 1 : 0;
 }

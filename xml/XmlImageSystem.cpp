@@ -2,9 +2,7 @@
 
 int XmlImageSystem::AddImageInfo(const CKelPtr<XmlImageInfo>& info)
 {
-    if (!info || info->GetName().empty()) return 0;
-    images_.Put(info->GetName(), info);
-    return 1;
+    return images_.AddNamed(info);
 }
 
 XmlImageInfo* XmlImageSystem::FindImageInfo(const char* name) const
@@ -14,7 +12,5 @@ XmlImageInfo* XmlImageSystem::FindImageInfo(const char* name) const
 
 std::string XmlImageSystem::FindImageFile(const char* name) const
 {
-    if (!name) return {};
-    const XmlImageInfo* info = images_.FindRaw(name);
-    return info ? info->GetFullPath() : std::string(name);
+    return images_.FindFile(name);
 }

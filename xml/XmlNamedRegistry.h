@@ -35,6 +35,23 @@ public:
 
     std::size_t Count() const { return items_.size(); }
 
+    // For items that know their name and path (images, sounds): registers the
+    // item under its name; 0 for null or a nameless item.
+    int AddNamed(const CKelPtr<T>& item)
+    {
+        if (!item || item->GetName().empty()) return 0;
+        Put(item->GetName(), item);
+        return 1;
+    }
+
+    // The registered item's full path; an unknown name is taken as a path.
+    std::string FindFile(const char* name) const
+    {
+        if (!name) return {};
+        const T* item = FindRaw(name);
+        return item ? item->GetFullPath() : std::string(name);
+    }
+
 private:
     std::unordered_map<std::string, CKelPtr<T>> items_;
     std::vector<CKelPtr<T>> retired_;

@@ -1,5 +1,6 @@
 #include "xml/XmlScriptSystem.h"
 
+#include "action/KelString.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlElement.h"
 #include "xml/XmlLoadObserver.h"
@@ -129,6 +130,13 @@ std::string XmlScriptSystem::GetFullPath(bool specific, std::string_view file) c
     std::string path = specific ? specificPath_ : commonPath_;
     path += file;
     return path;
+}
+
+bool XmlScriptSystem::IsBeingRead(std::string_view path) const
+{
+    const std::string wanted = KelLower(path);
+    return std::any_of(sources_.begin(), sources_.end(),
+                       [&](const Source& source) { return KelLower(source.path) == wanted; });
 }
 
 void XmlScriptSystem::ReportFailure(const XmlElement* element, std::string_view reason)

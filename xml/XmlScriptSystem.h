@@ -22,6 +22,10 @@ enum class XmlLoadStatus {
 // Holds the two resource folders and loads resource files from them.
 class XmlScriptSystem : public CKelSingletonEx<XmlScriptSystem> {
 public:
+    // Files read inside one another (FILE includes) deeper than this are
+    // refused: every level costs stack.
+    static constexpr std::size_t kMaxIncludeDepth = 64;
+
     virtual ~XmlScriptSystem() = default;
 
     // Any null argument: does nothing and returns 0. Otherwise stores both
@@ -36,6 +40,11 @@ public:
     std::string GetSpecificPath() const { return specificPath_; }
     // Folder and file joined by plain concatenation, no separator added.
     std::string GetFullPath(bool specific, std::string_view file) const;
+
+    // Whether path (letter case aside) is one of the files being read now: an
+    // include of it would never end.
+    bool IsBeingRead(std::string_view path) const;
+    std::size_t GetReadDepth() const { return sources_.size(); }
 
     // Diagnostics: null (the default) keeps loads silent.
     void SetObserver(IXmlLoadObserver* observer) { observer_ = observer; }

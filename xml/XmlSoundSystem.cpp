@@ -2,9 +2,7 @@
 
 int XmlSoundSystem::AddSoundInfo(const CKelPtr<XmlSoundInfo>& info)
 {
-    if (!info || info->GetName().empty()) return 0;
-    sounds_.Put(info->GetName(), info);
-    return 1;
+    return sounds_.AddNamed(info);
 }
 
 XmlSoundInfo* XmlSoundSystem::FindSoundInfo(const char* name) const
@@ -14,7 +12,5 @@ XmlSoundInfo* XmlSoundSystem::FindSoundInfo(const char* name) const
 
 std::string XmlSoundSystem::FindSoundFile(const char* name) const
 {
-    if (!name) return {};
-    const XmlSoundInfo* info = sounds_.FindRaw(name);
-    return info ? info->GetFullPath() : std::string(name);
+    return sounds_.FindFile(name);
 }

@@ -205,4 +205,35 @@ TEST_F(ScriptLoading, SameFileMayBeIncludedAgainAndLaterDefinitionsWin)
     EXPECT_EQ(ConfigValue("N.value"), "from v");
 }
 
+TEST_F(ScriptLoading, IncludeCyclesAndEndlessChainsFailCleanly)
+{
+    RecordingObserver observer;
+    Scripts()->SetObserver(&observer);
+    scratch_.Write("self.xml", "<CONFIG_INFO><CONFIG name='S' value='1'/><FILE file='SELF.xml'/></CONFIG_INFO>");
+    scratch_.Write("a.xml", "<CONFIG_INFO><FILE file='b.xml'/></CONFIG_INFO>");
+    scratch_.Write("b.xml", "<CONFIG_INFO><FILE file='a.xml'/></CONFIG_INFO>");
+    EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "self.xml"), 0);
+    EXPECT_EQ(ConfigValue("S.value"), "1");
+    EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "a.xml"), 0);
+    ASSERT_EQ(observer.failures.size(), 2u);
+    EXPECT_EQ(observer.failures[0].reason, "FILE include cycle: " + scratch_.Path() + "SELF.xml");
+    EXPECT_EQ(observer.failures[1].reason, "FILE include cycle: " + scratch_.Path() + "a.xml");
+
+    // Distinct files, one including the next: fine up to the limit.
+    const int limit = static_cast<int>(XmlScriptSystem::kMaxIncludeDepth);
+    for (int i = 0; i <= limit; ++i) {
+        scratch_.Write("chain" + std::to_string(i) + ".xml",
+                       "<CONFIG_INFO><CONFIG name='C' value='" + std::to_string(i) + "'/><FILE file='chain" +
+                           std::to_string(i + 1) + ".xml'/></CONFIG_INFO>");
+    }
+    scratch_.Write("chain" + std::to_string(limit - 1) + ".xml", "<CONFIG_INFO/>");
+    EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "chain0.xml"), 1);
+    EXPECT_EQ(ConfigValue("C.value"), std::to_string(limit - 2));
+    scratch_.Write("chain" + std::to_string(limit - 1) + ".xml",
+                   "<CONFIG_INFO><FILE file='chain" + std::to_string(limit) + ".xml'/></CONFIG_INFO>");
+    EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "chain0.xml"), 0);
+    EXPECT_EQ(observer.failures.back().reason.rfind("FILE includes nested deeper than 64", 0), 0u);
+    Scripts()->SetObserver(nullptr);
+}
+
 } // namespace
