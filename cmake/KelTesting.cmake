@@ -24,3 +24,14 @@ function(kel_add_lua_test name script)
     add_test(NAME ${name} COMMAND ${cmd} ${script} ${ARG_ARGS}
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
+
+# Adds every folder below the current one that has a CMakeLists.txt (one per
+# test area or benchmark), so new folders need no registration.
+function(kel_add_subfolders)
+    file(GLOB folders LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(folder ${folders})
+        if(EXISTS ${folder}/CMakeLists.txt)
+            add_subdirectory(${folder})
+        endif()
+    endforeach()
+endfunction()
