@@ -13,5 +13,13 @@ public:
     ModuleEnvironment(const ModuleEnvironment&) = delete;
     ModuleEnvironment& operator=(const ModuleEnvironment&) = delete;
 
+    // Always 1; a GDI+ start-up failure leaves images unavailable.
     BOOL Init(HWND window);
+
+    // Whether this module has GDI+ running.
+    static bool IsGdiplusRunning();
+
+private:
+    bool initialised_ = false;
+    bool socketsStarted_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "services/SocketHttpTransport.h"
 #include "services/WinInetHttpTransport.h"
+#include "xml/XmlConfigSystem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -116,7 +117,22 @@ FileCacheSystem::~FileCacheSystem()
 void FileCacheSystem::SetAvatarServer(const char* schemeAndHost)
 {
     CKelLockGuard guard(lock_);
-    avatarBase_ = schemeAndHost && *schemeAndHost ? std::string(schemeAndHost) + kAvatarPath : std::string();
+    avatarServer_ = schemeAndHost ? schemeAndHost : "";
+    avatarServerSet_ = true;
+}
+
+std::string FileCacheSystem::AvatarBase() const
+{
+    std::string server;
+    {
+        CKelLockGuard guard(lock_);
+        if (avatarServerSet_) server = avatarServer_;
+    }
+    if (server.empty()) {
+        const XmlConfigSystem* config = XmlConfigSystem::Peek();
+        if (config) server = config->GetConfigInfo(kConfigKey);
+    }
+    return server.empty() ? server : server + kAvatarPath;
 }
 
 std::string FileCacheSystem::LocalPath(const char* url) const
@@ -126,11 +142,7 @@ std::string FileCacheSystem::LocalPath(const char* url) const
     if (length < 7 || length >= kMaxTextLength) return "";
     const std::string text(url, length);
 
-    std::string avatarBase;
-    {
-        CKelLockGuard guard(lock_);
-        avatarBase = avatarBase_;
-    }
+    const std::string avatarBase = AvatarBase();
     std::string path;
     if (!avatarBase.empty() && text.compare(0, avatarBase.size(), avatarBase) == 0) {
         const std::string name = text.substr(text.rfind('/') + 1);

@@ -41,8 +41,9 @@ struct DownloadJob {
 //
 // Avatar pictures live under the avatar root (registry value "root" of
 // HKCU\Software\Kelvan\Torva\Install, plus "Avatar\") in 64 buckets; their
-// server's scheme and host come from the configuration key "AVATARIMAGESERVER"
-// (for example "http://img.example.com"), handed over with SetAvatarServer.
+// server's scheme and host come from the configuration value
+// "AVATARIMAGESERVER.value" (a CONFIG element named AVATARIMAGESERVER, for
+// example value="http://img.example.com"), unless SetAvatarServer gave them.
 // Every other URL maps into "cachefiles\" beside the host executable.
 class FileCacheSystem : public CKelSingletonEx<FileCacheSystem> {
 public:
@@ -52,7 +53,7 @@ public:
     static constexpr DWORD kRefusalMs = 300000;
     static constexpr size_t kMaxTextLength = 1024;
     static constexpr char kAvatarPath[] = "/charimg/item_real2/";
-    static constexpr char kConfigKey[] = "AVATARIMAGESERVER";
+    static constexpr char kConfigKey[] = "AVATARIMAGESERVER.value";
 
     // Results of RequestFile.
     enum { kRequestFailed = 0, kFileReady = 1, kQueued = 2 };
@@ -72,7 +73,8 @@ public:
                     LPARAM lparam, BOOL forceReload, BOOL computePath);
     BOOL AddWaiter(const char* url, const char* path, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-    // Scheme and host of the avatar image server, without the path.
+    // Scheme and host of the avatar image server, without the path; overrides
+    // the configuration value.
     void SetAvatarServer(const char* schemeAndHost);
     // 0: the socket transport (the default); anything else: WinINet.
     void SetTransportChoice(int choice) { transportChoice_ = choice; }
@@ -85,6 +87,7 @@ public:
 
 private:
     std::string LocalPath(const char* url) const;
+    std::string AvatarBase() const;
     bool IsRefusedLocked(const std::string& path);
     void WorkerLoop();
     int PickJobLocked() const;
@@ -103,7 +106,8 @@ private:
     std::atomic<int> transportChoice_{0};
     std::atomic<DWORD> timeoutMs_;
     std::atomic<TickSource> tickSource_{&GetTickCount};
-    std::string avatarBase_;
+    std::string avatarServer_;
+    bool avatarServerSet_ = false;
     std::string avatarRoot_;
     std::string cacheFolder_;
 };

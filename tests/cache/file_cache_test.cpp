@@ -1,5 +1,6 @@
 #include "services/FileCacheSystem.h"
 #include "tests/cache/http_test_support.h"
+#include "xml/XmlConfigSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -250,4 +251,17 @@ TEST_F(FileCacheTest, FullJobTableRefusesAndShutdownStopsStalledWorkers)
     EXPECT_EQ(Request(first), FileCacheSystem::kQueued);
     ASSERT_TRUE(Eventually([] { return ServerHits("/stall/slot2") + ServerHits("/stall/slot1") >= 2; }));
     cache_.reset();
+}
+
+TEST(FileCacheConfig, AvatarServerComesFromTheConfiguration)
+{
+    XmlConfigSystem::Instance()->SetConfigInfo(FileCacheSystem::kConfigKey, "http://configured.test");
+    FileCacheSystem cache;
+    char path[1024];
+    ASSERT_TRUE(cache.LocalPathFor("http://configured.test/charimg/item_real2/a", path, sizeof path));
+    EXPECT_EQ(std::string(path), cache.AvatarRoot() + "33\\a");
+    cache.SetAvatarServer("http://other.test");
+    ASSERT_TRUE(cache.LocalPathFor("http://configured.test/charimg/item_real2/a", path, sizeof path));
+    EXPECT_EQ(std::string(path), cache.CacheFolder() + "configured.testCcharimgCitemTreal2Ca");
+    XmlConfigSystem::Release();
 }

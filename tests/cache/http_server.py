@@ -21,12 +21,14 @@ Paths:
   /redirect/NAME           302 to /file/NAME
   /echo                    the request head (and body) as the response body
   /hits/PATH               how many requests reached /PATH so far
+  /bmp/WxH/RRGGBB          a one-colour 24-bit bitmap file
   /notimage/NAME           200 with bytes that are no image
 """
 import os
 import signal
 import socket
 import socketserver
+import struct
 import sys
 import threading
 import time
@@ -40,6 +42,19 @@ hits_lock = threading.Lock()
 def content(name, size):
     seed = name.encode() or b"x"
     return bytes((seed[i % len(seed)] + i * 7) & 0xFF for i in range(size))
+
+
+def bmp(spec):
+    """A 24-bit bitmap file from "WxH/RRGGBB" (one colour)."""
+    size, colour = spec.split("/")
+    w, h = (int(v) for v in size.split("x"))
+    r, g, b = bytes.fromhex(colour)
+    row = bytes([b, g, r]) * w
+    row += b"\0" * ((4 - len(row) % 4) % 4)
+    pixels = row * h
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
 
 
 class Handler(socketserver.StreamRequestHandler):
@@ -128,6 +143,8 @@ class Handler(socketserver.StreamRequestHandler):
             with hits_lock:
                 count = hits["/" + name]
             self.send("200 OK", str(count).encode())
+        elif kind == "bmp":
+            self.send("200 OK", bmp(name))
         elif kind == "notimage":
             self.send("200 OK", b"this is not an image at all")
         else:

@@ -1,0 +1,63 @@
+#pragma once
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <memory>
+#include <vector>
+
+// A GDI+ bitmap with frames: either the file's own frames (an animated GIF,
+// with their delays) or a horizontal strip of equal cells played with one
+// delay. Every frame is turned into a cached bitmap once, at load time.
+class AnimatedBitmap : public Gdiplus::GdiplusBase {
+public:
+    static constexpr int kDefaultFrameMs = 100;
+
+    // Null when GDI+ cannot read the file or make its frames.
+    static std::unique_ptr<AnimatedBitmap> FromFile(const wchar_t* path, int cellCount, int cellDelay);
+    static std::unique_ptr<AnimatedBitmap> FromHBITMAP(HBITMAP bitmap, int cellCount, int cellDelay);
+
+    ~AnimatedBitmap();
+    AnimatedBitmap(const AnimatedBitmap&) = delete;
+    AnimatedBitmap& operator=(const AnimatedBitmap&) = delete;
+
+    Gdiplus::Status LastStatus() const { return status_; }
+    Gdiplus::Bitmap* Image() const { return image_.get(); }
+    int FrameCount() const { return frameCount_; }
+    int CellCount() const { return cellCount_; }
+    int CurrentFrame() const { return current_; }
+    // The image width, or one cell's width for a strip.
+    int Width() const;
+    int Height() const;
+
+    void SetFrame(int index);
+    // Duration of frame index in milliseconds before the speed applies.
+    DWORD FrameDuration(int index) const;
+    // Advances to the next frame when its time (measured with now) has come.
+    bool Animate(double speed, bool selectFrame, DWORD now);
+
+    Gdiplus::Status DrawAt(HDC hdc, int x, int y) const;
+    Gdiplus::Status DrawStretched(HDC hdc, const Gdiplus::Rect& dest, const Gdiplus::Rect& src, Gdiplus::Unit unit,
+                                  const Gdiplus::ImageAttributes* attributes,
+                                  Gdiplus::InterpolationMode interpolation) const;
+    // A new GDI bitmap of the current image composed on the background colour.
+    HBITMAP GetHBITMAP(COLORREF background) const;
+
+private:
+    AnimatedBitmap(std::unique_ptr<Gdiplus::Bitmap> image, int cellCount, int cellDelay);
+    bool MakeFrames();
+    bool MakeCellFrames();
+    bool CacheFrame(Gdiplus::Bitmap& frame, Gdiplus::Graphics& screen);
+
+    Gdiplus::Status status_ = Gdiplus::Ok;
+    std::unique_ptr<Gdiplus::Bitmap> image_;
+    int frameCount_ = 0;
+    int cellCount_ = 0;
+    int current_ = 0;
+    int cellDelay_ = 0;
+    DWORD lastChange_ = 0;
+    bool started_ = false;
+    GUID dimension_{};
+    std::vector<UINT> frameDelays_;  // hundredths of a second, one per frame; empty without the property
+    std::vector<std::unique_ptr<Gdiplus::CachedBitmap>> frames_;
+};

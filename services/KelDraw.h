@@ -1,0 +1,50 @@
+#pragma once
+#include <windows.h>
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include <vector>
+
+class CKelImage;
+class XmlImageInfo;
+
+// The module's GDI drawing operations. Each leaves the device context as it
+// found it; opacity runs from 0 to 255 (opaque); the key is the colour left out.
+
+// srcRect null: the whole bitmap.
+BOOL DrawOpaque(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, BYTE opacity = 255);
+BOOL DrawTransparent(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, COLORREF key, BYTE opacity = 255);
+// The transparent copy built from a mask, without TransparentBlt.
+BOOL DrawMasked(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, COLORREF key, BYTE opacity = 255);
+
+// A monochrome mask, white where the bitmap has the key colour; those pixels
+// of the bitmap itself turn black, so the bitmap can be ORed over the mask.
+HBITMAP CreateMask(HBITMAP bitmap, COLORREF key);
+// A screen-compatible copy of srcRect (the whole bitmap when null).
+HBITMAP CopyBitmap(HBITMAP bitmap, const RECT* srcRect = nullptr);
+// Copies rect of source into the same rect of dest.
+BOOL CopyBitmapArea(HBITMAP dest, HBITMAP source, const RECT& rect);
+// A bitmap compatible with hdc (the screen when null), filled when a colour is given.
+HBITMAP CreateFilledBitmap(HDC hdc, int width, int height, const COLORREF* colour = nullptr);
+// The image over the key colour, drawn transparently onto the background colour.
+HBITMAP ComposeOnColour(Gdiplus::Bitmap& image, COLORREF background, COLORREF key, const RECT* srcRect = nullptr);
+
+// A frame from a bitmap cut into 3 x 3 equal cells: edges and centre tiled,
+// corners last.
+void DrawNineGrid(HDC hdc, const RECT& rect, HBITMAP bitmap);
+// The same with the nine cells given as image rectangles, in the order centre,
+// top, bottom, left, right, top-left, top-right, bottom-right, bottom-left.
+// Cells sit at their own coordinates, offset by the rectangle's top-left.
+BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, const std::vector<RECT>& cells, HBITMAP bitmap);
+// The nine cells of the image information when it has exactly nine, else the equal grid.
+void DrawImageFrame(HDC hdc, const RECT& rect, const XmlImageInfo* imageInfo, CKelImage& image);
+
+// The region of the pixels that differ from the key (keepOthers) or equal it;
+// null when no pixel qualifies.
+HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, BOOL keepOthers = TRUE);
+
+// Pixels of frame that the window styles imply.
+int FrameWidth(DWORD style, DWORD exStyle);
+
+// A one-pixel box: top and left in the first colour, bottom and right in the second.
+void DrawBox(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);

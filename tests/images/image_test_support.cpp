@@ -1,0 +1,138 @@
+#include "tests/images/image_test_support.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+Dib::Dib(int width, int height, COLORREF fill) : width_(width), height_(height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<uint32_t*>(bits);
+    dc_ = CreateCompatibleDC(nullptr);
+    previous_ = SelectObject(dc_, bitmap_);
+    Fill(fill);
+}
+
+Dib::~Dib()
+{
+    if (previous_) SelectObject(dc_, previous_);
+    DeleteDC(dc_);
+    DeleteObject(bitmap_);
+}
+
+COLORREF Dib::Pixel(int x, int y) const
+{
+    GdiFlush();
+    const uint32_t p = bits_[y * width_ + x];
+    return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+void Dib::SetPixelColour(int x, int y, COLORREF colour)
+{
+    GdiFlush();
+    bits_[y * width_ + x] = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+}
+
+void Dib::Fill(COLORREF colour)
+{
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) SetPixelColour(x, y, colour);
+    }
+}
+
+void Dib::Deselect()
+{
+    if (previous_) SelectObject(dc_, previous_);
+    previous_ = nullptr;
+}
+
+void Dib::Reselect()
+{
+    if (!previous_) previous_ = SelectObject(dc_, bitmap_);
+}
+
+std::string Dib::Bytes() const
+{
+    GdiFlush();
+    std::string colours;
+    for (int i = 0; i < width_ * height_; ++i) {
+        const uint32_t p = bits_[i] & 0xFFFFFF;
+        colours.append(reinterpret_cast<const char*>(&p), 3);
+    }
+    return colours;
+}
+
+std::string TempFile(const std::string& name)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + "kel_images_" + name;
+}
+
+std::string WriteBmp(const std::string& name, int width, int height, const std::function<COLORREF(int, int)>& colourAt)
+{
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<char> pixels(static_cast<size_t>(stride * height), 0);
+    for (int y = 0; y < height; ++y) {
+        char* row = pixels.data() + (height - 1 - y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colourAt(x, y);
+            row[x * 3] = static_cast<char>(GetBValue(c));
+            row[x * 3 + 1] = static_cast<char>(GetGValue(c));
+            row[x * 3 + 2] = static_cast<char>(GetRValue(c));
+        }
+    }
+    BITMAPFILEHEADER file{};
+    BITMAPINFOHEADER info{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    info.biCompression = BI_RGB;
+    info.biSizeImage = static_cast<DWORD>(pixels.size());
+    const std::string path = TempFile(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+    return path;
+}
+
+std::string WriteTwoFrameGif(const std::string& name, int delay)
+{
+    std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
+                                      0xFF, 0, 0, 0, 0, 0xFF};
+    for (unsigned char index : {0, 1}) {
+        // Graphic control extension with the delay, then a 1 x 1 image whose
+        // LZW stream is: clear (4), the palette index, end (5), 3 bits each.
+        const unsigned code = 4u | (index << 3) | (5u << 6);
+        const unsigned char frame[] = {0x21, 0xF9, 4, 0, static_cast<unsigned char>(delay & 0xFF),
+                                       static_cast<unsigned char>(delay >> 8), 0, 0,
+                                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
+                                       2, 2, static_cast<unsigned char>(code & 0xFF), static_cast<unsigned char>(code >> 8), 0};
+        gif.insert(gif.end(), std::begin(frame), std::end(frame));
+    }
+    gif.push_back(0x3B);
+    const std::string path = TempFile(name);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    return path;
+}
+
+bool NearColour(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
