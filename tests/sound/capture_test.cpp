@@ -79,14 +79,6 @@ const char* CaptureFile()
     return std::getenv("KEL_CAPTURE_FILE");
 }
 
-bool WaitFor(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 3000; ++i) {
-        if (done()) return true;
-        Sleep(10);
-    }
-    return done();
-}
 
 // The device writes the capture until it is closed: wait for the file to stop
 // growing.
