@@ -7,4 +7,7 @@ public:
     ContainerXmlUISystem();
 
     long GetXmlUISystem(CKelVariant* args, CKelVariant* result);
+    // Wires the action framework's commander and custom window creator into
+    // the UI system and factory.
+    long Initialize(CKelVariant* args, CKelVariant* result);
 };

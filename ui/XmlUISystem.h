@@ -1,8 +1,56 @@
 #pragma once
+#include "action/KelPtr.h"
 #include "action/KelSingleton.h"
 
-// Keeps window descriptors and live windows by name.
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class CKelWindowBase;
+class XmlDescriptor;
+class XmlScriptCommander;
+struct _st_XMLCOMMANDINFO;
+
+// Keeps window descriptors by qualified name, the live windows of each name,
+// and the commander that turns COMMAND entries into script calls.
 class XmlUISystem : public CKelSingletonEx<XmlUISystem> {
 public:
-    virtual ~XmlUISystem() = default;
+    XmlUISystem();
+    virtual ~XmlUISystem();
+    XmlUISystem(const XmlUISystem&) = delete;
+    XmlUISystem& operator=(const XmlUISystem&) = delete;
+
+    void SetCommander(XmlScriptCommander* commander) { commander_ = commander; }
+    XmlScriptCommander* GetCommander() const { return commander_; }
+
+    // Stores the descriptor under its qualified name, replacing an earlier one.
+    int RegisterDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
+    // Empty when the name is unknown.
+    CKelPtr<XmlDescriptor> FindDescriptor(const std::string& name) const;
+    std::size_t GetDescriptorCount() const { return descriptors_.size(); }
+    // Keeps a descriptor alive for the life of the system, registered or not:
+    // children and later windows point at their parents, which a replaced or
+    // never-registered descriptor would otherwise leave dangling.
+    void KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
+
+    // The first window of the name whose parent window is parent, else the
+    // last window of the name; null when the name has none.
+    CKelWindowBase* FindWnd(const std::string& name, HWND parent) const;
+    // Appends the window to the list of its qualified name.
+    int RegisterWnd(const std::string& name, CKelWindowBase* window);
+    // Removes the window from the list of the name; the name goes when its list
+    // is empty. A window not in the list is ignored.
+    int UnregisterWnd(const std::string& name, CKelWindowBase* window);
+    std::size_t GetWndCount(const std::string& name) const;
+
+    // The commander's answer; 0 without a commander.
+    int ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam) const;
+
+private:
+    XmlScriptCommander* commander_ = nullptr;
+    std::unordered_map<std::string, CKelPtr<XmlDescriptor>> descriptors_;
+    std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;
+    std::vector<CKelPtr<XmlDescriptor>> kept_;
 };

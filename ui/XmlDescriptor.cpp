@@ -1,0 +1,328 @@
+#include "ui/XmlDescriptor.h"
+
+#include "xml/XmlConfigSystem.h"
+#include "xml/XmlElement.h"
+#include "xml/XmlIDGenerator.h"
+#include "xml/XmlType.h"
+
+#include <cstring>
+
+namespace {
+
+struct ColorName {
+    const char* attribute;
+    int systemColor;
+};
+
+constexpr ColorName kColors[UI_COLOR_COUNT] = {
+    {"face3d", COLOR_BTNFACE},          {"light3d", COLOR_3DLIGHT},
+    {"highlight3d", COLOR_BTNHIGHLIGHT}, {"shadow3d", COLOR_BTNSHADOW},
+    {"dkshadow3d", COLOR_3DDKSHADOW},   {"menu", COLOR_MENU},
+    {"menutext", COLOR_MENUTEXT},       {"window", COLOR_WINDOW},
+    {"text", COLOR_WINDOWTEXT},         {"graytext", COLOR_GRAYTEXT},
+    {"highlight", COLOR_HIGHLIGHT},     {"highlighttext", COLOR_HIGHLIGHTTEXT},
+    {"btnhighlight", COLOR_BTNHIGHLIGHT}, {"btnshadow", COLOR_BTNSHADOW},
+    {"btnface", COLOR_BTNFACE},         {"activate", COLOR_ACTIVECAPTION},
+    {"focus", COLOR_WINDOW},            {"hover", COLOR_ACTIVECAPTION},
+    {"track", COLOR_WINDOW},
+};
+
+std::optional<XmlUIColors>& CachedSystemColors()
+{
+    static std::optional<XmlUIColors> colors;
+    return colors;
+}
+
+std::string TextOf(const char* text)
+{
+    return text ? text : "";
+}
+
+// The number at the start of a COORD value and whether a '#' follows it.
+int ReadMarked(const char* text, int& mark)
+{
+    mark = text && std::strchr(text, '#') ? 1 : 0;
+    return XmlType::ToInt(text);
+}
+
+// Horizontal or vertical placement of size inside extent by the align flags.
+bool AlignAxis(DWORD align, DWORD centerFlag, DWORD farFlag, DWORD nearFlag, LONG extent, LONG size, LONG& pos)
+{
+    if (align & centerFlag) {
+        pos = (extent - size) / 2;
+    } else if (align & farFlag) {
+        pos = extent - size;
+    } else if (align & nearFlag) {
+        pos = 0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Fonts are sized for 96 pixels per inch whatever the display says.
+LONG HeightOfPoints(int points)
+{
+    return -MulDiv(points, 96, 72);
+}
+
+constexpr DWORD kHAlignLeft = 1, kHAlignCenter = 2, kHAlignRight = 4;
+constexpr DWORD kVAlignTop = 8, kVAlignCenter = 16, kVAlignBottom = 32;
+
+} // namespace
+
+XmlDescriptorProperty::XmlDescriptorProperty() : colors_(SystemColors()) {}
+
+void XmlDescriptorProperty::RefreshSystemColors()
+{
+    XmlUIColors colors;
+    for (int i = 0; i < UI_COLOR_COUNT; ++i) colors[i] = GetSysColor(kColors[i].systemColor);
+    CachedSystemColors() = colors;
+}
+
+XmlUIColors XmlDescriptorProperty::SystemColors()
+{
+    if (!CachedSystemColors()) RefreshSystemColors();
+    return *CachedSystemColors();
+}
+
+void XmlDescriptorProperty::SetName(const char* name)
+{
+    const std::string own = TextOf(name);
+    const XmlDescriptorProperty* parent = parent_ ? parent_->GetProperty().Get() : nullptr;
+    name_ = parent ? parent->GetName() + "." + own : own;
+    id_ = static_cast<int>(XmlIDGenerator::Instance()->CreateID(name_.c_str()));
+}
+
+LOGFONTA XmlDescriptorProperty::GetFont() const
+{
+    if (!font_) font_ = MakeFont(nullptr, nullptr);
+    return *font_;
+}
+
+LOGFONTA XmlDescriptorProperty::MakeFont(const char* face, const char* size)
+{
+    std::string faceText = TextOf(face);
+    std::string sizeText = TextOf(size);
+    if (faceText.empty()) faceText = XmlConfigSystem::Instance()->GetConfigInfo("DEFFONTNAME.value");
+    if (sizeText.empty()) sizeText = XmlConfigSystem::Instance()->GetConfigInfo("DEFFONTSIZE.value");
+    LOGFONTA font{};
+    font.lfHeight = HeightOfPoints(XmlType::ToInt(sizeText.c_str()));
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = VARIABLE_PITCH;
+    lstrcpynA(font.lfFaceName, faceText.c_str(), LF_FACESIZE);
+    return font;
+}
+
+const _st_XMLCOMMANDINFO* XmlDescriptorProperty::GetCommand(int index) const
+{
+    if (index < 0 || index >= GetCommandCount()) return nullptr;
+    return commands_[index].get();
+}
+
+void XmlDescriptorProperty::AddCommand(std::unique_ptr<_st_XMLCOMMANDINFO> command)
+{
+    if (command) commands_.push_back(std::move(command));
+}
+
+RECT XmlDescriptorProperty::ChildRectIn(SIZE parentClient) const
+{
+    RECT rect = rect_;
+    const LONG w = rect_.right - rect_.left;
+    const LONG h = rect_.bottom - rect_.top;
+    if (align_) {
+        AlignAxis(align_, kHAlignCenter, kHAlignRight, kHAlignLeft, parentClient.cx, w, rect.left);
+        AlignAxis(align_, kVAlignCenter, kVAlignBottom, kVAlignTop, parentClient.cy, h, rect.top);
+        rect.right = rect.left + w;
+        rect.bottom = rect.top + h;
+        return rect;
+    }
+    if (marks_.x) {
+        rect.left = parentClient.cx - rect_.left;
+        rect.right = rect.left + w;
+    }
+    if (marks_.y) {
+        rect.top = parentClient.cy - rect_.top;
+        rect.bottom = rect.top + h;
+    }
+    if (marks_.cx) rect.right = parentClient.cx - w;
+    if (marks_.cy) rect.bottom = parentClient.cy - h;
+    return rect;
+}
+
+RECT XmlDescriptorProperty::TopLevelRectIn(const RECT& alignReference, SIZE anchorClient) const
+{
+    if (!align_) return ChildRectIn(anchorClient);
+    RECT rect = rect_;
+    const LONG w = rect_.right - rect_.left;
+    const LONG h = rect_.bottom - rect_.top;
+    if (AlignAxis(align_, kHAlignCenter, kHAlignRight, kHAlignLeft,
+                  alignReference.right - alignReference.left, w, rect.left)) {
+        rect.left += alignReference.left;
+    }
+    if (AlignAxis(align_, kVAlignCenter, kVAlignBottom, kVAlignTop,
+                  alignReference.bottom - alignReference.top, h, rect.top)) {
+        rect.top += alignReference.top;
+    }
+    rect.right = rect.left + w;
+    rect.bottom = rect.top + h;
+    return rect;
+}
+
+RECT XmlDescriptorProperty::ChildRect(HWND parent) const
+{
+    RECT client{};
+    if (!parent || !GetClientRect(parent, &client)) return rect_;
+    return ChildRectIn({client.right, client.bottom});
+}
+
+RECT XmlDescriptorProperty::TopLevelRect(HWND parent) const
+{
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT window = screen;
+    RECT client = screen;
+    if (parent && IsWindow(parent)) {
+        GetWindowRect(parent, &window);
+        GetClientRect(parent, &client);
+    }
+    return TopLevelRectIn(window, {client.right - client.left, client.bottom - client.top});
+}
+
+int XmlDescriptorLoader::ParseCoord(const XmlElement& element)
+{
+    if (!element.IsName("COORD")) return 0;
+    XmlFarEdgeMarks marks;
+    property_->SetRect(ReadRect(element, &marks));
+    property_->SetMarks(marks);
+    return 1;
+}
+
+RECT XmlDescriptorLoader::ReadRect(const XmlElement& element, XmlFarEdgeMarks* marks)
+{
+    XmlFarEdgeMarks read;
+    const int x = ReadMarked(element.Attribute("x"), read.x);
+    const int y = ReadMarked(element.Attribute("y"), read.y);
+    const int cx = ReadMarked(element.Attribute("cx"), read.cx);
+    const int cy = ReadMarked(element.Attribute("cy"), read.cy);
+    if (marks) *marks = read;
+    return RECT{x, y, x + cx, y + cy};
+}
+
+int XmlDescriptorLoader::ParseFont(const XmlElement& element)
+{
+    if (!element.IsName("FONT")) return 0;
+    property_->SetFont(ReadFont(element, XmlDescriptorProperty::MakeFont(nullptr, nullptr)));
+    return 1;
+}
+
+LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)
+{
+    const char* face = element.Attribute("name");
+    const char* size = element.Attribute("size");
+    if (face && *face) lstrcpynA(base.lfFaceName, face, LF_FACESIZE);
+    if (size && *size) base.lfHeight = HeightOfPoints(XmlType::ToInt(size));
+    if (const char* bold = element.Attribute("bold")) base.lfWeight = XmlType::ToBool(bold) ? FW_BOLD : FW_NORMAL;
+    if (const char* italic = element.Attribute("italic")) base.lfItalic = XmlType::ToBool(italic) ? 1 : 0;
+    if (const char* underline = element.Attribute("underline")) {
+        base.lfUnderline = XmlType::ToBool(underline) ? 1 : 0;
+    }
+    if (const char* strikeout = element.Attribute("strikeout")) {
+        base.lfStrikeOut = XmlType::ToBool(strikeout) ? 1 : 0;
+    }
+    if (const char* quality = element.Attribute("quality")) {
+        base.lfQuality = static_cast<BYTE>(XmlType::Instance()->ToValue(quality));
+    }
+    return base;
+}
+
+int XmlDescriptorLoader::ParseBg(const XmlElement& element)
+{
+    if (!element.IsName("BG")) return 0;
+    XmlType* types = XmlType::Instance();
+    property_->SetBgImage(TextOf(element.Attribute("image")));
+    property_->SetFrame(XmlType::ToBool(element.Attribute("frame")));
+    property_->SetIcon(TextOf(element.Attribute("icon")));
+    property_->SetRegion(XmlType::ToBool(element.Attribute("region")));
+    if (const DWORD mode = types->ToDrawType(element.Attribute("bkmode"))) property_->SetBkMode(mode);
+    property_->SetBuffer(TextOf(element.Attribute("buffer")));
+    property_->SetAlphaBlend(static_cast<BYTE>(XmlType::ToInt(element.Attribute("alphablend"))));
+    if (const char* x = element.Attribute("bufferx")) property_->SetBufferX(XmlType::ToInt(x));
+    if (const char* y = element.Attribute("buffery")) property_->SetBufferY(XmlType::ToInt(y));
+    if (const char* color = element.Attribute("color")) property_->SetBgColor(XmlType::ToColor(color));
+    return 1;
+}
+
+int XmlDescriptorLoader::ParseColors(const XmlElement& element)
+{
+    if (!element.IsName("COLORS")) return 0;
+    property_->SetColors(ReadColors(element));
+    return 1;
+}
+
+XmlUIColors XmlDescriptorLoader::ReadColors(const XmlElement& element)
+{
+    XmlUIColors colors = XmlDescriptorProperty::SystemColors();
+    for (int i = 0; i < UI_COLOR_COUNT; ++i) {
+        if (const char* text = element.Attribute(kColors[i].attribute)) colors[i] = XmlType::ToColor(text);
+    }
+    return colors;
+}
+
+int XmlDescriptorLoader::ParseCommand(const XmlElement& element)
+{
+    if (!element.IsName("COMMAND")) return 0;
+    XmlType* types = XmlType::Instance();
+    auto command = std::make_unique<_st_XMLCOMMANDINFO>();
+    command->msg = static_cast<int>(types->ToMessage(element.Attribute("msg")));
+    command->notify = static_cast<int>(types->ToNotifyCode(element.Attribute("notify")));
+    command->name = TextOf(element.Attribute("name"));
+    command->module = TextOf(element.Attribute("module"));
+    const char* action = element.Attribute("action");
+    command->action = action ? action : property_->GetCustomWnd();
+    command->method = TextOf(element.Attribute("method"));
+    property_->AddCommand(std::move(command));
+    return 1;
+}
+
+void XmlDescriptorLoader::ParseWindowAttributes(const XmlElement& element)
+{
+    XmlType* types = XmlType::Instance();
+    property_->SetStyle(types->ToStyle(element.Attribute("style")));
+    property_->SetExStyle(types->ToExStyle(element.Attribute("exstyle")));
+    property_->SetAlign(types->ToAlign(element.Attribute("align")));
+    property_->SetType(static_cast<int>(types->ToCtrlType(element.Attribute("type"))));
+    property_->SetName(element.Attribute("name"));
+    property_->SetCaption(TextOf(element.Attribute("caption")));
+    property_->SetToolTip(TextOf(element.Attribute("tooltip")));
+    property_->SetCustomWnd(TextOf(element.Attribute("customwnd")));
+}
+
+CKelObject* XmlDescriptor::CreateWndObject() const
+{
+    return windowClass_ ? windowClass_->CreateObject() : nullptr;
+}
+
+void XmlDescriptor::AddChild(XmlDescriptor* child)
+{
+    if (!child) return;
+    children_.push_back(child);
+    child->GetProperty()->SetParent(this);
+}
+
+void XmlDescriptor::Attach(const CKelRuntimeClass* windowClass, XmlDescriptorProperty* property,
+                           XmlDescriptorLoader* loader)
+{
+    windowClass_ = windowClass;
+    property_.Reset(property);
+    loader_.Reset(loader);
+    loader_->SetProperty(property);
+}
+
+void XmlDescriptor::ShareWith(const XmlDescriptor& other)
+{
+    loader_ = other.loader_;
+    property_ = other.property_;
+    window_ = other.window_;
+    windowClass_ = other.windowClass_;
+}
