@@ -10,8 +10,6 @@
 
 namespace {
 
-// How long a complete body waits for the server to close (extra bytes then fail).
-constexpr DWORD kCloseWaitMs = 1000;
 
 bool StartsWithNoCase(const std::string& text, const char* prefix)
 {
@@ -175,7 +173,7 @@ bool SocketHttpTransport::SendAll(const std::string& text)
     return true;
 }
 
-int SocketHttpTransport::Receive(char* buffer, int size, DWORD waitMs)
+int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
 {
     SOCKET s;
     {
@@ -184,17 +182,16 @@ int SocketHttpTransport::Receive(char* buffer, int size, DWORD waitMs)
         s = socket_;
         busy_ = true;
     }
-    int got = -1;
+    int got = kNothingYet;
     bool ready = true;
-    if (waitMs != Timeout()) {
+    if (onlyIfReady) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(s, &readable);
-        timeval wait = ToTimeval(waitMs);
-        ready = select(0, &readable, nullptr, nullptr, &wait) > 0;
+        timeval now = ToTimeval(0);
+        ready = select(0, &readable, nullptr, nullptr, &now) > 0;
     }
     if (ready) got = recv(s, buffer, size, 0);
-    if (!ready) got = -2;
 
     CKelLockGuard guard(lock_);
     busy_ = false;
@@ -205,11 +202,11 @@ int SocketHttpTransport::Receive(char* buffer, int size, DWORD waitMs)
     return got;
 }
 
-int SocketHttpTransport::Fill(DWORD waitMs)
+int SocketHttpTransport::Fill(bool onlyIfReady)
 {
     bufferStart_ = 0;
     bufferEnd_ = 0;
-    const int got = Receive(buffer_, kPieceSize, waitMs);
+    const int got = Receive(buffer_, kPieceSize, onlyIfReady);
     if (got > 0) bufferEnd_ = got;
     return got;
 }
@@ -218,7 +215,7 @@ SocketHttpTransport::Line SocketHttpTransport::ReadLine(std::string& line)
 {
     line.clear();
     for (;;) {
-        if (bufferStart_ == bufferEnd_ && Fill(Timeout()) <= 0) return Line::kFailed;
+        if (bufferStart_ == bufferEnd_ && Fill(false) <= 0) return Line::kFailed;
         const char c = buffer_[bufferStart_++];
         if (c == '\n') return Line::kOk;
         if (c == '\r') continue;
@@ -269,7 +266,7 @@ int SocketHttpTransport::Read(void* buffer, int size)
         return 0;
     }
     if (bufferStart_ == bufferEnd_) {
-        const int got = Fill(Timeout());
+        const int got = Fill(false);
         if (got < 0) return -1;
         if (got == 0) {
             // The server closed: the end of the body, unless it promised more.
@@ -289,14 +286,13 @@ int SocketHttpTransport::Read(void* buffer, int size)
     return take;
 }
 
-// A body as long as Content-Length said must be followed by the server
-// closing; more bytes mean the length was wrong. A server that neither closes
-// nor sends is left alone: the body it announced is complete.
+// Bytes that have already arrived beyond Content-Length mean the length was
+// wrong. Nothing is awaited: the body the server announced is complete.
 bool SocketHttpTransport::ServerClosedAfterBody()
 {
-    const int got = Fill(std::min(kCloseWaitMs, Timeout()));
+    const int got = Fill(true);
     bufferStart_ = bufferEnd_ = 0;
-    return got == 0 || got == -2;
+    return got == 0 || got == kNothingYet;
 }
 
 void SocketHttpTransport::Close()

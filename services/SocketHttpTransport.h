@@ -33,8 +33,11 @@ private:
     bool SendAll(const std::string& text);
     bool ReadHead(int* rangeStart);
     Line ReadLine(std::string& line);
-    int Receive(char* buffer, int size, DWORD waitMs);
-    int Fill(DWORD waitMs);
+    // Bytes received, 0 when the server closed, -1 on error or after Close;
+    // kNothingYet when onlyIfReady and no data has arrived.
+    static constexpr int kNothingYet = -2;
+    int Receive(char* buffer, int size, bool onlyIfReady);
+    int Fill(bool onlyIfReady);
     bool ServerClosedAfterBody();
     void CloseSocket();
 

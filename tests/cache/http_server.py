@@ -8,6 +8,7 @@ misbehaves on request. Listens on 127.0.0.1 only, on a free port.
 
 Paths:
   /file/NAME?size=N        N bytes (default 1000) derived from NAME, with Content-Length
+  /sized/N/NAME            the bytes of /file/NAME?size=N (no query in the name)
   /status/CODE             that status and a short body
   /partial                 206 with "Content-Range: bytes 5-9/10" and 5 bytes
   /nolength/NAME?size=N    the bytes of /file without Content-Length
@@ -24,6 +25,7 @@ Paths:
   /bmp/WxH/RRGGBB          a one-colour 24-bit bitmap file
   /notimage/NAME           200 with bytes that are no image
 """
+import functools
 import os
 import signal
 import socket
@@ -39,6 +41,7 @@ hits = Counter()
 hits_lock = threading.Lock()
 
 
+@functools.lru_cache(maxsize=1024)
 def content(name, size):
     seed = name.encode() or b"x"
     return bytes((seed[i % len(seed)] + i * 7) & 0xFF for i in range(size))
@@ -98,6 +101,8 @@ class Handler(socketserver.StreamRequestHandler):
 
         if kind == "file":
             self.send("200 OK", content(name, size))
+        elif kind == "sized" and len(parts) > 3 and parts[2].isdigit():
+            self.send("200 OK", content("/".join(parts[3:]), int(parts[2])))
         elif kind == "status":
             self.send(f"{name} Status", b"error page")
         elif kind == "partial":

@@ -20,12 +20,17 @@ constexpr COLORREF kGrid[3][3] = {
     {RGB(0, 0, 10), RGB(0, 0, 20), RGB(0, 0, 30)},
 };
 
-void PaintGrid(Dib& dib)
-{
-    for (int y = 0; y < 6; ++y) {
-        for (int x = 0; x < 6; ++x) dib.SetPixelColour(x, y, kGrid[y / 2][x / 2]);
+// The grid source, deselected so that drawing calls can select it.
+class GridSource : public Dib {
+public:
+    GridSource() : Dib(6, 6)
+    {
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) SetPixelColour(x, y, kGrid[y / 2][x / 2]);
+        }
+        Deselect();
     }
-}
+};
 
 // [key, green, key] in one row.
 void PaintKeyed(Dib& dib)
@@ -102,9 +107,7 @@ TEST(Draw, MaskIsWhiteAtTheKeyAndTheKeyTurnsBlack)
 
 TEST(Draw, CopiesAndFilledBitmaps)
 {
-    Dib source(6, 6);
-    PaintGrid(source);
-    source.Deselect();
+    GridSource source;
     const RECT centre{2, 2, 4, 4};
     CKelGdiHandle<HBITMAP> copy(CopyBitmap(source.Bitmap(), &centre));
     ASSERT_TRUE(copy);
@@ -145,9 +148,7 @@ TEST(Draw, ComposeOnColourShowsTheBackgroundThroughClearPixels)
 
 TEST(Draw, NineGridTilesEdgesAndPutsCornersLast)
 {
-    Dib source(6, 6);
-    PaintGrid(source);
-    source.Deselect();
+    GridSource source;
     Dib target(12, 10);
     DrawNineGrid(target.Dc(), RECT{0, 0, 11, 9}, source.Bitmap());
     struct Probe {
@@ -168,9 +169,7 @@ TEST(Draw, NineGridTilesEdgesAndPutsCornersLast)
 // one drawn last (bottom-left) wins where they meet.
 TEST(Draw, NineGridSmallerThanOneCell)
 {
-    Dib source(6, 6);
-    PaintGrid(source);
-    source.Deselect();
+    GridSource source;
     Dib target(5, 5);
     DrawNineGrid(target.Dc(), RECT{0, 0, 3, 3}, source.Bitmap());
     EXPECT_EQ(target.Pixel(0, 0), kGrid[0][0]);
@@ -189,9 +188,7 @@ TEST(Draw, NineGridSmallerThanOneCell)
 // number of cells the image frame falls back to the equal grid.
 TEST(Draw, NineCellFrameMatchesTheGrid)
 {
-    Dib source(6, 6);
-    PaintGrid(source);
-    source.Deselect();
+    GridSource source;
     XmlImageInfo info;
     const int order[9][2] = {{1, 1}, {1, 0}, {1, 2}, {0, 1}, {2, 1}, {0, 0}, {2, 0}, {2, 2}, {0, 2}};
     for (const auto& cell : order) info.AddRect(cell[0] * 2, cell[1] * 2, 2, 2);

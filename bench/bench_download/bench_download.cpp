@@ -1,0 +1,74 @@
+// Fetches COUNT files of SIZE bytes from BASE/sized/SIZE/benchN through the
+// file cache, every request with a waiting window, and prints the wall time
+// from the first request to the last message.
+//   bench_download.exe BASE COUNT SIZE [wininet]
+#include "services/FileCacheSystem.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kArrived = WM_USER + 1000;
+int g_arrived = 0;
+
+LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == kArrived) {
+        ++g_arrived;
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: bench_download BASE COUNT SIZE [wininet]\n");
+        return 2;
+    }
+    const std::string base = argv[1];
+    const int count = std::atoi(argv[2]);
+    const std::string size = argv[3];
+
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = &Procedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "KelBenchDownload";
+    RegisterClassA(&wc);
+    HWND hwnd = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+
+    FileCacheSystem cache;
+    cache.SetTransportChoice(argc > 4 ? 1 : 0);
+    std::vector<std::string> urls;
+    for (int i = 0; i < count; ++i) {
+        urls.push_back(base + "/sized/" + size + "/bench" + std::to_string(i));
+        char path[1024];
+        if (cache.LocalPathFor(urls.back().c_str(), path, sizeof path)) DeleteFileA(path);
+    }
+
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    int queued = 0;
+    for (int i = 0; i < count; ++i) {
+        char path[1024];
+        if (cache.RequestFile(urls[i].c_str(), path, sizeof path, hwnd, kArrived, static_cast<WPARAM>(i), 0, FALSE,
+                              TRUE) == FileCacheSystem::kQueued) {
+            ++queued;
+        }
+    }
+    MSG msg;
+    while (g_arrived < queued && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+    QueryPerformanceCounter(&end);
+    const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    std::printf("%.1f %d\n", ms, g_arrived);
+    DestroyWindow(hwnd);
+    return g_arrived == count ? 0 : 1;
+}
