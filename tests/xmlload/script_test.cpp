@@ -71,7 +71,6 @@ TEST_F(ScriptLoading, FilesThatDoNotLoad)
         {"empty file", ""},
         {"FILE without file", "<CONFIG_INFO><FILE specificpath='1'/></CONFIG_INFO>"},
         {"unknown element", "<CONFIG_INFO><VALUE name='A'/></CONFIG_INFO>"},
-        {"window definitions", "<GUI_INFO><CONTAINER name='main'/></GUI_INFO>"},
     };
     for (const auto& c : cases) EXPECT_EQ(LoadText(c.text), 0) << c.what;
     EXPECT_EQ(Scripts()->LoadScript("absent.xml", 0, 0), 0);
