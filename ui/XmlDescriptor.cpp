@@ -212,8 +212,13 @@ RECT XmlDescriptorLoader::ReadRect(const XmlElement& element, XmlFarEdgeMarks* m
 int XmlDescriptorLoader::ParseFont(const XmlElement& element)
 {
     if (!element.IsName("FONT")) return 0;
-    property_->SetFont(ReadFont(element, XmlDescriptorProperty::MakeFont(nullptr, nullptr)));
+    property_->SetFont(ReadWholeFont(element));
     return 1;
+}
+
+LOGFONTA XmlDescriptorLoader::ReadWholeFont(const XmlElement& element)
+{
+    return ReadFont(element, XmlDescriptorProperty::MakeFont(element.Attribute("name"), element.Attribute("size")));
 }
 
 LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)

@@ -198,6 +198,8 @@ public:
     static RECT ReadRect(const XmlElement& element, XmlFarEdgeMarks* marks);
     // FONT attributes over base: only those given change it.
     static LOGFONTA ReadFont(const XmlElement& element, LOGFONTA base);
+    // A whole FONT: what it leaves out is the configured default.
+    static LOGFONTA ReadWholeFont(const XmlElement& element);
     static XmlUIColors ReadColors(const XmlElement& element);
 
 protected:

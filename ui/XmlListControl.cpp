@@ -21,7 +21,7 @@ int XmlListControlLoader::ParseListFont(const XmlElement& element)
 {
     if (!element_) return ParseFont(element);
     if (!element.IsName("FONT")) return 0;
-    element_->font = ReadFont(element, XmlDescriptorProperty::MakeFont(nullptr, nullptr));
+    element_->font = ReadWholeFont(element);
     return 1;
 }
 
