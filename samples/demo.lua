@@ -42,5 +42,46 @@ print("Calling GetXmlUISystem with a callback hung on it:")
 local code = kel.call("ContainerXmlUISystem", "GetXmlUISystem", { who = "demo" })
 print("  code " .. kel.hex(code))
 
+-- Resources: the configuration pulls in strings, sounds and images.
+print("Loading samples/resources:")
+code = kel.call("ContainerXmlScriptSystem", "Initialize", {
+  common_path = "samples/resources/common/",
+  specific_path = "samples/resources/specific/",
+  config_xml = "config.xml",
+})
+print("  Initialize: " .. kel.hex(code))
+local _, config = kel.call("ContainerXmlConfigSystem", "GetConfigInfo",
+  { ["VOLUME.value"] = "", ["DEFFONTNAME.value"] = "", ["SKIN.value"] = "" })
+for key, value in pairs(config) do print(string.format("  config %-18s = %s", key, value)) end
+for _, id in ipairs({ "IDS_WELCOME", "IDS_TWO_LINES", "IDS_UNKNOWN" }) do
+  local _, text = kel.call("ContainerXmlStringTSystem", "FindString", id)
+  print(string.format("  string %-14s = %q", id, text))
+end
+local _, soundFile = kel.call("ContainerXmlSoundSystem", "FindSoundFile", "click")
+print("  sound click is " .. tostring(soundFile))
+local _, imageFile = kel.call("ContainerXmlImageSystem", "FindImageFile", "frame")
+print("  image frame is " .. tostring(imageFile))
+
+-- A short tone, written here so the sample set holds no binary files, played
+-- through the module's sound system.
+local function writeTone(path, seconds, hz)
+  local rate, samples = 22050, {}
+  local count = math.floor(rate * seconds)
+  for i = 0, count - 1 do
+    local fade = math.min(1, (count - i) / 500)
+    samples[#samples + 1] = string.pack("<i2", math.floor(8000 * fade * math.sin(2 * math.pi * hz * i / rate)))
+  end
+  local data = table.concat(samples)
+  local file = assert(io.open(path, "wb"))
+  file:write("RIFF", string.pack("<I4", 36 + #data), "WAVE",
+    "fmt ", string.pack("<I4I2I2I4I4I2I2", 16, 1, 1, rate, rate * 2, 2, 16),
+    "data", string.pack("<I4", #data), data)
+  file:close()
+end
+local tone = out .. "/demo-tone.wav"
+writeTone(tone, 0.3, 880)
+print("  PlaySound " .. tone .. ": " .. kel.hex((kel.call("ContainerXmlSoundSystem", "PlaySound", tone))))
+kel.pump(400)
+
 kel.screenshot(0, out .. "/demo-screen.png")
 print("Screenshot: " .. out .. "/demo-screen.png")
