@@ -1,5 +1,6 @@
 // Deciphering speed of resource files: the cipher alone, and the whole-file
 // read that the loader uses, beside a plain copy of the same bytes.
+#include "bench/KelBenchClock.h"
 #include "xml/KelFileBlowFish.h"
 
 #include <windows.h>
@@ -9,23 +10,14 @@
 #include <vector>
 
 namespace {
-double Seconds()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 template <class F>
 double MegabytesPerSecond(size_t bytes, int rounds, F&& work)
 {
     double best = 1e30;
     for (int i = 0; i < rounds; ++i) {
-        const double start = Seconds();
+        const double start = KelBenchSeconds();
         work();
-        const double elapsed = Seconds() - start;
+        const double elapsed = KelBenchSeconds() - start;
         if (elapsed < best) best = elapsed;
     }
     return static_cast<double>(bytes) / (1024.0 * 1024.0) / best;

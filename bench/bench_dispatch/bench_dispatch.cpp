@@ -4,6 +4,7 @@
 #include "action/ActionElement.h"
 #include "action/ActionFactory.h"
 #include "action/ActionHost.h"
+#include "bench/KelBenchClock.h"
 
 #include <windows.h>
 
@@ -33,21 +34,12 @@ struct Direct : DirectBase {
     long Compute(CKelVariant* args, CKelVariant* result) override { return Work(args, result); }
 };
 
-double Seconds(LARGE_INTEGER from, LARGE_INTEGER to)
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return double(to.QuadPart - from.QuadPart) / double(frequency.QuadPart);
-}
-
 template <class F>
 double NanosecondsPerCall(int calls, F&& call)
 {
-    LARGE_INTEGER start, stop;
-    QueryPerformanceCounter(&start);
+    const double start = KelBenchSeconds();
     for (int i = 0; i < calls; ++i) call();
-    QueryPerformanceCounter(&stop);
-    return Seconds(start, stop) * 1e9 / calls;
+    return (KelBenchSeconds() - start) * 1e9 / calls;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // file cache, every request with a waiting window, and prints the wall time
 // from the first request to the last message.
 //   bench_download.exe BASE COUNT SIZE [wininet]
+#include "bench/KelBenchClock.h"
 #include "services/FileCacheSystem.h"
 
 #include <windows.h>
@@ -53,9 +54,7 @@ int main(int argc, char** argv)
         if (cache.LocalPathFor(urls.back().c_str(), path, sizeof path)) DeleteFileA(path);
     }
 
-    LARGE_INTEGER frequency, start, end;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&start);
+    const double start = KelBenchSeconds();
     int queued = 0;
     for (int i = 0; i < count; ++i) {
         char path[1024];
@@ -66,8 +65,7 @@ int main(int argc, char** argv)
     }
     MSG msg;
     while (g_arrived < queued && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
-    QueryPerformanceCounter(&end);
-    const double ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    const double ms = 1000.0 * (KelBenchSeconds() - start);
     std::printf("%.1f %d\n", ms, g_arrived);
     DestroyWindow(hwnd);
     return g_arrived == count ? 0 : 1;

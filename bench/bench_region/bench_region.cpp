@@ -1,6 +1,7 @@
 // RegionFromBitmap of a 1024 x 768 skin whose edge is ragged: magenta outside
 // a shape whose left and right borders change every row, with a few holes.
 #include "action/KelGdiHandle.h"
+#include "bench/KelBenchClock.h"
 #include "services/KelDraw.h"
 
 #include <windows.h>
@@ -47,15 +48,10 @@ int main()
     CKelGdiHandle<HBITMAP> skin(MakeSkin());
     std::vector<double> times;
     DWORD rects = 0;
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     for (int run = 0; run < kRuns; ++run) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
+        const double start = KelBenchSeconds();
         CKelGdiHandle<HRGN> region(RegionFromBitmap(skin.Get(), RGB(255, 0, 255)));
-        QueryPerformanceCounter(&end);
-        times.push_back(1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
-                        static_cast<double>(frequency.QuadPart));
+        times.push_back(1000.0 * (KelBenchSeconds() - start));
         rects = GetRegionData(region.Get(), 0, nullptr);
     }
     std::sort(times.begin(), times.end());

@@ -1,6 +1,7 @@
 // Loading a full resource set through XmlScriptSystem::Initialize, plain and
 // enciphered, beside the time the XML parser alone needs for the same bytes;
 // and the deciphering rate of the cipher.
+#include "bench/KelBenchClock.h"
 #include "xml/KelBlowFish.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlScript.h"
@@ -27,23 +28,14 @@ constexpr int kMenus = 500;
 constexpr int kFilesPerKind = 5;
 constexpr int kRounds = 5;
 
-double Seconds()
-{
-    LARGE_INTEGER frequency;
-    LARGE_INTEGER now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 template <class F>
 double Best(F&& work)
 {
     double best = 1e30;
     for (int i = 0; i < kRounds; ++i) {
-        const double start = Seconds();
+        const double start = KelBenchSeconds();
         work();
-        best = std::min(best, Seconds() - start);
+        best = std::min(best, KelBenchSeconds() - start);
     }
     return best;
 }
@@ -149,9 +141,9 @@ bool WriteAll(const std::string& folder, const std::vector<ResourceFile>& files,
 double LoadOnce(const std::string& folder)
 {
     XmlScript::Instance()->Init();
-    const double start = Seconds();
+    const double start = KelBenchSeconds();
     const int loaded = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml");
-    const double elapsed = Seconds() - start;
+    const double elapsed = KelBenchSeconds() - start;
     const bool complete = loaded == 1 && XmlStringTSystem::Instance()->GetCount() == kStrings;
     XmlScript::Release();
     return complete ? elapsed : -1.0;

@@ -2,6 +2,7 @@
 // the CPU time the refill ticks of a streamed sound cost.
 // Run with a real-time device (see CMakeLists.txt):
 //   KEL_ALSA_CONF=<build>/bench/bench_sound/paced.conf scripts/wine-env.sh run <build>/bench/bench_sound/bench_sound.exe
+#include "bench/KelBenchClock.h"
 #include "services/ISound.h"
 #include "services/OggDecoder.h"
 #include "services/SoundSystem.h"
@@ -18,18 +19,10 @@ namespace {
 const std::string kLong = std::string(KEL_BENCH_FILES) + "/bench60.ogg";
 const std::string kStream = std::string(KEL_BENCH_FILES) + "/bench30.ogg";
 
-double Now()
-{
-    LARGE_INTEGER counter, frequency;
-    QueryPerformanceCounter(&counter);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
 // Seconds to decode the whole file with vorbisfile alone; bytes decoded in *bytes.
 double DecodeWithVorbisfile(unsigned long long* bytes)
 {
-    const double start = Now();
+    const double start = KelBenchSeconds();
     OggVorbis_File file;
     if (ov_fopen(kLong.c_str(), &file) != 0) return -1;
     char buffer[4096];
@@ -39,13 +32,13 @@ double DecodeWithVorbisfile(unsigned long long* bytes)
     while ((got = ov_read(&file, buffer, sizeof(buffer), 0, 2, 1, &link)) != 0)
         if (got > 0) *bytes += static_cast<unsigned long long>(got);
     ov_clear(&file);
-    return Now() - start;
+    return KelBenchSeconds() - start;
 }
 
 // The same through OggDecoder, in the player's 512-byte pieces.
 double DecodeWithOggDecoder(unsigned long long* bytes)
 {
-    const double start = Now();
+    const double start = KelBenchSeconds();
     OggDecoder decoder;
     SoundFormat format;
     if (!decoder.Open(kLong.c_str(), format) || !decoder.Reset()) return -1;
@@ -53,7 +46,7 @@ double DecodeWithOggDecoder(unsigned long long* bytes)
     DWORD got = 0;
     *bytes = 0;
     while (decoder.Read(sizeof(buffer), buffer, &got) && got > 0) *bytes += got;
-    return Now() - start;
+    return KelBenchSeconds() - start;
 }
 
 double CpuSeconds(HANDLE thread)
@@ -118,9 +111,9 @@ int main()
     TickMeter ticks;
     StreamSound* sound = system->GetSound(0);
     sound->SetListener(&ticks);
-    const double start = Now();
-    while (sound->GetState() != StreamSound::kEnded && sound->GetError() == 0 && Now() - start < 120) Sleep(50);
-    const double wall = Now() - start;
+    const double start = KelBenchSeconds();
+    while (sound->GetState() != StreamSound::kEnded && sound->GetError() == 0 && KelBenchSeconds() - start < 120) Sleep(50);
+    const double wall = KelBenchSeconds() - start;
     const double cpu = ticks.Seconds();
     const double streamed = static_cast<double>(sound->GetTotalFrames()) / 44100.0;
     std::printf("stream %.1f s through SoundSystem::Play: %s after %.1f s\n", streamed,
