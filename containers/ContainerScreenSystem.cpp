@@ -36,7 +36,6 @@ void RememberFullScreenMode(int fullWindow)
 } // namespace
 
 ContainerScreenSystem::ContainerScreenSystem()
-    : normalCx_(GetSystemMetrics(SM_CXSCREEN)), normalCy_(GetSystemMetrics(SM_CYSCREEN))
 {
     RegisterOwn("GetScreenSystem", &ContainerScreenSystem::GetScreenSystem);
     RegisterOwn("IsFullWindow", &ContainerScreenSystem::IsFullWindow);
@@ -62,8 +61,8 @@ long ContainerScreenSystem::RestoreWindow(CKelVariant*, CKelVariant*)
     if (!main) return S_OK;
     ShowWindow(main, SW_RESTORE);
     if (fullWindow_) {
-        ChangeScreenMode(1, fullCx_, fullCy_);
-        MoveWindow(main, -fullX_, -fullY_, windowCx_, windowCy_, TRUE);
+        ChangeScreenMode(1, mode_.fullCx, mode_.fullCy);
+        MoveWindow(main, -mode_.fullX, -mode_.fullY, mode_.windowCx, mode_.windowCy, TRUE);
     }
     return S_OK;
 }
@@ -73,7 +72,7 @@ long ContainerScreenSystem::MinimizeWindow(CKelVariant*, CKelVariant*)
     HWND main = MainWindow();
     if (!main) return S_OK;
     ShowWindow(main, SW_MINIMIZE);
-    if (fullWindow_) ChangeScreenMode(0, normalCx_, normalCy_);
+    if (fullWindow_) ChangeScreenMode(0, mode_.normalCx, mode_.normalCy);
     return S_OK;
 }
 
@@ -84,14 +83,14 @@ long ContainerScreenSystem::FullWindow(CKelVariant* args, CKelVariant*)
     GetWindowRect(main, &savedRect_);
     CKelVariant scratch;
     CKelVariant& in = ArgsOf(args, scratch);
-    fullX_ = in.Child("full_x").AsInt();
-    fullY_ = in.Child("full_y").AsInt();
-    fullCx_ = in.Child("full_cx").AsInt();
-    fullCy_ = in.Child("full_cy").AsInt();
-    windowCx_ = in.Child("window_cx").AsInt();
-    windowCy_ = in.Child("window_cy").AsInt();
-    ChangeScreenMode(1, fullCx_, fullCy_);
-    MoveWindow(main, -fullX_, -fullY_, windowCx_, windowCy_, TRUE);
+    mode_.fullX = in.Child("full_x").AsInt();
+    mode_.fullY = in.Child("full_y").AsInt();
+    mode_.fullCx = in.Child("full_cx").AsInt();
+    mode_.fullCy = in.Child("full_cy").AsInt();
+    mode_.windowCx = in.Child("window_cx").AsInt();
+    mode_.windowCy = in.Child("window_cy").AsInt();
+    ChangeScreenMode(1, mode_.fullCx, mode_.fullCy);
+    MoveWindow(main, -mode_.fullX, -mode_.fullY, mode_.windowCx, mode_.windowCy, TRUE);
     fullWindow_ = 1;
     RememberFullScreenMode(1);
     return S_OK;
@@ -101,7 +100,7 @@ long ContainerScreenSystem::NormalWindow(CKelVariant*, CKelVariant*)
 {
     HWND main = MainWindow();
     if (!main) return S_OK;
-    ChangeScreenMode(0, normalCx_, normalCy_);
+    ChangeScreenMode(0, mode_.normalCx, mode_.normalCy);
     MoveWindow(main, savedRect_.left, savedRect_.top, savedRect_.right - savedRect_.left,
                savedRect_.bottom - savedRect_.top, TRUE);
     fullWindow_ = 0;

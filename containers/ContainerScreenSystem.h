@@ -1,5 +1,6 @@
 #pragma once
 #include "action/ActionElement.h"
+#include "services/ScreenSystem.h"
 
 #include <windows.h>
 
@@ -18,14 +19,7 @@ public:
     long NormalWindow(CKelVariant* args, CKelVariant* result);
 
 private:
-    int fullX_ = 0;
-    int fullY_ = 0;
-    int fullCx_ = 800;
-    int fullCy_ = 600;
-    int windowCx_ = 0;
-    int windowCy_ = 0;
-    int normalCx_;
-    int normalCy_;
+    _st_SCREENMODEINFO mode_;
     RECT savedRect_{};
     int fullWindow_ = 0;
 };

@@ -18,7 +18,6 @@ HRESULT CreateDirectDraw(IDirectDraw** directDraw)
 } // namespace
 
 ScreenSystem::ScreenSystem()
-    : normalCx_(GetSystemMetrics(SM_CXSCREEN)), normalCy_(GetSystemMetrics(SM_CYSCREEN))
 {
     startMode_.dmSize = sizeof startMode_;
     EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &startMode_);

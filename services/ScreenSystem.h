@@ -5,6 +5,20 @@
 
 struct IDirectDraw;
 
+// The screen quantities kept both by the screen system and by its script
+// element: the full-screen origin, display size and window size, and the
+// display size at construction.
+struct _st_SCREENMODEINFO {
+    int fullX = 0;
+    int fullY = 0;
+    int fullCx = 800;
+    int fullCy = 600;
+    int windowCx = 0;
+    int windowCy = 0;
+    int normalCx = GetSystemMetrics(SM_CXSCREEN);
+    int normalCy = GetSystemMetrics(SM_CYSCREEN);
+};
+
 // The screen system: the display settings the process started with and, once
 // a window is attached, a DirectDraw object for it. The module environment
 // attaches no window, so within this module no DirectDraw object is made.
@@ -23,18 +37,11 @@ public:
 
     HWND GetWindow() const { return window_; }
     IDirectDraw* GetDirectDraw() const { return directDraw_; }
-    SIZE GetNormalSize() const { return {normalCx_, normalCy_}; }
+    SIZE GetNormalSize() const { return {mode_.normalCx, mode_.normalCy}; }
     const DEVMODEA& GetStartMode() const { return startMode_; }
 
 private:
-    int fullX_ = 0;
-    int fullY_ = 0;
-    int fullCx_ = 800;
-    int fullCy_ = 600;
-    int windowCx_ = 0;
-    int windowCy_ = 0;
-    int normalCx_;
-    int normalCy_;
+    _st_SCREENMODEINFO mode_;
     HWND window_ = nullptr;
     RECT rect_{};
     int flag_ = 0;

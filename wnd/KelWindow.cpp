@@ -29,6 +29,7 @@ public:
     CKelWindow* mainWnd = nullptr;
 
     void HookThisThread();
+    static bool PreTranslateChain(MSG* msg);
 
 private:
     CKelWindowLayer() = default;
@@ -43,18 +44,6 @@ bool IsOurProcedure(HWND hwnd)
     return reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) == &KelWndProc;
 }
 
-// Innermost window first, up to the top-level window.
-bool PreTranslateChain(MSG* msg)
-{
-    for (HWND hwnd = msg->hwnd; hwnd;) {
-        const HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
-        if (CKelWindow* window = CKelWindow::FromHandlePermanent(hwnd); window && window->PreTranslateMessage(msg))
-            return true;
-        hwnd = parent;
-    }
-    return false;
-}
-
 // Every message this thread removes from its queue passes here, whichever loop
 // takes it (the host's, a modal dialog's), so pre-translation does not depend on
 // the host calling into the module.
@@ -62,7 +51,7 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM removal, LPARAM lparam)
 {
     if (code == HC_ACTION && removal == PM_REMOVE) {
         MSG* msg = reinterpret_cast<MSG*>(lparam);
-        if (msg->hwnd && PreTranslateChain(msg)) {
+        if (msg->hwnd && CKelWindowLayer::PreTranslateChain(msg)) {
             msg->message = WM_NULL;
             msg->wParam = 0;
             msg->lParam = 0;
@@ -72,6 +61,21 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM removal, LPARAM lparam)
 }
 
 } // namespace
+
+// Innermost window first, up to the top-level window. An object destroyed by
+// its own pre-translation (a key that closes a dialog) lives until it returns.
+bool CKelWindowLayer::PreTranslateChain(MSG* msg)
+{
+    for (HWND hwnd = msg->hwnd; hwnd;) {
+        const HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : nullptr;
+        if (CKelWindow* window = CKelWindow::FromHandlePermanent(hwnd)) {
+            CKelWindow::UseGuard inUse(window);
+            if (window->PreTranslateMessage(msg)) return true;
+        }
+        hwnd = parent;
+    }
+    return false;
+}
 
 void CKelWindowLayer::HookThisThread()
 {

@@ -68,7 +68,9 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(CKelWindow::RegisterWindowClass(kTestClass)); }
     void SetUp() override
     {
-        ASSERT_TRUE(owner_.Create(kTestClass, "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, TestRect(), nullptr));
+        // Kept hidden: under Xvfb without a window manager, Wine waits about two
+        // seconds for every visible top-level window that is hidden again.
+        ASSERT_TRUE(owner_.Create(kTestClass, "owner", WS_OVERLAPPEDWINDOW, 0, TestRect(), nullptr));
     }
     void TearDown() override { PumpMessages(); }
 
@@ -158,6 +160,29 @@ TEST_F(DialogTest, ModelessDialogsLiveUntilEnded)
     ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
     EXPECT_EQ(journal, (std::vector<std::string>{"handler end", "deleted"}));
     EXPECT_TRUE(IsWindowEnabled(owner_.GetSafeHwnd()));
+}
+
+TEST_F(DialogTest, EscapeCancelsThroughKeyboardNavigation)
+{
+    std::vector<std::string> journal;
+    struct Cancelled : TestDialog {
+        using TestDialog::TestDialog;
+        void OnCancel() override
+        {
+            journal->push_back("cancel");
+            TestDialog::OnCancel();
+        }
+    };
+    auto* dialog = new Cancelled(Start::Timer, 0);
+    dialog->journal = &journal;
+    dialog->SetAutoDelete(true);
+    ASSERT_TRUE(dialog->CreateModeless(CKelDialog::FindTemplate(KEL_IDD_OKCANCEL), owner_.GetSafeHwnd()));
+    HWND hwnd = dialog->GetSafeHwnd();
+    KillTimer(hwnd, 1);
+    // The key goes to a control; the dialog's pre-translation turns it into IDCANCEL.
+    PostMessageA(GetDlgItem(hwnd, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
+    EXPECT_EQ(journal, (std::vector<std::string>{"cancel", "deleted"}));
 }
 
 TEST_F(DialogTest, ChildTemplateMakesAChildDialog)
