@@ -11,7 +11,6 @@
 #include "xml/XmlStringTSystem.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -45,21 +44,11 @@ void NoteGluedFolder(const char* option, const std::string& folder)
 
 int KelpackCheck(int argc, char** argv)
 {
-    const char* config = nullptr;
-    const char* common = nullptr;
-    const char* specific = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--common") == 0 && i + 1 < argc) {
-            common = argv[++i];
-        } else if (std::strcmp(argv[i], "--specific") == 0 && i + 1 < argc) {
-            specific = argv[++i];
-        } else if (!config && argv[i][0] != '-') {
-            config = argv[i];
-        } else {
-            return kKelpackUsage;
-        }
-    }
-    if (!config || !common || !specific) return kKelpackUsage;
+    KelpackResourceOptions options;
+    if (!KelpackParseResourceOptions(argc, argv, 1, options)) return kKelpackUsage;
+    const char* config = options.positional[0];
+    const char* common = options.common;
+    const char* specific = options.specific;
     NoteGluedFolder("--common", common);
     NoteGluedFolder("--specific", specific);
 

@@ -8,7 +8,6 @@
 #include "xml/XmlScriptSystem.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <typeinfo>
 
@@ -40,24 +39,12 @@ void PrintNode(const XmlDescriptor& descriptor, SIZE parentClient, bool topLevel
 
 int KelpackTree(int argc, char** argv)
 {
-    const char* config = nullptr;
-    const char* name = nullptr;
-    const char* common = nullptr;
-    const char* specific = nullptr;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--common") == 0 && i + 1 < argc) {
-            common = argv[++i];
-        } else if (std::strcmp(argv[i], "--specific") == 0 && i + 1 < argc) {
-            specific = argv[++i];
-        } else if (argv[i][0] != '-' && !config) {
-            config = argv[i];
-        } else if (argv[i][0] != '-' && !name) {
-            name = argv[i];
-        } else {
-            return kKelpackUsage;
-        }
-    }
-    if (!config || !name || !common || !specific) return kKelpackUsage;
+    KelpackResourceOptions options;
+    if (!KelpackParseResourceOptions(argc, argv, 2, options)) return kKelpackUsage;
+    const char* config = options.positional[0];
+    const char* name = options.positional[1];
+    const char* common = options.common;
+    const char* specific = options.specific;
 
     XmlScript::Instance()->Init();
     const int loaded = XmlScriptSystem::Instance()->Initialize(common, specific, config);
