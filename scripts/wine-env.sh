@@ -67,6 +67,11 @@ start_session() {
     fi
     wineserver -p >/dev/null 2>&1 &
     pids+=($!)
+    # Without a window manager (Xvfb) Wine waits about 2 s whenever a managed
+    # top-level window is hidden or destroyed; unmanaged windows do not.
+    if ! grep -qs '"Managed"="N"' "$WINEPREFIX/user.reg"; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    fi
     # Wine's service processes start with the first program and inherit its
     # standard handles; started here they hold /dev/null instead of a test's
     # output pipe, which would keep the test runner waiting for end-of-file.
