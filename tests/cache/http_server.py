@@ -47,9 +47,9 @@ def content(name, size):
     return bytes((seed[i % len(seed)] + i * 7) & 0xFF for i in range(size))
 
 
-def bmp(spec):
+def bmp(shape):
     """A 24-bit bitmap file from "WxH/RRGGBB" (one colour)."""
-    size, colour = spec.split("/")
+    size, colour = shape.split("/")
     w, h = (int(v) for v in size.split("x"))
     r, g, b = bytes.fromhex(colour)
     row = bytes([b, g, r]) * w
