@@ -138,15 +138,55 @@ bool WriteAll(const std::string& folder, const std::vector<ResourceFile>& files,
 
 // Seconds one start-up load takes, from fresh registries (their creation and
 // release are not counted); negative when the load failed.
-double LoadOnce(const std::string& folder)
+double LoadOnce(const std::string& folder, size_t expectedStrings = kStrings)
 {
     XmlScript::Instance()->Init();
     const double start = KelBenchSeconds();
     const int loaded = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml");
     const double elapsed = KelBenchSeconds() - start;
-    const bool complete = loaded == 1 && XmlStringTSystem::Instance()->GetCount() == kStrings;
+    const bool complete = loaded == 1 && XmlStringTSystem::Instance()->GetCount() == expectedStrings;
     XmlScript::Release();
     return complete ? elapsed : -1.0;
+}
+
+double ParseAlone(const std::vector<ResourceFile>& files, bool& ok)
+{
+    // The loader's options.
+    const unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
+    return Best([&] {
+        for (const ResourceFile& file : files) {
+            pugi::xml_document document;
+            ok = document.load_buffer(file.text.data(), file.text.size(), flags, pugi::encoding_utf8) && ok;
+        }
+    });
+}
+
+// Each kind of section alone, under a configuration that includes only its
+// files: where the load spends its time beyond the parse.
+void PrintBreakdown(const std::vector<ResourceFile>& files, const std::string& root, bool& ok)
+{
+    std::printf("  by section (plain files):\n");
+    for (const char* kind : {"strings", "images", "sounds", "menus"}) {
+        std::vector<ResourceFile> subset;
+        std::string config = "<CONFIG_INFO>\r\n";
+        for (const ResourceFile& file : files) {
+            if (file.name.rfind(kind, 0) != 0) continue;
+            subset.push_back(file);
+            config += "  <FILE file=\"" + file.name + "\"/>\r\n";
+        }
+        const std::vector<ResourceFile> parsed = subset;
+        subset.insert(subset.begin(), {"config.xml", config + "</CONFIG_INFO>\r\n"});
+        const std::string folder = root + kind + "\\";
+        if (!WriteAll(folder, subset, false)) {
+            ok = false;
+            continue;
+        }
+        const size_t strings = std::string(kind) == "strings" ? kStrings : 0;
+        const double load = BestTimed([&] { return LoadOnce(folder, strings); }, ok);
+        const double parse = ParseAlone(parsed, ok);
+        std::printf("    %-8s load %6.1f ms, parse alone %5.1f ms (%.1fx)\n", kind, load * 1000.0, parse * 1000.0,
+                    load / parse);
+    }
 }
 
 } // namespace
@@ -170,15 +210,8 @@ int main()
     bool ok = true;
     const double plainLoad = BestTimed([&] { return LoadOnce(plainFolder); }, ok);
     const double encipheredLoad = BestTimed([&] { return LoadOnce(encipheredFolder); }, ok);
-    // The parser alone over the same bytes, already in memory, with the
-    // loader's options.
-    const unsigned flags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol;
-    const double parseOnly = Best([&] {
-        for (const ResourceFile& file : files) {
-            pugi::xml_document document;
-            ok = document.load_buffer(file.text.data(), file.text.size(), flags, pugi::encoding_utf8) && ok;
-        }
-    });
+    // The parser alone over the same bytes, already in memory.
+    const double parseOnly = ParseAlone(files, ok);
 
     constexpr size_t kCipherBytes = 32u << 20;
     std::vector<std::uint8_t> data(kCipherBytes);
@@ -186,9 +219,6 @@ int main()
     const std::uint8_t key[15] = {'Q', 'X', 'B', 'R', 'T', '$', '$', '$', 'Z', 'W', 'M', 'L', 'K', 'J', 0};
     const CKelBlowFish cipher(key, sizeof(key));
     const double decipher = Best([&] { cipher.DecipherBlocks(data.data(), kCipherBytes); });
-
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
     std::printf("resource set: %.2f MB in %u files (%d strings, %d images x %d cells, %d sounds, %d menus); best of %d\n",
@@ -200,6 +230,9 @@ int main()
                 encipheredLoad / parseOnly);
     std::printf("  decipher blocks (%u MB)           %8.1f MB/s\n", static_cast<unsigned>(kCipherBytes >> 20),
                 static_cast<double>(kCipherBytes) / (1024.0 * 1024.0) / decipher);
+    PrintBreakdown(files, root, ok);
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
     if (!ok) std::printf("  A LOAD FAILED\n");
     return ok ? 0 : 1;
 }
