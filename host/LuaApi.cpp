@@ -6,7 +6,7 @@
 #include "host/LuaVariant.h"
 #include "host/ScriptElement.h"
 
-#include <lua.hpp>
+#include "host/LuaHeaders.h"
 
 #include <windows.h>
 

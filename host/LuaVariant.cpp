@@ -2,7 +2,7 @@
 
 #include "action/KelVariant.h"
 
-#include <lua.hpp>
+#include "host/LuaHeaders.h"
 
 #include <cstdio>
 #include <cstring>
@@ -145,26 +145,34 @@ unsigned CheckHandle(lua_State* L, int index)
     return static_cast<unsigned>(luaL_checkinteger(L, index));
 }
 
-void ToVariant(lua_State* L, int index, CKelVariant& out)
+namespace {
+
+// Deeper nesting than this is a cycle or a mistake; the recursion below must
+// not run the C stack out.
+constexpr int kMaxDepth = 200;
+
+void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
 {
     index = lua_absindex(L, index);
     if (!lua_istable(L, index)) {
         SetOwnValue(L, index, out);
         return;
     }
+    if (depth > kMaxDepth) luaL_error(L, "table nested deeper than %d levels (a cycle?)", kMaxDepth);
     luaL_checkstack(L, 4, "variant too deep");
     lua_pushnil(L);
     while (lua_next(L, index)) {
         lua_pushvalue(L, -2);
         const char* key = luaL_tolstring(L, -1, nullptr);
         if (std::strcmp(key, "_value") == 0) SetOwnValue(L, -3, out);
-        else ToVariant(L, -3, out.Child(key));
+        else ToVariantAt(L, -3, out.Child(key), depth + 1);
         lua_pop(L, 3);
     }
 }
 
-void PushVariant(lua_State* L, CKelVariant& value)
+void PushVariantAt(lua_State* L, CKelVariant& value, int depth)
 {
+    if (depth > kMaxDepth) luaL_error(L, "variant nested deeper than %d levels", kMaxDepth);
     luaL_checkstack(L, 4, "variant too deep");
     auto pushOwn = [&] {
         switch (value.Kind()) {
@@ -194,13 +202,25 @@ void PushVariant(lua_State* L, CKelVariant& value)
     }
     lua_createtable(L, 0, value.ChildCount() + 1);
     for (const auto& [name, child] : value.GetChildren()) {
-        PushVariant(L, *child);
+        PushVariantAt(L, *child, depth + 1);
         lua_setfield(L, -2, name.c_str());
     }
     if (!value.IsEmpty()) {
         pushOwn();
         lua_setfield(L, -2, "_value");
     }
+}
+
+} // namespace
+
+void ToVariant(lua_State* L, int index, CKelVariant& out)
+{
+    ToVariantAt(L, index, out, 0);
+}
+
+void PushVariant(lua_State* L, CKelVariant& value)
+{
+    PushVariantAt(L, value, 0);
 }
 
 } // namespace kelhost

@@ -5,7 +5,7 @@
 #include "host/HostState.h"
 #include "host/LuaVariant.h"
 
-#include <lua.hpp>
+#include "host/LuaHeaders.h"
 
 #include <array>
 #include <string>

@@ -3,7 +3,7 @@
 #include "host/LuaApi.h"
 #include "host/LuaVariant.h"
 
-#include <lua.hpp>
+#include "host/LuaHeaders.h"
 
 #include <windows.h>
 #include <objidl.h>  // gdiplus.h needs it and the lean Windows headers leave it out

@@ -9,7 +9,7 @@
 #include "host/HostState.h"
 #include "host/LuaApi.h"
 
-#include <lua.hpp>
+#include "host/LuaHeaders.h"
 
 #include <windows.h>
 

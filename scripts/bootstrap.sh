@@ -64,8 +64,8 @@ fetch_source() {
     echo "$dir"
 }
 
-stamp_ok() { [ "$(cat "$deps/stamp-$1" 2>/dev/null)" = "$recipe" ]; }
-stamp() { echo "$recipe" > "$deps/stamp-$1"; }
+stamp_ok() { [ "$(cat "$deps/stamp-$1" 2>/dev/null)" = "$recipe${2:-}" ]; }
+stamp() { echo "$recipe${2:-}" > "$deps/stamp-$1"; }
 
 cross_cmake() {   # source dir, build dir, extra args...
     local s=$1 b=$2; shift 2
@@ -103,21 +103,24 @@ build_vorbis() {
     stamp libvorbis
 }
 
+# Lua is compiled as C++: a script error then unwinds through the host's C++
+# frames as an exception, so their destructors run (C's longjmp skips them).
 build_lua() {
-    stamp_ok lua && return
-    log "building lua 5.4"
+    stamp_ok lua .cxx && return
+    log "building lua 5.4 (as C++)"
     local s; s=$(fetch_source lua5.4)
     local b=$deps/build/lua
     rm -rf "$b" && mkdir -p "$b" "$prefix/lib" "$prefix/include"
     local f objs=()
     for f in "$s"/src/*.c; do
         case $(basename "$f") in lua.c|luac.c) continue ;; esac
-        i686-w64-mingw32-gcc-posix -O2 -std=gnu99 -DLUA_COMPAT_5_3 -c "$f" -o "$b/$(basename "$f" .c).o"
+        i686-w64-mingw32-g++-posix -x c++ -O2 -DLUA_COMPAT_5_3 -c "$f" -o "$b/$(basename "$f" .c).o"
         objs+=("$b/$(basename "$f" .c).o")
     done
     i686-w64-mingw32-ar rcs "$prefix/lib/liblua.a" "${objs[@]}"
-    cp "$s"/src/{lua.h,luaconf.h,lualib.h,lauxlib.h,lua.hpp} "$prefix/include/"
-    stamp lua
+    rm -f "$prefix/include/lua.hpp"
+    cp "$s"/src/{lua.h,luaconf.h,lualib.h,lauxlib.h} "$prefix/include/"
+    stamp lua .cxx
 }
 
 install_system

@@ -42,6 +42,9 @@ check.fails("no variant form", kel.call, "Mirror", "Echo", { v = 1.5 })
 check.fails("no variant form", kel.call, "Mirror", "Echo", { v = print })
 check.eq(echo(1 << 40), 1 << 40, "an integer beyond 32 bits travels as 64-bit")
 check.fails("unknown window handle", kel.send, kel.ptr(0x1234), 0)
+local cycle = {}
+cycle.self = cycle
+check.fails("nested deeper than", kel.call, "Mirror", "Echo", cycle)
 
 -- Options: create-always makes a second instance, target id picks one.
 kel.element("Counter", { Id = function() return 1 end })
