@@ -10,4 +10,15 @@ public:
     // Wires the action framework's commander and custom window creator into
     // the UI system and factory.
     long Initialize(CKelVariant* args, CKelVariant* result);
+    // "MainWindow" becomes the module's main window.
+    long CreateMainWnd(CKelVariant* args, CKelVariant* result);
+    long CreateWnd(CKelVariant* args, CKelVariant* result);
+    long CreateModal(CKelVariant* args, CKelVariant* result);
+    long DestroyWnd(CKelVariant* args, CKelVariant* result);
+    long DestroyAllWndByName(CKelVariant* args, CKelVariant* result);
+    long DestroyAllPopup(CKelVariant* args, CKelVariant* result);
+    long DestroyAllModal(CKelVariant* args, CKelVariant* result);
+    long EndDialog(CKelVariant* args, CKelVariant* result);
+    long FindWindow(CKelVariant* args, CKelVariant* result);
+    long ShowWindow(CKelVariant* args, CKelVariant* result);
 };

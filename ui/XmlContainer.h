@@ -43,7 +43,10 @@ public:
 
 class XmlDialogContainer
     : public XmlDescriptorT<XmlDialogContainer, XmlContainer, XmlDialogContainerLoader,
-                            XmlDialogContainerProperty> {};
+                            XmlDialogContainerProperty> {
+public:
+    XmlDialogContainer();
+};
 
 // CTRL_TYPE_NORMAL: a skinned window of its own class.
 class XmlNormalContainerProperty : public XmlContainerProperty {};
@@ -51,4 +54,7 @@ class XmlNormalContainerLoader : public XmlContainerLoader {};
 
 class XmlNormalContainer
     : public XmlDescriptorT<XmlNormalContainer, XmlContainer, XmlNormalContainerLoader,
-                            XmlNormalContainerProperty> {};
+                            XmlNormalContainerProperty> {
+public:
+    XmlNormalContainer();
+};

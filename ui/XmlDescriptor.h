@@ -249,6 +249,7 @@ public:
 protected:
     void Attach(const CKelRuntimeClass* windowClass, XmlDescriptorProperty* property,
                 XmlDescriptorLoader* loader);
+    void SetWindowClass(const CKelRuntimeClass* windowClass) { windowClass_ = windowClass; }
     // The copy of NewInstance(1): same loader, property, window and class.
     void ShareWith(const XmlDescriptor& other);
 

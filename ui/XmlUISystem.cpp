@@ -1,10 +1,16 @@
 #include "ui/XmlUISystem.h"
 
 #include "action/KelObject.h"
+#include "ui/XmlContainer.h"
 #include "ui/XmlDescriptor.h"
 #include "ui/XmlScriptCommander.h"
+#include "ui/XmlUIFactory.h"
+#include "ui/XmlWnd.h"
+#include "wnd/KelDialog.h"
+#include "xml/XmlType.h"
 
 #include <algorithm>
+#include <memory>
 
 XmlUISystem::XmlUISystem() : descriptors_(100), windows_(100) {}
 
@@ -67,4 +73,109 @@ int XmlUISystem::ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WP
                                 LPARAM lparam) const
 {
     return commander_ ? commander_->Execute(command, hwnd, wparam, lparam) : 0;
+}
+
+int XmlUISystem::UnregisterWnd(XmlWnd* window)
+{
+    if (!window) return 1;
+    if (XmlWnd* parent = window->GetParentXmlWnd()) parent->RemoveChild(window);
+    return UnregisterWnd(window->GetName(), window->AsWnd());
+}
+
+XmlWnd* XmlUISystem::MakeWindow(const std::string& name, const CKelVariant* userData, bool* custom)
+{
+    *custom = false;
+    const CKelPtr<XmlDescriptor> descriptor = FindDescriptor(name);
+    if (!descriptor) return nullptr;
+
+    XmlWnd* window = nullptr;
+    const XmlUIFactory* factory = XmlUIFactory::Instance();
+    const std::string& customName = descriptor->GetProperty()->GetCustomWnd();
+    if (!customName.empty()) {
+        CKelObject* object = factory->CreateCustomWnd(customName.c_str());
+        window = XmlWnd::FromObject(object);
+        if (window) {
+            *custom = true;
+        } else if (object && !factory->ReleaseCustomWnd(object)) {
+            delete object;
+        }
+    }
+    if (!window) {
+        std::unique_ptr<CKelObject> object(descriptor->CreateWndObject());
+        window = XmlWnd::FromObject(object.get());
+        if (!window) return nullptr;
+        object.release();
+    }
+    descriptor->SetWindow(window->AsWnd());
+    window->SetDescriptor(descriptor);
+    window->SetUserData(userData);
+    return window;
+}
+
+XmlWnd* XmlUISystem::CreateWindowByName(const std::string& name, HWND parent, const CKelVariant* userData)
+{
+    bool custom = false;
+    XmlWnd* window = MakeWindow(name, userData, &custom);
+    if (!window) return nullptr;
+    // A modal dialog runs and releases itself inside Create: nothing is left
+    // to hand back.
+    const auto* dialog = dynamic_cast<const XmlDialogContainerProperty*>(window->GetProperty());
+    const bool modal = dialog && dialog->modal;
+    if (window->Create(parent) && !modal) return window;
+    if (modal) return nullptr;
+    if (!custom || !XmlUIFactory::Instance()->ReleaseCustomWnd(window->AsWnd())) delete window;
+    return nullptr;
+}
+
+int XmlUISystem::RunModalByName(const std::string& name, HWND parent, const CKelVariant* userData)
+{
+    bool custom = false;
+    XmlWnd* window = MakeWindow(name, userData, &custom);
+    return window ? window->Create(parent) : 0;
+}
+
+std::vector<XmlWnd*> XmlUISystem::AllWindows() const
+{
+    std::vector<XmlWnd*> all;
+    for (const auto& [name, list] : windows_) {
+        for (CKelWindowBase* window : list) {
+            if (XmlWnd* xml = XmlWnd::FromObject(window)) all.push_back(xml);
+        }
+    }
+    return all;
+}
+
+void XmlUISystem::CloseAllPopups(int post)
+{
+    const CKelWindow* mainWnd = CKelWindow::GetMainWnd();
+    const int tooltip = static_cast<int>(XmlType::Instance()->ToCtrlType("CTRL_TYPE_TOOLTIP"));
+    std::vector<HWND> targets;
+    for (XmlWnd* window : AllWindows()) {
+        const HWND hwnd = window->GetHwnd();
+        if (!hwnd || !IsWindow(hwnd) || window->AsWnd() == mainWnd) continue;
+        if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP) || window->GetProperty()->GetType() == tooltip) continue;
+        auto* dialog = dynamic_cast<CKelDialog*>(window->AsWnd());
+        if (dialog && dialog->IsModalLoopRunning()) {
+            dialog->EndDialog(IDCANCEL);
+            continue;
+        }
+        targets.push_back(hwnd);
+    }
+    for (const HWND hwnd : targets) {
+        if (post) {
+            PostMessageA(hwnd, WM_CLOSE, 0, 0);
+        } else if (IsWindow(hwnd)) {
+            SendMessageA(hwnd, WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+void XmlUISystem::EndAllModals(HWND parent)
+{
+    for (XmlWnd* window : AllWindows()) {
+        auto* dialog = dynamic_cast<CKelDialog*>(window->AsWnd());
+        if (!dialog || !dialog->IsModalLoopRunning()) continue;
+        if (parent && GetParent(dialog->GetSafeHwnd()) != parent) continue;
+        dialog->EndDialog(IDCANCEL);
+    }
 }

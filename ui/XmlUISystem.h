@@ -11,6 +11,8 @@
 class CKelWindowBase;
 class XmlDescriptor;
 class XmlScriptCommander;
+class XmlWnd;
+class CKelVariant;
 struct _st_XMLCOMMANDINFO;
 
 // Keeps window descriptors by qualified name, the live windows of each name,
@@ -44,11 +46,31 @@ public:
     // is empty. A window not in the list is ignored.
     int UnregisterWnd(const std::string& name, CKelWindowBase* window);
     std::size_t GetWndCount(const std::string& name) const;
+    // Takes the window out of its parent's children, then out of its name's list.
+    int UnregisterWnd(XmlWnd* window);
+
+    // A new window from the named descriptor, created under parent; null when
+    // the name is unknown or creation fails (the object is then released).
+    XmlWnd* CreateWindowByName(const std::string& name, HWND parent, const CKelVariant* userData);
+    // The create result as is: a modal dialog's end code, 1 or 0 otherwise;
+    // 0 when the name is unknown.
+    int RunModalByName(const std::string& name, HWND parent, const CKelVariant* userData);
+    // WM_CLOSE (posted when post is nonzero, else sent) to every registered
+    // popup except the main window and tooltips; modal dialogs end with IDCANCEL.
+    void CloseAllPopups(int post);
+    // Ends every modal dialog whose parent is parent (any when null) with IDCANCEL.
+    void EndAllModals(HWND parent);
 
     // The commander's answer; 0 without a commander.
     int ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam) const;
 
 private:
+    // Steps 1-4 of creation: the window object with its descriptor and user
+    // data; custom is set when the custom creator made it.
+    XmlWnd* MakeWindow(const std::string& name, const CKelVariant* userData, bool* custom);
+    // Every registered window, names and lists in order.
+    std::vector<XmlWnd*> AllWindows() const;
+
     XmlScriptCommander* commander_ = nullptr;
     std::unordered_map<std::string, CKelPtr<XmlDescriptor>> descriptors_;
     std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;

@@ -5,10 +5,13 @@
 #include "ui/XmlCustomObjectCreator.h"
 #include "ui/XmlScriptCommander.h"
 #include "ui/XmlUIFactory.h"
+#include "ui/XmlWnd.h"
 #include "xml/XmlElement.h"
 #include "xml/XmlType.h"
 
 #include <pugixml.hpp>
+
+#include <memory>
 
 TEST_F(UITest, FactoryMakesAFreshDescriptorPerType)
 {
@@ -28,7 +31,10 @@ TEST_F(UITest, FactoryMakesAFreshDescriptorPerType)
         EXPECT_NE(first->GetProperty().Get(), second->GetProperty().Get()) << name;
         EXPECT_NE(first->GetLoader().Get(), second->GetLoader().Get()) << name;
         EXPECT_EQ(first->GetLoader()->GetProperty(), first->GetProperty().Get()) << name;
-        EXPECT_EQ(first->CreateWndObject(), nullptr) << name;
+        // Only the two container types have live windows so far.
+        const std::unique_ptr<CKelObject> window(first->CreateWndObject());
+        const bool container = name == "CTRL_TYPE_NORMAL" || name == "CTRL_TYPE_DIALOG";
+        EXPECT_EQ(dynamic_cast<XmlWnd*>(window.get()) != nullptr, container) << name;
         CKelPtr<XmlDescriptor> copy = first->NewInstance(1);
         EXPECT_EQ(typeid(*copy), typeid(*first)) << name;
         EXPECT_EQ(copy->GetProperty().Get(), first->GetProperty().Get()) << name;

@@ -1,0 +1,158 @@
+-- Live windows from the definitions in fixtures/: creation, COMMAND routing,
+-- lookup, showing, closing, dialogs and painting.
+package.path = arg[1] .. "/?.lua;" .. package.path
+local check = require("check")
+
+local WM_COMMAND, WM_LBUTTONDOWN, WM_RBUTTONDOWN = 0x0111, 0x0201, 0x0204
+local BN_DOUBLECLICKED = 5
+local SW_HIDE, SW_SHOW = 0, 5
+local IDCANCEL = 2
+
+local fired = {}
+local function record(tag)
+  return function(args)
+    fired[#fired + 1] = { tag = tag, args = args }
+    return 0
+  end
+end
+kel.element("Live", {
+  Early = record("Early"),
+  First = record("First"),
+  Second = record("Second"),
+  Double = record("Double"),
+  Down = record("Down"),
+  EndModal = function(args)
+    fired[#fired + 1] = { tag = "EndModal", args = args }
+    return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 7 })
+  end,
+})
+local function tags()
+  local list = {}
+  for _, entry in ipairs(fired) do list[#list + 1] = entry.tag end
+  fired = {}
+  return table.concat(list, ",")
+end
+
+local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
+local function windowsAt(left, top)
+  local found = {}
+  for _, w in ipairs(kel.windows()) do
+    if w.rect.left == left and w.rect.top == top then found[#found + 1] = w end
+  end
+  return found
+end
+
+check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
+  common_path = "fixtures/common/", specific_path = "fixtures/specific/", config_xml = "config.xml",
+}), check.S_OK, "resources load")
+
+-- Windows by name need the module's main window first.
+check.eq(ui("CreateWnd", { name = "Popup" }), check.E_FAIL, "CreateWnd without a main window")
+check.eq(#windowsAt(240, 20), 0, "nothing was created")
+check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
+local mains = windowsAt(20, 20)
+check.eq(#mains, 1, "one main window")
+local main = mains[1].hwnd
+check.eq(mains[1].class, "KelXmlNormalWnd", "the normal window class")
+check.eq(mains[1].rect.right - mains[1].rect.left, 200, "width from COORD")
+local children = kel.children(main)
+check.eq(#children, 2, "the two children in the definition")
+check.eq(children[1].rect.left - 20, 10, "first child in place")
+check.eq(tags(), "", "no COMMAND fires before the window is subclassed")
+
+-- WM_COMMAND matches the named control only, every equal entry in order.
+local _, okId = kel.call("ContainerXmlIDGenerator", "FindID", { name = "MainWindow.Ok" })
+local _, otherId = kel.call("ContainerXmlIDGenerator", "FindID", { name = "MainWindow.Other" })
+okId, otherId = okId.id.value, otherId.id.value
+check.truthy(okId ~= 0 and otherId ~= 0, "children have ids")
+kel.send(main, WM_COMMAND, okId, children[1].hwnd)
+check.eq(tags(), "First,Second", "both Ok entries, in document order")
+kel.send(main, WM_COMMAND, otherId, children[2].hwnd)
+check.eq(tags(), "", "a click on another control fires nothing")
+kel.send(main, WM_COMMAND, okId | (BN_DOUBLECLICKED << 16), 0)
+check.eq(tags(), "Double", "the notification code selects the entry")
+kel.send(main, WM_COMMAND, 0, 0)
+check.eq(tags(), "", "control id 0 fires nothing")
+kel.send(main, WM_COMMAND, okId, 0x4321)
+check.eq(tags(), "", "a dead control window fires nothing")
+
+-- Any other message fires its entries with the raw values.
+kel.click(main, 150, 100)
+kel.pump(100)
+check.eq(#fired, 1, "one left click, one firing")
+local down = fired[1].args
+check.eq(down.windowmsg.value, WM_LBUTTONDOWN, "windowmsg")
+check.eq(down.hwnd.value, main.value, "hwnd is the window")
+check.eq(down.wparam.value, 1, "raw wparam (MK_LBUTTON)")
+check.eq(down.lparam.value, 100 << 16 | 150, "raw lparam (client point)")
+tags()
+
+-- Painting: background colours of the window and its children.
+local shot = (os.getenv("TEMP") or ".") .. "\\live_main.png"
+kel.pump(100)
+kel.screenshot(main, shot)
+check.eq(kel.pixel(shot, 150, 100), 0x3060C0, "window background")
+check.eq(kel.pixel(shot, 20, 20), 0xE02020, "Ok child background")
+check.eq(kel.pixel(shot, 70, 20), 0x20E020, "Other child background")
+os.remove(shot)
+
+-- Lookup by handle or name.
+local code, found = ui("FindWindow", { name = "MainWindow" })
+check.truthy(code ~= 0, "FindWindow by name")
+check.eq(select(1, ui("FindWindow", { hwnd = main })), code, "by handle: the same window object")
+check.eq(select(1, ui("FindWindow", { name = "Nowhere" })), 0, "unknown name")
+check.eq(select(1, ui("FindWindow", { hwnd = kel.ptr(0x4321), name = "MainWindow" })), 0,
+  "a dead hwnd is not replaced by the name")
+
+-- Three windows of one name; show, hide, close them all.
+for i = 1, 3 do
+  local c, r = ui("CreateWnd", { name = "Popup" })
+  check.eq(c, check.S_OK, "CreateWnd " .. i)
+  check.truthy(r.wnd and r.wnd.value ~= 0, "CreateWnd gives the window")
+end
+check.eq(#windowsAt(240, 20), 3, "three popups")
+check.eq(ui("ShowWindow", { name = "Popup", cmdshow = SW_HIDE }), check.S_OK, "ShowWindow")
+local visible = 0
+for _, w in ipairs(windowsAt(240, 20)) do if w.visible then visible = visible + 1 end end
+check.eq(visible, 2, "cmdshow 0 hides one window")
+ui("ShowWindow", { name = "Popup", cmdshow = SW_SHOW })
+check.eq(ui("ShowWindow", { name = "Nowhere", cmdshow = SW_SHOW }), check.E_FAIL, "ShowWindow without a window")
+check.eq(ui("DestroyAllWndByName", { name = "Popup", immediately = 1 }), check.S_OK, "DestroyAllWndByName")
+check.eq(#windowsAt(240, 20), 0, "all three closed")
+check.eq(ui("DestroyAllWndByName", { name = "Popup", immediately = 1 }), check.E_FAIL, "none left")
+ui("CreateWnd", { name = "Popup" })
+check.eq(ui("DestroyWnd", { name = "Popup", immediately = 0 }), check.S_OK, "DestroyWnd posts")
+check.eq(#windowsAt(240, 20), 1, "a posted close waits for the loop")
+kel.pump(100)
+check.eq(#windowsAt(240, 20), 0, "and then closes")
+check.eq(ui("DestroyWnd", { name = "Popup" }), check.E_FAIL, "DestroyWnd without a window")
+
+-- Modal dialogs return their end code, as code and as "result".
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code, found = ui("CreateModal", { name = "Modal" })
+check.eq(code, 7, "EndDialog's code")
+check.eq(found.result, 7, "result child")
+check.eq(tags(), "EndModal", "the dialog's WM_INITDIALOG fired nothing")
+kel.element("Live", { EndModal = function()
+  return kel.call("ContainerXmlUISystem", "DestroyAllModal")
+end })
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code, found = ui("CreateModal", { name = "Modal" })
+check.eq(code, IDCANCEL, "DestroyAllModal cancels")
+check.eq(found.result, IDCANCEL, "result child")
+check.eq(select(1, ui("CreateModal", { name = "Nowhere" })), 0, "unknown name")
+
+-- A modeless dialog; DestroyAllPopup posts WM_CLOSE to it but spares the main window.
+code, found = ui("CreateWnd", { name = "Modeless" })
+check.truthy(found.wnd.value ~= 0, "modeless dialog")
+check.eq(ui("EndDialog", { name = "Popup", result = 1 }), check.E_FAIL, "EndDialog needs a dialog")
+check.eq(ui("DestroyAllPopup"), check.S_OK, "DestroyAllPopup")
+check.eq(select(1, ui("FindWindow", { name = "Modeless" })) ~= 0, true, "posted, not yet closed")
+kel.pump(100)
+check.eq(select(1, ui("FindWindow", { name = "Modeless" })), 0, "closed by the loop")
+check.truthy(#windowsAt(20, 20) == 1, "the main window stays")
+
+ui("DestroyWnd", { name = "MainWindow", immediately = 1 })
+check.eq(#windowsAt(20, 20), 0, "the main window closed")
+check.eq(select(1, ui("FindWindow", { name = "MainWindow" })), 0, "and left the registry")
+check.eq(select(1, ui("CreateWnd", { name = "Popup" })), check.E_FAIL, "no main window any more")

@@ -1,0 +1,40 @@
+#pragma once
+#include "action/KelPtr.h"
+#include "services/KelImage.h"
+
+#include <windows.h>
+
+#include <string>
+
+class XmlContainerProperty;
+
+// What the normal window and the dialog keep for their look: title text,
+// background, grip and title icon images; their painting, caption dragging
+// and window icons.
+class XmlContainerSkin {
+public:
+    // Images through the image registry, title text through the string tables.
+    void Load(const XmlContainerProperty& property);
+    // Background and title of the client area.
+    void Paint(HWND hwnd, const XmlContainerProperty& property, CKelImage* buffer) const;
+    // HTCAPTION inside the caption rectangle (anywhere when it is empty) when
+    // the window may be dragged; the default answer otherwise.
+    static LRESULT HitTest(HWND hwnd, const XmlContainerProperty& property, LPARAM point, LRESULT hit);
+    // The BG icon, large and small.
+    static void SetIcons(HWND hwnd, const XmlContainerProperty& property);
+    // The caption through the string tables.
+    static std::string Caption(const XmlContainerProperty& property);
+
+    void SetTitleText(HWND hwnd, std::string text);
+    const std::string& GetTitleText() const { return titleText_; }
+    void SetBackground(CKelPtr<CKelImage> image) { background_ = std::move(image); }
+
+private:
+    std::string titleText_;
+    CKelPtr<CKelImage> background_;
+    CKelPtr<CKelImage> grip_;
+    CKelPtr<CKelImage> titleIcon_;
+};
+
+// An image of the image registry by name; empty when unknown or not loadable.
+CKelPtr<CKelImage> LoadRegistryImage(const std::string& name);

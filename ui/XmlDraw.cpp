@@ -1,0 +1,113 @@
+#include "ui/XmlDraw.h"
+
+#include "action/KelFont.h"
+#include "action/KelGdiHandle.h"
+#include "services/KelDraw.h"
+#include "services/KelImage.h"
+#include "ui/XmlContainer.h"
+#include "wnd/KelDC.h"
+#include "xml/XmlImageInfo.h"
+#include "xml/XmlImageSystem.h"
+
+namespace {
+
+// Registry draw flags of an image.
+constexpr DWORD kDrawTransparent = 1;
+constexpr DWORD kDrawAlpha = 4;
+
+void DrawBackgroundImage(HDC hdc, const RECT& rect, const XmlContainerProperty& property, CKelImage& image)
+{
+    const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(property.GetBgImage().c_str());
+    HBITMAP bitmap = image.GetHBITMAP(CKelImage::kColourKey);
+    if (!bitmap) return;
+    if (property.GetFrame()) {
+        if (info && !info->GetCells().empty()) {
+            DrawImageFrame(hdc, rect, info, image);
+            return;
+        }
+        HDC sourceDC = CreateCompatibleDC(hdc);
+        {
+            CKelSelectObject selected(sourceDC, bitmap);
+            SetStretchBltMode(hdc, COLORONCOLOR);
+            StretchBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, sourceDC, 0, 0,
+                       image.Width(), image.Height(), SRCCOPY);
+        }
+        DeleteDC(sourceDC);
+        return;
+    }
+    const DWORD flags = info ? info->GetDrawType() : 0;
+    const BYTE alpha = static_cast<BYTE>(info ? info->GetAlphaValue() : 255);
+    if (flags & kDrawTransparent) {
+        DrawTransparent(hdc, bitmap, rect.left, rect.top, nullptr, CKelImage::kColourKey,
+                        (flags & kDrawAlpha) ? alpha : 255);
+    } else if (flags & kDrawAlpha) {
+        DrawOpaque(hdc, bitmap, rect.left, rect.top, nullptr, alpha);
+    } else {
+        DrawOpaque(hdc, bitmap, rect.left, rect.top, nullptr);
+    }
+}
+
+} // namespace
+
+RECT XmlDraw::GripRect(HWND hwnd, const XmlContainerProperty& property)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const RECT& r = property.resizeRect;
+    const XmlFarEdgeMarks& marks = property.resizeMarks;
+    // Marked values count from the far edge, as COORD does.
+    const int x = marks.x ? client.right - r.left : r.left;
+    const int y = marks.y ? client.bottom - r.top : r.top;
+    const int cx = marks.cx ? client.right - x - (r.right - r.left) : r.right - r.left;
+    const int cy = marks.cy ? client.bottom - y - (r.bottom - r.top) : r.bottom - r.top;
+    return {x, y, x + cx, y + cy};
+}
+
+void XmlDraw::DrawBackground(HDC hdc, HWND hwnd, const RECT& rect, const XmlContainerProperty& property,
+                             CKelImage* buffer, CKelImage* background, CKelImage* grip) const
+{
+    if (!property.HasBgColor() && !background) return;
+    const int cx = rect.right - rect.left;
+    const int cy = rect.bottom - rect.top;
+    CKelBitmapDC offscreen(hdc, cx, cy);
+    if (!offscreen.Get()) return;
+    const RECT local{0, 0, cx, cy};
+
+    if (buffer && buffer->EnsureLoaded()) {
+        buffer->DrawAt(offscreen.Get(), 0, 0);
+    } else if (property.HasBgColor()) {
+        CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(property.GetBgColor()));
+        FillRect(offscreen.Get(), &local, brush.Get());
+    }
+    if (background && background->EnsureLoaded()) DrawBackgroundImage(offscreen.Get(), local, property, *background);
+    if (property.resizeMode && grip && grip->EnsureLoaded()) {
+        const RECT gripRect = GripRect(hwnd, property);
+        DrawTransparent(offscreen.Get(), grip->GetHBITMAP(CKelImage::kColourKey), gripRect.left, gripRect.top,
+                        nullptr, CKelImage::kColourKey);
+    }
+    BitBlt(hdc, rect.left, rect.top, cx, cy, offscreen.Get(), 0, 0, SRCCOPY);
+}
+
+void XmlDraw::DrawTitle(HDC hdc, HWND, const std::string& text, const XmlContainerProperty& property,
+                        CKelImage* icon) const
+{
+    int x = property.titlePos.x;
+    const int y = property.titlePos.y;
+    if (icon && icon->EnsureLoaded()) {
+        DrawTransparent(hdc, icon->GetHBITMAP(CKelImage::kColourKey), x, y + 1, nullptr, CKelImage::kColourKey);
+        x += icon->Width() + 2;
+    }
+    if (text.empty()) return;
+    const LOGFONTA lf = property.GetFont();
+    const CKelPtr<CKelFont> bold =
+        CKelFont::Get(lf.lfHeight, FW_BOLD, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfQuality, lf.lfFaceName,
+                      false);
+    CKelSelectObject font(hdc, bold->Handle());
+    const COLORREF oldText = SetTextColor(hdc, property.GetColor(UI_COLOR_TEXT));
+    const COLORREF oldBack = SetBkColor(hdc, property.GetColor(UI_COLOR_WINDOW));
+    const int oldMode = SetBkMode(hdc, static_cast<int>(property.GetBkMode()));
+    TextOutA(hdc, x, y, text.c_str(), static_cast<int>(text.size()));
+    SetBkMode(hdc, oldMode);
+    SetBkColor(hdc, oldBack);
+    SetTextColor(hdc, oldText);
+}

@@ -1,0 +1,89 @@
+#include "ui/XmlNormalWnd.h"
+
+#include "action/KelGdiHandle.h"
+#include "services/KelDraw.h"
+#include "ui/XmlContainer.h"
+
+const XmlContainerProperty& XmlNormalWnd::Prop() const
+{
+    return *static_cast<const XmlContainerProperty*>(GetProperty());
+}
+
+int XmlNormalWnd::Create(HWND parent)
+{
+    const XmlContainerProperty* property = dynamic_cast<const XmlContainerProperty*>(GetProperty());
+    if (!property) return 0;
+    skin_.Load(*property);
+
+    if (const XmlDescriptor* parentDescriptor = property->GetParent()) {
+        if (const auto* window = dynamic_cast<const CKelWindowBase*>(parentDescriptor->GetWindow())) {
+            parent = window->GetSafeHwnd();
+        }
+    }
+    const DWORD style = property->GetStyle();
+    const UINT id = (style & WS_POPUP) ? 0 : static_cast<UINT>(property->GetID());
+    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                             static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
+        return 0;
+    }
+    const RECT rect = (style & WS_POPUP) ? property->TopLevelRect(parent) : property->ChildRect(parent);
+    const std::string caption = XmlContainerSkin::Caption(*property);
+    if (!CKelWindow::Create(kClassName, caption.c_str(), style, property->GetExStyle(), rect, parent, id)) return 0;
+    ApplyRegion();
+    return StartUp();
+}
+
+int XmlNormalWnd::OnCreated()
+{
+    XmlContainerSkin::SetIcons(GetSafeHwnd(), Prop());
+    ApplyBuffer();
+    if (!GetChildren().empty()) SetFocus(GetChildren().front()->GetHwnd());
+    return 1;
+}
+
+void XmlNormalWnd::SetBufferImage(CKelPtr<CKelImage> image)
+{
+    buffer_ = std::move(image);
+    InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+void XmlNormalWnd::ApplyBuffer()
+{
+    const XmlContainerProperty& property = Prop();
+    const std::string& buffer = property.GetBuffer();
+    if (buffer.empty()) return;
+    if (buffer == "#SELF") {
+        buffer_.Reset();
+        return;
+    }
+    if (buffer != "#PARENT") {
+        buffer_ = LoadImage(buffer.c_str());
+        return;
+    }
+    const XmlWnd* parent = GetParentXmlWnd();
+    if (!parent) return;
+    CKelPtr<CKelImage> image = LoadRegistryImage(parent->GetProperty()->GetBgImage());
+    HBITMAP bitmap = image ? image->GetHBITMAP(CKelImage::kColourKey) : nullptr;
+    if (!bitmap) return;
+    RECT piece = property.ChildRect(parent->GetHwnd());
+    if (property.GetBufferX() >= 0 && property.GetBufferY() >= 0) {
+        OffsetRect(&piece, property.GetBufferX() - piece.left, property.GetBufferY() - piece.top);
+    }
+    CKelGdiHandle<HBITMAP> cut(CopyBitmap(bitmap, &piece));
+    if (cut) buffer_ = LoadImageFromBitmap(cut.Get(), TRUE);
+}
+
+LRESULT XmlNormalWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    switch (msg) {
+    case WM_PAINT:
+        skin_.Paint(GetSafeHwnd(), Prop(), buffer_.Get());
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_NCHITTEST:
+        return XmlContainerSkin::HitTest(GetSafeHwnd(), Prop(), lparam, CKelWindow::WindowProc(msg, wparam, lparam));
+    default:
+        return CKelWindow::WindowProc(msg, wparam, lparam);
+    }
+}

@@ -1,0 +1,353 @@
+#include "ui/XmlWnd.h"
+
+#include "action/KelGdiHandle.h"
+#include "services/KelDraw.h"
+#include "services/KelImage.h"
+#include "ui/XmlUIFactory.h"
+#include "ui/XmlUISystem.h"
+#include "wnd/KelDC.h"
+#include "wnd/KelDialog.h"
+#include "xml/XmlIDGenerator.h"
+#include "xml/XmlImageInfo.h"
+#include "xml/XmlImageSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::string kNoName;
+
+} // namespace
+
+XmlWnd::~XmlWnd()
+{
+    for (XmlWnd* child : children_) child->parent_ = nullptr;
+    if (descriptor_) XmlUISystem::Instance()->UnregisterWnd(this);
+}
+
+void XmlWnd::SetDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
+{
+    descriptor_ = descriptor;
+    if (descriptor_) XmlUISystem::Instance()->RegisterWnd(GetName(), AsWnd());
+}
+
+void XmlWnd::SetUserData(const CKelVariant* data)
+{
+    if (data) userData_.CopyFrom(*data);
+}
+
+XmlDescriptorProperty* XmlWnd::GetProperty() const
+{
+    return descriptor_ ? descriptor_->GetProperty().Get() : nullptr;
+}
+
+const std::string& XmlWnd::GetName() const
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    return property ? property->GetName() : kNoName;
+}
+
+void XmlWnd::AddChild(XmlWnd* child)
+{
+    if (child && std::find(children_.begin(), children_.end(), child) == children_.end()) {
+        children_.push_back(child);
+    }
+}
+
+void XmlWnd::RemoveChild(XmlWnd* child)
+{
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+}
+
+XmlWnd* XmlWnd::FindChild(const std::string& name) const
+{
+    const std::string qualified = GetName() + "." + name;
+    for (XmlWnd* child : children_) {
+        if (child->GetName() == qualified) return child;
+    }
+    return nullptr;
+}
+
+void XmlWnd::AddModalChild(HWND hwnd)
+{
+    if (hwnd) modalChildren_.push_back(hwnd);
+}
+
+void XmlWnd::RemoveModalChild(HWND hwnd)
+{
+    modalChildren_.erase(std::remove(modalChildren_.begin(), modalChildren_.end(), hwnd), modalChildren_.end());
+    if (!closePending_) return;
+    const bool running = std::any_of(modalChildren_.begin(), modalChildren_.end(),
+                                     [](HWND child) { return CKelDialog::IsRunningModal(child); });
+    if (running) return;
+    closePending_ = false;
+    if (const HWND self = GetHwnd()) PostMessageA(self, WM_CLOSE, 0, 0);
+}
+
+CKelWindow* XmlWnd::AsWnd() const
+{
+    // Cached: while the object is being destroyed the cast no longer finds it.
+    if (!window_) window_ = dynamic_cast<CKelWindow*>(const_cast<XmlWnd*>(this));
+    return window_;
+}
+
+HWND XmlWnd::GetHwnd() const
+{
+    const CKelWindow* window = AsWnd();
+    return window ? window->GetSafeHwnd() : nullptr;
+}
+
+XmlWnd* XmlWnd::FromHwnd(HWND hwnd)
+{
+    return hwnd ? static_cast<XmlWnd*>(GetPropA(hwnd, kPropName)) : nullptr;
+}
+
+XmlWnd* XmlWnd::FromObject(CKelObject* object)
+{
+    return dynamic_cast<XmlWnd*>(object);
+}
+
+int XmlWnd::StartUp()
+{
+    const HWND hwnd = GetHwnd();
+    XmlDescriptorProperty* property = GetProperty();
+    if (!hwnd || !property) return 0;
+
+    const LOGFONTA lf = property->GetFont();
+    font_ = CKelFont::Get(lf.lfHeight, lf.lfWeight, lf.lfItalic, lf.lfUnderline, lf.lfStrikeOut, lf.lfQuality,
+                          lf.lfFaceName, false);
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), TRUE);
+
+    CreateChildren();
+    if (!Subclass()) return 0;
+
+    if ((property->GetStyle() & WS_CHILD) && (property->GetExStyle() & WS_EX_TOPMOST)) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    return OnCreated();
+}
+
+void XmlWnd::CreateChildren()
+{
+    XmlUISystem* ui = XmlUISystem::Instance();
+    // The descriptor's children find their parent through its window field.
+    descriptor_->SetWindow(AsWnd());
+    for (const XmlDescriptor* childDescriptor : descriptor_->GetChildren()) {
+        XmlWnd* child = ui->CreateWindowByName(childDescriptor->GetProperty()->GetName(), nullptr, nullptr);
+        if (!child) continue;
+        child->parent_ = this;
+        AddChild(child);
+    }
+}
+
+BOOL XmlWnd::Subclass()
+{
+    if (previousProc_) return TRUE;
+    const HWND hwnd = GetHwnd();
+    previousProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&XmlWnd::RouteProc)));
+    if (!previousProc_) return FALSE;
+    if (SetPropA(hwnd, kPropName, this)) return TRUE;
+    Unsubclass();
+    return FALSE;
+}
+
+void XmlWnd::Unsubclass()
+{
+    const HWND hwnd = GetHwnd();
+    if (!previousProc_ || !hwnd) return;
+    SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
+    RemovePropA(hwnd, kPropName);
+}
+
+bool XmlWnd::Matches(const _st_XMLCOMMANDINFO& command, UINT msg, UINT id, UINT notify) const
+{
+    if (static_cast<UINT>(command.msg) != msg || static_cast<UINT>(command.notify) != notify) return false;
+    if (command.name.empty()) return false;
+    const XmlWnd* child = FindChild(command.name);
+    if (child && static_cast<UINT>(child->GetProperty()->GetID()) == id) return true;
+    return XmlIDGenerator::Instance()->FindID(command.name.c_str()) == id;
+}
+
+void XmlWnd::FireCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    if (!property || property->GetCommandCount() == 0) return;
+
+    bool keyed = false;
+    UINT id = 0;
+    UINT notify = 0;
+    if (msg == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+        if (wparam == 0 || !header || (header->hwndFrom && !IsWindow(header->hwndFrom))) return;
+        keyed = true;
+        id = static_cast<UINT>(wparam);
+        notify = header->code;
+    } else if (msg == WM_COMMAND) {
+        const HWND control = reinterpret_cast<HWND>(lparam);
+        if (LOWORD(wparam) == 0 || (control && !IsWindow(control))) return;
+        keyed = true;
+        id = LOWORD(wparam);
+        notify = HIWORD(wparam);
+    }
+
+    // The script may destroy the window: the commands belong to the
+    // descriptor, which the firing keeps alive.
+    const CKelPtr<XmlDescriptor> keep = descriptor_;
+    XmlUISystem* ui = XmlUISystem::Instance();
+    for (int i = 0; i < property->GetCommandCount(); ++i) {
+        const _st_XMLCOMMANDINFO* command = property->GetCommand(i);
+        const bool fires = keyed ? Matches(*command, msg, id, notify) : static_cast<UINT>(command->msg) == msg;
+        if (!fires) continue;
+        ui->ExecuteCommand(command, hwnd, wparam, lparam);
+        // A script that destroyed the window has released this object too.
+        if (!IsWindow(hwnd)) return;
+    }
+}
+
+LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    XmlWnd* self = FromHwnd(hwnd);
+    if (!self) return 0;
+    const WNDPROC previous = self->previousProc_;
+
+    // Firing may close the window; the object lives until its WM_NCDESTROY
+    // has been routed, which cannot happen before this call returns to it.
+    self->FireCommands(hwnd, msg, wparam, lparam);
+    if (!IsWindow(hwnd)) return 0;
+
+    LRESULT result = 0;
+    switch (msg) {
+    case WM_SIZE:
+        if (self->OnSize(msg, wparam, lparam, &result)) return result;
+        break;
+    case WM_CLOSE:
+        if (self->OnClose(msg, wparam, lparam, &result)) return result;
+        break;
+    case WM_DRAWITEM:
+        if (self->OnDrawItem(msg, wparam, lparam, &result)) return result;
+        break;
+    case WM_NCDESTROY:
+        // The layer's procedure below releases the object (OnFinalRelease)
+        // once no handler of the window runs any more.
+        self->Unsubclass();
+        self->previousProc_ = nullptr;
+        return CallWindowProcA(previous, hwnd, msg, wparam, lparam);
+    default:
+        break;
+    }
+    return CallWindowProcA(previous, hwnd, msg, wparam, lparam);
+}
+
+BOOL XmlWnd::OnClose(UINT, WPARAM, LPARAM, LRESULT* result)
+{
+    const bool running = std::any_of(modalChildren_.begin(), modalChildren_.end(),
+                                     [](HWND child) { return CKelDialog::IsRunningModal(child); });
+    if (!running) return FALSE;
+    closePending_ = true;
+    *result = 0;
+    return TRUE;
+}
+
+BOOL XmlWnd::OnSize(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    const HWND hwnd = GetHwnd();
+    if (!property || !hwnd) return FALSE;
+    if (property->GetRegion() == 1) RegionFromImageInfo();
+
+    std::vector<XmlWnd*> marked;
+    for (XmlWnd* child : children_) {
+        if (child->GetHwnd() && child->GetProperty()->GetMarks().Any()) marked.push_back(child);
+    }
+    if (marked.empty()) return FALSE;
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(marked.size()));
+    for (XmlWnd* child : marked) {
+        const RECT rect = child->GetProperty()->ChildRect(hwnd);
+        if (batch) {
+            batch = DeferWindowPos(batch, child->GetHwnd(), nullptr, rect.left, rect.top, rect.right - rect.left,
+                                   rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+    }
+    if (batch) EndDeferWindowPos(batch);
+    return FALSE;
+}
+
+bool XmlWnd::RegionFromImageInfo()
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(property->GetBgImage().c_str());
+    const HWND hwnd = GetHwnd();
+    if (!info) return false;
+    if (!info->GetRegions().empty()) {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        HRGN region = CreateRectRgnIndirect(&client);
+        for (const RECT& cut : info->GetRegions()) {
+            CKelGdiHandle<HRGN> hole(CreateRectRgnIndirect(&cut));
+            CombineRgn(region, region, hole.Get(), RGN_DIFF);
+        }
+        // The system owns the region once it is set.
+        if (!SetWindowRgn(hwnd, region, TRUE)) DeleteObject(region);
+        return true;
+    }
+    if (property->GetFrame()) return RegionFromFrame() != 0;
+    return false;
+}
+
+void XmlWnd::ApplyRegion()
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    const HWND hwnd = GetHwnd();
+    if (!property || !hwnd) return;
+    if (property->GetRegion() == 1 && !RegionFromImageInfo()) {
+        const std::string file = XmlImageSystem::Instance()->FindImageFile(property->GetBgImage().c_str());
+        CKelPtr<CKelImage> image = file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
+        if (image && image->EnsureLoaded()) {
+            // Transparent GIF pixels come out in the key colour.
+            HRGN region = RegionFromBitmap(image->GetHBITMAP(CKelImage::kColourKey), CKelImage::kColourKey);
+            if (region && !SetWindowRgn(hwnd, region, TRUE)) DeleteObject(region);
+        }
+    }
+    if (property->GetAlphaBlend() != 0) {
+        SetWindowLongA(hwnd, GWL_EXSTYLE, GetWindowLongA(hwnd, GWL_EXSTYLE) | WS_EX_LAYERED);
+        SetLayeredWindowAttributes(hwnd, CKelImage::kColourKey, property->GetAlphaBlend(), LWA_COLORKEY | LWA_ALPHA);
+    }
+}
+
+int XmlWnd::RegionFromFrame()
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    const HWND hwnd = GetHwnd();
+    if (!property || !hwnd || property->GetRegion() == 0 || property->GetFrame() == 0) return 0;
+    const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(property->GetBgImage().c_str());
+    const std::string file = XmlImageSystem::Instance()->FindImageFile(property->GetBgImage().c_str());
+    CKelPtr<CKelImage> image = file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
+    if (!image || !image->EnsureLoaded()) return 0;
+
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    CKelBitmapDC buffer(nullptr, client.right, client.bottom);
+    if (!buffer.Get()) return 0;
+    CKelGdiHandle<HBRUSH> key(CreateSolidBrush(CKelImage::kColourKey));
+    FillRect(buffer.Get(), &client, key.Get());
+    DrawImageFrame(buffer.Get(), client, info, *image);
+    HRGN region = RegionFromBitmap(buffer.Bitmap(), CKelImage::kColourKey);
+    if (!region) return 0;
+    if (!SetWindowRgn(hwnd, region, TRUE)) {
+        DeleteObject(region);
+        return 0;
+    }
+    return 1;
+}
+
+void XmlWnd::OnFinalRelease()
+{
+    if (release_) ReleaseObject();
+}
+
+void XmlWnd::ReleaseObject()
+{
+    if (XmlUIFactory::Instance()->ReleaseCustomWnd(AsWnd())) return;
+    delete this;
+}

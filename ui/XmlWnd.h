@@ -1,0 +1,111 @@
+#pragma once
+#include "action/KelFont.h"
+#include "action/KelPtr.h"
+#include "action/KelVariant.h"
+#include "ui/XmlDescriptor.h"
+#include "wnd/KelWindow.h"
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// What every window made from a descriptor shares: the link to its descriptor,
+// the child windows the descriptor lists, the common look, the deferred close
+// while a modal dialog runs over it and, through its own window procedure on
+// top of the window's, the COMMAND entries that turn messages into script
+// calls. A window class derives from a window-layer class and from XmlWnd.
+class XmlWnd {
+public:
+    static constexpr const char* kPropName = "PROP_NAME_XMLWND";
+
+    XmlWnd() = default;
+    virtual ~XmlWnd();
+    XmlWnd(const XmlWnd&) = delete;
+    XmlWnd& operator=(const XmlWnd&) = delete;
+
+    // Creates the Windows window and runs the common start-up: 1 on success;
+    // a modal dialog returns its end code.
+    virtual int Create(HWND parent) = 0;
+    // Window region and layered alpha from the property.
+    virtual void ApplyRegion();
+    // Window region from the background image drawn as a frame; 0 when there
+    // is nothing to make it from.
+    virtual int RegionFromFrame();
+    // The window type's own start-up.
+    virtual int OnCreated() { return 1; }
+    // After the window's final message: offered to the custom creator, else
+    // deleted, unless the release flag is off.
+    virtual void OnFinalRelease();
+    virtual BOOL OnDrawItem(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+    // Region refresh and re-layout of far-edge children; never consumes.
+    virtual BOOL OnSize(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+    // Deferred while a modal child dialog runs.
+    virtual BOOL OnClose(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+
+    // Registers the window under the descriptor's qualified name.
+    void SetDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
+    const CKelPtr<XmlDescriptor>& GetDescriptor() const { return descriptor_; }
+    void SetUserData(const CKelVariant* data);
+    const CKelVariant& GetUserData() const { return userData_; }
+    XmlDescriptorProperty* GetProperty() const;
+    const std::string& GetName() const;
+
+    XmlWnd* GetParentXmlWnd() const { return parent_; }
+    void SetParentXmlWnd(XmlWnd* parent) { parent_ = parent; }
+    const std::vector<XmlWnd*>& GetChildren() const { return children_; }
+    void AddChild(XmlWnd* child);
+    void RemoveChild(XmlWnd* child);
+    // The child named "<this window's name>.<name>", or null.
+    XmlWnd* FindChild(const std::string& name) const;
+
+    void AddModalChild(HWND hwnd);
+    // Performs a pending close once no modal child runs any more.
+    void RemoveModalChild(HWND hwnd);
+
+    CKelWindow* AsWnd() const;
+    HWND GetHwnd() const;
+    HFONT GetFontHandle() const { return font_ ? font_->Handle() : nullptr; }
+    bool IsSubclassed() const { return previousProc_ != nullptr; }
+
+    // The XmlWnd a subclassed window belongs to, or null.
+    static XmlWnd* FromHwnd(HWND hwnd);
+    // The XmlWnd of a registered window object, or null.
+    static XmlWnd* FromObject(CKelObject* object);
+
+protected:
+    // Font, children, subclassing, topmost child, OnCreated; 0 on failure.
+    int StartUp();
+    void SetReleaseFlag(bool on) { release_ = on; }
+    // Offers the object to the custom creator; deletes it when not taken.
+    void ReleaseObject();
+
+private:
+    static LRESULT CALLBACK RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    void FireCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    bool Matches(const _st_XMLCOMMANDINFO& command, UINT msg, UINT id, UINT notify) const;
+    BOOL Subclass();
+    void Unsubclass();
+    // REGION rectangles or frame; false when the image has neither.
+    bool RegionFromImageInfo();
+    void CreateChildren();
+
+    mutable CKelWindow* window_ = nullptr;
+    XmlWnd* parent_ = nullptr;
+    WNDPROC previousProc_ = nullptr;
+    CKelPtr<CKelFont> font_;
+    std::vector<XmlWnd*> children_;
+    CKelPtr<XmlDescriptor> descriptor_;
+    CKelVariant userData_;
+    bool release_ = true;
+    std::vector<HWND> modalChildren_;
+    bool closePending_ = false;
+};
+
+// Joins a window-layer class and XmlWnd: the window's final release goes
+// through OnFinalRelease, run by the layer once no handler of the window runs.
+template <class Base>
+class XmlWndT : public Base, public XmlWnd {
+protected:
+    void PostNcDestroy() override { OnFinalRelease(); }
+};
