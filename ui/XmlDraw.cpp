@@ -53,14 +53,23 @@ RECT XmlDraw::GripRect(HWND hwnd, const XmlContainerProperty& property)
 {
     RECT client{};
     GetClientRect(hwnd, &client);
+    // Far-edge marks as COORD has them.
     const RECT& r = property.resizeRect;
     const XmlFarEdgeMarks& marks = property.resizeMarks;
-    // Marked values count from the far edge, as COORD does.
-    const int x = marks.x ? client.right - r.left : r.left;
-    const int y = marks.y ? client.bottom - r.top : r.top;
-    const int cx = marks.cx ? client.right - x - (r.right - r.left) : r.right - r.left;
-    const int cy = marks.cy ? client.bottom - y - (r.bottom - r.top) : r.bottom - r.top;
-    return {x, y, x + cx, y + cy};
+    const LONG w = r.right - r.left;
+    const LONG h = r.bottom - r.top;
+    RECT grip = r;
+    if (marks.x) {
+        grip.left = client.right - r.left;
+        grip.right = grip.left + w;
+    }
+    if (marks.y) {
+        grip.top = client.bottom - r.top;
+        grip.bottom = grip.top + h;
+    }
+    if (marks.cx) grip.right = client.right - w;
+    if (marks.cy) grip.bottom = client.bottom - h;
+    return grip;
 }
 
 void XmlDraw::DrawBackground(HDC hdc, HWND hwnd, const RECT& rect, const XmlContainerProperty& property,

@@ -22,7 +22,10 @@ const std::string kNoName;
 XmlWnd::~XmlWnd()
 {
     for (XmlWnd* child : children_) child->parent_ = nullptr;
-    if (descriptor_) XmlUISystem::Instance()->UnregisterWnd(this);
+    if (!descriptor_) return;
+    // Later children must not find this object through the descriptor.
+    if (descriptor_->GetWindow() == AsWnd()) descriptor_->SetWindow(nullptr);
+    XmlUISystem::Instance()->UnregisterWnd(this);
 }
 
 void XmlWnd::SetDescriptor(const CKelPtr<XmlDescriptor>& descriptor)

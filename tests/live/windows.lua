@@ -152,7 +152,47 @@ kel.pump(100)
 check.eq(select(1, ui("FindWindow", { name = "Modeless" })), 0, "closed by the loop")
 check.truthy(#windowsAt(20, 20) == 1, "the main window stays")
 
-ui("DestroyWnd", { name = "MainWindow", immediately = 1 })
-check.eq(#windowsAt(20, 20), 0, "the main window closed")
-check.eq(select(1, ui("FindWindow", { name = "MainWindow" })), 0, "and left the registry")
+-- Dragging by hit test: the caption rectangle, the whole window without one,
+-- never when maximized. Far-edge children follow a resize, others stay.
+local WM_NCHITTEST, HTCLIENT, HTCAPTION, SW_MAXIMIZE = 0x84, 1, 2, 3
+local function at(x, y) return (y << 16) | x end
+ui("CreateWnd", { name = "Popup" })
+check.eq(kel.send(windowsAt(240, 20)[1].hwnd, WM_NCHITTEST, 0, at(270, 50)), HTCAPTION, "no caption: all drags")
+ui("DestroyWnd", { name = "Popup", immediately = 1 })
+ui("CreateWnd", { name = "Sizer" })
+local sizer = windowsAt(320, 20)[1].hwnd
+check.eq(kel.send(sizer, WM_NCHITTEST, 0, at(350, 25)), HTCAPTION, "inside the caption")
+check.eq(kel.send(sizer, WM_NCHITTEST, 0, at(350, 60)), HTCLIENT, "below the caption")
+local function placed()
+  local list = {}
+  for _, c in ipairs(kel.children(sizer)) do list[#list + 1] = c.rect end
+  return list
+end
+local before = placed()
+check.eq(before[1].left, 320 + 100 - 30, "far-edge child at creation")
+ui("ShowWindow", { name = "Sizer", cmdshow = SW_MAXIMIZE })
+kel.pump(50)
+local frame
+for _, w in ipairs(kel.windows()) do if w.hwnd == sizer then frame = w.rect end end
+check.truthy(frame.right - frame.left > 100, "maximized")
+local after = placed()
+check.eq(after[1].left, frame.right - 30, "far-edge child follows the right edge")
+check.eq(after[1].top, frame.bottom - 30, "and the bottom edge")
+check.eq(after[2].left - frame.left, 5, "unmarked child keeps its place")
+check.eq(kel.send(sizer, WM_NCHITTEST, 0, at(frame.left + 5, frame.top + 5)), HTCLIENT, "maximized: no drag")
+ui("DestroyWnd", { name = "Sizer", immediately = 1 })
+
+-- Closing a popup under a running modal dialog waits until the dialog ends.
+local mainObject = select(1, ui("FindWindow", { name = "MainWindow" }))
+kel.element("Live", { EndModal = function()
+  kel.send(main, 0x0010, 0, 0)
+  check.eq(#windowsAt(20, 20), 1, "WM_CLOSE deferred while the dialog runs")
+  return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 3 })
+end })
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code = ui("CreateModal", { name = "Modal", parent = kel.ptr(mainObject) })
+check.eq(code, 3, "the dialog over the main window ended")
+kel.pump(100)
+check.eq(#windowsAt(20, 20), 0, "the deferred close ran")
+check.eq(select(1, ui("FindWindow", { name = "MainWindow" })), 0, "and the window left the registry")
 check.eq(select(1, ui("CreateWnd", { name = "Popup" })), check.E_FAIL, "no main window any more")
