@@ -85,3 +85,36 @@ kel.pump(400)
 
 kel.screenshot(0, out .. "/demo-screen.png")
 print("Screenshot: " .. out .. "/demo-screen.png")
+
+-- ---------------------------------------------------------------------------
+-- Live windows: the skinned main window of samples/resources/common/windows.xml.
+-- Its COMMAND entries call back into the element below.
+kel.element("DemoWindow", {
+  Clicked = function(args)
+    local lparam = args.lparam.value
+    print(string.format("  COMMAND WM_LBUTTONDOWN at (%d, %d)", lparam & 0xFFFF, lparam >> 16))
+    return 0
+  end,
+  Closing = function()
+    print("  COMMAND WM_CLOSE: the window is closing")
+    return 0
+  end,
+})
+print("Opening the demo window:")
+print("  CreateMainWnd: " .. kel.hex((kel.call("ContainerXmlUISystem", "CreateMainWnd"))))
+local demoWnd
+for _, w in ipairs(kel.windows()) do
+  if w.class == "KelXmlNormalWnd" then demoWnd = w end
+end
+if demoWnd then
+  print(string.format("  %q at (%d, %d), %d children", demoWnd.text, demoWnd.rect.left, demoWnd.rect.top,
+    #kel.children(demoWnd.hwnd)))
+  kel.pump(200)
+  kel.screenshot(demoWnd.hwnd, out .. "/demo-window.png")
+  print("Screenshot: " .. out .. "/demo-window.png")
+  kel.click(demoWnd.hwnd, 160, 100)
+  kel.pump(100)
+  kel.call("ContainerXmlUISystem", "DestroyWnd", { name = "MainWindow", immediately = 1 })
+else
+  print("  the window was not created")
+end
