@@ -6,6 +6,8 @@
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlStringTSystem.h"
 
+#include <algorithm>
+
 CKelPtr<CKelImage> LoadRegistryImage(const std::string& name)
 {
     if (name.empty()) return {};
@@ -68,4 +70,89 @@ void XmlContainerSkin::SetTitleText(HWND hwnd, std::string text)
 {
     titleText_ = std::move(text);
     if (hwnd) InvalidateRect(hwnd, nullptr, TRUE);
+}
+
+namespace {
+
+// Resize modes of RESIZE.
+constexpr DWORD kResizeLeft = 1;
+constexpr DWORD kResizeTop = 2;
+constexpr DWORD kResizeRight = 4;
+constexpr DWORD kResizeBottom = 8;
+
+bool InGrip(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
+{
+    if (!property.resizeMode) return false;
+    const RECT grip = XmlDraw::GripRect(hwnd, property);
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    return PtInRect(&grip, at) != FALSE;
+}
+
+POINT ScreenPoint(HWND hwnd, LPARAM point)
+{
+    POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    ClientToScreen(hwnd, &at);
+    return at;
+}
+
+} // namespace
+
+bool XmlContainerSkin::OnMouseMove(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
+{
+    if (!resizing_) {
+        if (InGrip(hwnd, property, point)) {
+            if (GetCapture() != hwnd) SetCapture(hwnd);
+            cursor_ = sizeCursor_;
+            ::SetCursor(cursor_);
+            return true;
+        }
+        if (GetCapture() == hwnd) ReleaseCapture();
+        cursor_ = nullptr;
+        return false;
+    }
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    POINT at = ScreenPoint(hwnd, point);
+    at.x = std::clamp(at.x, work.left, work.right);
+    at.y = std::clamp(at.y, work.top, work.bottom);
+    const LONG dx = at.x - startPoint_.x;
+    const LONG dy = at.y - startPoint_.y;
+    RECT rect = startRect_;
+    if (resizeMode_ & kResizeLeft) rect.left += dx;
+    if (resizeMode_ & kResizeTop) rect.top += dy;
+    if (resizeMode_ & kResizeRight) rect.right += dx;
+    if (resizeMode_ & kResizeBottom) rect.bottom += dy;
+    // A child is placed in its parent's client coordinates.
+    if (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) {
+        MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&rect), 2);
+    }
+    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
+}
+
+bool XmlContainerSkin::OnButtonDown(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
+{
+    if (!InGrip(hwnd, property, point)) return false;
+    GetWindowRect(hwnd, &startRect_);
+    startPoint_ = ScreenPoint(hwnd, point);
+    resizeMode_ = property.resizeMode;
+    resizing_ = true;
+    return true;
+}
+
+void XmlContainerSkin::OnButtonUp(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
+{
+    if (resizing_ && !InGrip(hwnd, property, point)) {
+        if (GetCapture() == hwnd) ReleaseCapture();
+        cursor_ = nullptr;
+    }
+    resizing_ = false;
+}
+
+bool XmlContainerSkin::OnSetCursor() const
+{
+    if (!cursor_) return false;
+    ::SetCursor(cursor_);
+    return true;
 }

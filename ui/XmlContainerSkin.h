@@ -25,6 +25,15 @@ public:
     // The caption through the string tables.
     static std::string Caption(const XmlContainerProperty& property);
 
+    // The resize grip: true when the message was the grip's.
+    bool OnMouseMove(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
+    bool OnButtonDown(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
+    void OnButtonUp(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
+    // Shows the current cursor; false when none is set.
+    bool OnSetCursor() const;
+    // Null restores the arrow.
+    void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
+
     void SetTitleText(HWND hwnd, std::string text);
     const std::string& GetTitleText() const { return titleText_; }
     void SetBackground(CKelPtr<CKelImage> image) { background_ = std::move(image); }
@@ -34,6 +43,12 @@ private:
     CKelPtr<CKelImage> background_;
     CKelPtr<CKelImage> grip_;
     CKelPtr<CKelImage> titleIcon_;
+    bool resizing_ = false;
+    POINT startPoint_{};
+    RECT startRect_{};
+    DWORD resizeMode_ = 0;
+    HCURSOR cursor_ = nullptr;
+    HCURSOR sizeCursor_ = LoadCursor(nullptr, IDC_SIZENS);
 };
 
 // An image of the image registry by name; empty when unknown or not loadable.

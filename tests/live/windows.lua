@@ -182,6 +182,31 @@ check.eq(after[2].left - frame.left, 5, "unmarked child keeps its place")
 check.eq(kel.send(sizer, WM_NCHITTEST, 0, at(frame.left + 5, frame.top + 5)), HTCLIENT, "maximized: no drag")
 ui("DestroyWnd", { name = "Sizer", immediately = 1 })
 
+-- The resize grip: a drag from inside it sizes the window, up to the work area.
+local WM_MOUSEMOVE, WM_LBUTTONUP = 0x0200, 0x0202
+ui("CreateWnd", { name = "Grower" })
+local grower = windowsAt(20, 300)[1].hwnd
+local function size()
+  for _, w in ipairs(kel.windows()) do
+    if w.hwnd == grower then return (w.rect.right - w.rect.left) .. "x" .. (w.rect.bottom - w.rect.top) end
+  end
+end
+kel.send(grower, WM_LBUTTONDOWN, 1, at(50, 50))
+kel.send(grower, WM_MOUSEMOVE, 1, at(80, 70))
+check.eq(size(), "100x80", "a press outside the grip does not resize")
+kel.send(grower, WM_LBUTTONUP, 0, at(80, 70))
+kel.send(grower, WM_LBUTTONDOWN, 1, at(94, 74))
+kel.send(grower, WM_MOUSEMOVE, 1, at(124, 94))
+check.eq(size(), "130x100", "right and bottom edges follow the mouse")
+kel.send(grower, WM_MOUSEMOVE, 1, at(5000, 5000))
+local clamped = size()
+kel.send(grower, WM_MOUSEMOVE, 1, at(6000, 6000))
+check.eq(size(), clamped, "no growth beyond the work area")
+kel.send(grower, WM_LBUTTONUP, 0, at(6000, 6000))
+kel.send(grower, WM_MOUSEMOVE, 0, at(10, 10))
+check.eq(size(), clamped, "the drag ended with the button")
+ui("DestroyWnd", { name = "Grower", immediately = 1 })
+
 -- Closing a popup under a running modal dialog waits until the dialog ends.
 local mainObject = select(1, ui("FindWindow", { name = "MainWindow" }))
 kel.element("Live", { EndModal = function()
