@@ -12,11 +12,7 @@ int XmlDialog::Create(HWND parent)
     const auto* property = dynamic_cast<const XmlDialogContainerProperty*>(GetProperty());
     if (!property) return 0;
     skin_.Load(*property);
-    if (const XmlDescriptor* parentDescriptor = property->GetParent()) {
-        if (const auto* window = dynamic_cast<const CKelWindowBase*>(parentDescriptor->GetWindow())) {
-            parent = window->GetSafeHwnd();
-        }
-    }
+    parent = ParentFor(parent);
     const DLGTEMPLATE* dialogTemplate = FindTemplate(static_cast<UINT>(property->resid));
 
     if (property->modal) {

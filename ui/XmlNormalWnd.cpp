@@ -1,7 +1,5 @@
 #include "ui/XmlNormalWnd.h"
 
-#include "action/KelGdiHandle.h"
-#include "services/KelDraw.h"
 #include "ui/XmlContainer.h"
 
 const XmlContainerProperty& XmlNormalWnd::Prop() const
@@ -15,11 +13,7 @@ int XmlNormalWnd::Create(HWND parent)
     if (!property) return 0;
     skin_.Load(*property);
 
-    if (const XmlDescriptor* parentDescriptor = property->GetParent()) {
-        if (const auto* window = dynamic_cast<const CKelWindowBase*>(parentDescriptor->GetWindow())) {
-            parent = window->GetSafeHwnd();
-        }
-    }
+    parent = ParentFor(parent);
     const DWORD style = property->GetStyle();
     const UINT id = (style & WS_POPUP) ? 0 : static_cast<UINT>(property->GetID());
     if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
@@ -49,28 +43,7 @@ void XmlNormalWnd::SetBufferImage(CKelPtr<CKelImage> image)
 
 void XmlNormalWnd::ApplyBuffer()
 {
-    const XmlContainerProperty& property = Prop();
-    const std::string& buffer = property.GetBuffer();
-    if (buffer.empty()) return;
-    if (buffer == "#SELF") {
-        buffer_.Reset();
-        return;
-    }
-    if (buffer != "#PARENT") {
-        buffer_ = LoadImage(buffer.c_str());
-        return;
-    }
-    const XmlWnd* parent = GetParentXmlWnd();
-    if (!parent) return;
-    CKelPtr<CKelImage> image = LoadRegistryImage(parent->GetProperty()->GetBgImage());
-    HBITMAP bitmap = image ? image->GetHBITMAP(CKelImage::kColourKey) : nullptr;
-    if (!bitmap) return;
-    RECT piece = property.ChildRect(parent->GetHwnd());
-    if (property.GetBufferX() >= 0 && property.GetBufferY() >= 0) {
-        OffsetRect(&piece, property.GetBufferX() - piece.left, property.GetBufferY() - piece.top);
-    }
-    CKelGdiHandle<HBITMAP> cut(CopyBitmap(bitmap, &piece));
-    if (cut) buffer_ = LoadImageFromBitmap(cut.Get(), TRUE);
+    if (!Prop().GetBuffer().empty()) buffer_ = BufferImage();
 }
 
 LRESULT XmlNormalWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)

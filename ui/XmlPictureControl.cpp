@@ -1,6 +1,7 @@
 #include "ui/XmlPictureControl.h"
 
 #include "ui/XmlAttributes.h"
+#include "ui/XmlPicture.h"
 
 int XmlPictureControlLoader::LoadOwn(const XmlElement& element)
 {
@@ -63,4 +64,15 @@ int XmlTextDrawControlLoader::ParseTileInfo(const XmlElement& element)
 DWORD XmlTextDrawControlLoader::ReadAlign(const char* text) const
 {
     return XmlType::Instance()->ToTextDrawAlign(text);
+}
+
+namespace {
+
+const CKelRuntimeClass kPictureWndClass = KEL_RUNTIME_CLASS(XmlPicture);
+
+} // namespace
+
+XmlPictureControl::XmlPictureControl()
+{
+    SetWindowClass(&kPictureWndClass);
 }

@@ -17,7 +17,10 @@ protected:
 };
 
 class XmlPictureControl
-    : public XmlControlT<XmlPictureControl, XmlPictureControlLoader, XmlPictureControlProperty> {};
+    : public XmlControlT<XmlPictureControl, XmlPictureControlLoader, XmlPictureControlProperty> {
+public:
+    XmlPictureControl();
+};
 
 // CTRL_TYPE_NUMBERDRAW: a number drawn from a strip of digit images.
 class XmlNumberDrawControlProperty : public XmlPictureControlProperty {

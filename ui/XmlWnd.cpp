@@ -354,3 +354,32 @@ void XmlWnd::ReleaseObject()
     if (XmlUIFactory::Instance()->ReleaseCustomWnd(AsWnd())) return;
     delete this;
 }
+
+HWND XmlWnd::ParentFor(HWND given) const
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    const XmlDescriptor* parentDescriptor = property ? property->GetParent() : nullptr;
+    if (!parentDescriptor) return given;
+    const auto* window = dynamic_cast<const CKelWindowBase*>(parentDescriptor->GetWindow());
+    return window ? window->GetSafeHwnd() : given;
+}
+
+CKelPtr<CKelImage> XmlWnd::BufferImage() const
+{
+    const XmlDescriptorProperty* property = GetProperty();
+    const std::string& buffer = property->GetBuffer();
+    if (buffer.empty() || buffer == "#SELF") return {};
+    if (buffer != "#PARENT") return LoadImage(buffer.c_str());
+    if (!parent_) return {};
+    const std::string file =
+        XmlImageSystem::Instance()->FindImageFile(parent_->GetProperty()->GetBgImage().c_str());
+    CKelPtr<CKelImage> image = file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
+    HBITMAP bitmap = image ? image->GetHBITMAP(CKelImage::kColourKey) : nullptr;
+    if (!bitmap) return {};
+    RECT piece = property->ChildRect(parent_->GetHwnd());
+    if (property->GetBufferX() >= 0 && property->GetBufferY() >= 0) {
+        OffsetRect(&piece, property->GetBufferX() - piece.left, property->GetBufferY() - piece.top);
+    }
+    CKelGdiHandle<HBITMAP> cut(CopyBitmap(bitmap, &piece));
+    return cut ? LoadImageFromBitmap(cut.Get(), TRUE) : CKelPtr<CKelImage>();
+}

@@ -2,6 +2,7 @@
 #include "action/KelFont.h"
 #include "action/KelPtr.h"
 #include "action/KelVariant.h"
+#include "services/KelImage.h"
 #include "ui/XmlDescriptor.h"
 #include "wnd/KelWindow.h"
 
@@ -74,6 +75,12 @@ public:
     static XmlWnd* FromObject(CKelObject* object);
 
 protected:
+    // The window of the parent descriptor when there is one, else given.
+    HWND ParentFor(HWND given) const;
+    // The background buffer rule: the image file "buffer" names, or for
+    // "#PARENT" the piece of the parent's background under the window; empty
+    // for "#SELF" and when there is nothing to cut.
+    CKelPtr<CKelImage> BufferImage() const;
     // Font, children, subclassing, topmost child, OnCreated; 0 on failure.
     int StartUp();
     void SetReleaseFlag(bool on) { release_ = on; }

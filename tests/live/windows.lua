@@ -21,6 +21,7 @@ kel.element("Live", {
   Second = record("Second"),
   Double = record("Double"),
   Down = record("Down"),
+  PicClick = record("PicClick"),
   EndModal = function(args)
     fired[#fired + 1] = { tag = "EndModal", args = args }
     return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 7 })
@@ -56,7 +57,8 @@ local main = mains[1].hwnd
 check.eq(mains[1].class, "KelXmlNormalWnd", "the normal window class")
 check.eq(mains[1].rect.right - mains[1].rect.left, 200, "width from COORD")
 local children = kel.children(main)
-check.eq(#children, 2, "the two children in the definition")
+check.eq(#children, 4, "the children in the definition")
+check.eq(children[3].class, "PictureBox", "a picture control")
 check.eq(children[1].rect.left - 20, 10, "first child in place")
 check.eq(tags(), "", "no COMMAND fires before the window is subclassed")
 
@@ -94,7 +96,19 @@ kel.screenshot(main, shot)
 check.eq(kel.pixel(shot, 150, 100), 0x3060C0, "window background")
 check.eq(kel.pixel(shot, 20, 20), 0xE02020, "Ok child background")
 check.eq(kel.pixel(shot, 70, 20), 0x20E020, "Other child background")
+check.eq(kel.pixel(shot, 130, 25), 0x102030, "picture filled with its window colour")
+check.eq(kel.pixel(shot, 110, 10), 0xF0F0F0, "WS_BORDER: the frame drawn in dark shadow")
+check.eq(kel.pixel(shot, 149, 39), 0xF0F0F0, "all round")
+check.eq(kel.pixel(shot, 110, 50), 0x405060, "no border without WS_BORDER")
 os.remove(shot)
+
+-- A clickable picture notifies its parent with NM_CLICK; the other does not.
+kel.click(children[3].hwnd, 5, 5)
+kel.pump(100)
+check.eq(tags(), "PicClick", "NM_CLICK from the picture fires its COMMAND")
+kel.click(children[4].hwnd, 5, 5)
+kel.pump(100)
+check.eq(tags(), "", "a picture that is not clickable sends nothing")
 
 -- Lookup by handle or name.
 local code, found = ui("FindWindow", { name = "MainWindow" })

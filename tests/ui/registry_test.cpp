@@ -31,10 +31,10 @@ TEST_F(UITest, FactoryMakesAFreshDescriptorPerType)
         EXPECT_NE(first->GetProperty().Get(), second->GetProperty().Get()) << name;
         EXPECT_NE(first->GetLoader().Get(), second->GetLoader().Get()) << name;
         EXPECT_EQ(first->GetLoader()->GetProperty(), first->GetProperty().Get()) << name;
-        // Only the two container types have live windows so far.
+        // The types with live windows so far.
         const std::unique_ptr<CKelObject> window(first->CreateWndObject());
-        const bool container = name == "CTRL_TYPE_NORMAL" || name == "CTRL_TYPE_DIALOG";
-        EXPECT_EQ(dynamic_cast<XmlWnd*>(window.get()) != nullptr, container) << name;
+        const bool live = name == "CTRL_TYPE_NORMAL" || name == "CTRL_TYPE_DIALOG" || name == "CTRL_TYPE_PICTURE";
+        EXPECT_EQ(dynamic_cast<XmlWnd*>(window.get()) != nullptr, live) << name;
         CKelPtr<XmlDescriptor> copy = first->NewInstance(1);
         EXPECT_EQ(typeid(*copy), typeid(*first)) << name;
         EXPECT_EQ(copy->GetProperty().Get(), first->GetProperty().Get()) << name;

@@ -1,0 +1,58 @@
+#pragma once
+#include "action/KelGdiHandle.h"
+
+#include <windows.h>
+
+// An off-screen copy of a rectangle of a target DC, drawn with the target's
+// coordinates and copied back when it goes. On a printer, or when the memory
+// DC cannot be made, drawing goes straight to the target.
+class CKelMemDC {
+public:
+    // Without a rectangle the target's clip box.
+    explicit CKelMemDC(HDC target, const RECT* rect = nullptr) : target_(target)
+    {
+        if (rect) {
+            rect_ = *rect;
+        } else {
+            GetClipBox(target, &rect_);
+        }
+        if (GetDeviceCaps(target, TECHNOLOGY) == DT_RASPRINTER) return;
+        RECT device = rect_;
+        LPtoDP(target, reinterpret_cast<POINT*>(&device), 2);
+        dc_ = CreateCompatibleDC(target);
+        if (!dc_) return;
+        bitmap_.Reset(CreateCompatibleBitmap(target, device.right - device.left, device.bottom - device.top));
+        if (!bitmap_) {
+            DeleteDC(dc_);
+            dc_ = nullptr;
+            return;
+        }
+        old_ = SelectObject(dc_, bitmap_.Get());
+        SetMapMode(dc_, GetMapMode(target));
+        SetWindowOrgEx(dc_, rect_.left, rect_.top, nullptr);
+    }
+
+    ~CKelMemDC()
+    {
+        if (!dc_) return;
+        BitBlt(target_, rect_.left, rect_.top, rect_.right - rect_.left, rect_.bottom - rect_.top, dc_, rect_.left,
+               rect_.top, SRCCOPY);
+        SelectObject(dc_, old_);
+        DeleteDC(dc_);
+    }
+
+    CKelMemDC(const CKelMemDC&) = delete;
+    CKelMemDC& operator=(const CKelMemDC&) = delete;
+
+    // Where to draw: the memory DC, or the target when not off-screen.
+    HDC Get() const { return dc_ ? dc_ : target_; }
+    bool IsOffScreen() const { return dc_ != nullptr; }
+    const RECT& Rect() const { return rect_; }
+
+private:
+    HDC target_;
+    RECT rect_{};
+    HDC dc_ = nullptr;
+    CKelGdiHandle<HBITMAP> bitmap_;
+    HGDIOBJ old_ = nullptr;
+};
