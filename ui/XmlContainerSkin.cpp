@@ -97,18 +97,39 @@ POINT ScreenPoint(HWND hwnd, LPARAM point)
 
 } // namespace
 
-bool XmlContainerSkin::OnMouseMove(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
+bool XmlContainerSkin::OnMouseMessage(HWND hwnd, const XmlContainerProperty& property, UINT msg, LPARAM lparam)
+{
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        OnMouseMove(hwnd, property, lparam);
+        return false;
+    case WM_LBUTTONDOWN:
+        OnButtonDown(hwnd, property, lparam);
+        return false;
+    case WM_LBUTTONUP:
+        OnButtonUp(hwnd, property, lparam);
+        return false;
+    case WM_SETCURSOR:
+        if (!cursor_) return false;
+        ::SetCursor(cursor_);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void XmlContainerSkin::OnMouseMove(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
 {
     if (!resizing_) {
         if (InGrip(hwnd, property, point)) {
             if (GetCapture() != hwnd) SetCapture(hwnd);
             cursor_ = sizeCursor_;
             ::SetCursor(cursor_);
-            return true;
+            return;
         }
         if (GetCapture() == hwnd) ReleaseCapture();
         cursor_ = nullptr;
-        return false;
+        return;
     }
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -128,17 +149,15 @@ bool XmlContainerSkin::OnMouseMove(HWND hwnd, const XmlContainerProperty& proper
     }
     SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    return true;
 }
 
-bool XmlContainerSkin::OnButtonDown(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
+void XmlContainerSkin::OnButtonDown(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
 {
-    if (!InGrip(hwnd, property, point)) return false;
+    if (!InGrip(hwnd, property, point)) return;
     GetWindowRect(hwnd, &startRect_);
     startPoint_ = ScreenPoint(hwnd, point);
     resizeMode_ = property.resizeMode;
     resizing_ = true;
-    return true;
 }
 
 void XmlContainerSkin::OnButtonUp(HWND hwnd, const XmlContainerProperty& property, LPARAM point)
@@ -148,11 +167,4 @@ void XmlContainerSkin::OnButtonUp(HWND hwnd, const XmlContainerProperty& propert
         cursor_ = nullptr;
     }
     resizing_ = false;
-}
-
-bool XmlContainerSkin::OnSetCursor() const
-{
-    if (!cursor_) return false;
-    ::SetCursor(cursor_);
-    return true;
 }

@@ -25,12 +25,9 @@ public:
     // The caption through the string tables.
     static std::string Caption(const XmlContainerProperty& property);
 
-    // The resize grip: true when the message was the grip's.
-    bool OnMouseMove(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
-    bool OnButtonDown(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
-    void OnButtonUp(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
-    // Shows the current cursor; false when none is set.
-    bool OnSetCursor() const;
+    // The resize grip's share of mouse messages and WM_SETCURSOR; true when
+    // the message is consumed (a cursor was shown), else default handling follows.
+    bool OnMouseMessage(HWND hwnd, const XmlContainerProperty& property, UINT msg, LPARAM lparam);
     // Null restores the arrow.
     void SetCursor(HCURSOR cursor) { cursor_ = cursor; }
 
@@ -39,6 +36,10 @@ public:
     void SetBackground(CKelPtr<CKelImage> image) { background_ = std::move(image); }
 
 private:
+    void OnMouseMove(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
+    void OnButtonDown(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
+    void OnButtonUp(HWND hwnd, const XmlContainerProperty& property, LPARAM point);
+
     std::string titleText_;
     CKelPtr<CKelImage> background_;
     CKelPtr<CKelImage> grip_;

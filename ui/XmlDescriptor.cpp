@@ -138,16 +138,24 @@ RECT XmlDescriptorProperty::ChildRectIn(SIZE parentClient) const
         rect.bottom = rect.top + h;
         return rect;
     }
-    if (marks_.x) {
-        rect.left = parentClient.cx - rect_.left;
+    return MarkedRect(rect_, marks_, parentClient);
+}
+
+RECT XmlDescriptorProperty::MarkedRect(const RECT& given, const XmlFarEdgeMarks& marks, SIZE parentClient)
+{
+    RECT rect = given;
+    const LONG w = given.right - given.left;
+    const LONG h = given.bottom - given.top;
+    if (marks.x) {
+        rect.left = parentClient.cx - given.left;
         rect.right = rect.left + w;
     }
-    if (marks_.y) {
-        rect.top = parentClient.cy - rect_.top;
+    if (marks.y) {
+        rect.top = parentClient.cy - given.top;
         rect.bottom = rect.top + h;
     }
-    if (marks_.cx) rect.right = parentClient.cx - w;
-    if (marks_.cy) rect.bottom = parentClient.cy - h;
+    if (marks.cx) rect.right = parentClient.cx - w;
+    if (marks.cy) rect.bottom = parentClient.cy - h;
     return rect;
 }
 

@@ -132,6 +132,8 @@ public:
     const _st_XMLCOMMANDINFO* GetCommand(int index) const;
     void AddCommand(std::unique_ptr<_st_XMLCOMMANDINFO> command);
 
+    // rect inside parentClient with the marked values counted from the far edges.
+    static RECT MarkedRect(const RECT& rect, const XmlFarEdgeMarks& marks, SIZE parentClient);
     // The rectangle of a control inside parentClient (the parent's client
     // size), after alignment or far-edge marks.
     RECT ChildRectIn(SIZE parentClient) const;

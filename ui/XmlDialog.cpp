@@ -66,6 +66,7 @@ BOOL XmlDialog::OnInitDialog()
 
 LRESULT XmlDialog::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (skin_.OnMouseMessage(GetSafeHwnd(), Prop(), msg, lparam)) return TRUE;
     switch (msg) {
     case WM_PAINT:
         skin_.Paint(GetSafeHwnd(), Prop(), nullptr);
@@ -73,18 +74,6 @@ LRESULT XmlDialog::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_ERASEBKGND:
         if (!Prop().HasBgColor() && Prop().GetBgImage().empty()) break;
         return 1;
-    case WM_MOUSEMOVE:
-        skin_.OnMouseMove(GetSafeHwnd(), Prop(), lparam);
-        break;
-    case WM_LBUTTONDOWN:
-        skin_.OnButtonDown(GetSafeHwnd(), Prop(), lparam);
-        break;
-    case WM_LBUTTONUP:
-        skin_.OnButtonUp(GetSafeHwnd(), Prop(), lparam);
-        break;
-    case WM_SETCURSOR:
-        if (skin_.OnSetCursor()) return TRUE;
-        break;
     case WM_NCHITTEST:
         return XmlContainerSkin::HitTest(GetSafeHwnd(), Prop(), lparam, CKelDialog::WindowProc(msg, wparam, lparam));
     case WM_DESTROY:

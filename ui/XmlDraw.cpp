@@ -53,23 +53,7 @@ RECT XmlDraw::GripRect(HWND hwnd, const XmlContainerProperty& property)
 {
     RECT client{};
     GetClientRect(hwnd, &client);
-    // Far-edge marks as COORD has them.
-    const RECT& r = property.resizeRect;
-    const XmlFarEdgeMarks& marks = property.resizeMarks;
-    const LONG w = r.right - r.left;
-    const LONG h = r.bottom - r.top;
-    RECT grip = r;
-    if (marks.x) {
-        grip.left = client.right - r.left;
-        grip.right = grip.left + w;
-    }
-    if (marks.y) {
-        grip.top = client.bottom - r.top;
-        grip.bottom = grip.top + h;
-    }
-    if (marks.cx) grip.right = client.right - w;
-    if (marks.cy) grip.bottom = client.bottom - h;
-    return grip;
+    return XmlDescriptorProperty::MarkedRect(property.resizeRect, property.resizeMarks, {client.right, client.bottom});
 }
 
 void XmlDraw::DrawBackground(HDC hdc, HWND hwnd, const RECT& rect, const XmlContainerProperty& property,

@@ -48,24 +48,13 @@ void XmlNormalWnd::ApplyBuffer()
 
 LRESULT XmlNormalWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (skin_.OnMouseMessage(GetSafeHwnd(), Prop(), msg, lparam)) return TRUE;
     switch (msg) {
     case WM_PAINT:
         skin_.Paint(GetSafeHwnd(), Prop(), buffer_.Get());
         return 0;
     case WM_ERASEBKGND:
         return 1;
-    case WM_MOUSEMOVE:
-        skin_.OnMouseMove(GetSafeHwnd(), Prop(), lparam);
-        break;
-    case WM_LBUTTONDOWN:
-        skin_.OnButtonDown(GetSafeHwnd(), Prop(), lparam);
-        break;
-    case WM_LBUTTONUP:
-        skin_.OnButtonUp(GetSafeHwnd(), Prop(), lparam);
-        break;
-    case WM_SETCURSOR:
-        if (skin_.OnSetCursor()) return TRUE;
-        break;
     case WM_NCHITTEST:
         return XmlContainerSkin::HitTest(GetSafeHwnd(), Prop(), lparam, CKelWindow::WindowProc(msg, wparam, lparam));
     default:
