@@ -110,6 +110,21 @@ kel.click(children[4].hwnd, 5, 5)
 kel.pump(100)
 check.eq(tags(), "", "a picture that is not clickable sends nothing")
 
+-- Background images: a colour-keyed one over the background colour, and a
+-- window whose region leaves out the image's magenta pixels.
+ui("CreateWnd", { name = "Keyed" })
+ui("CreateWnd", { name = "Shaped" })
+kel.pump(100)
+kel.screenshot(windowsAt(80, 420)[1].hwnd, shot)
+check.eq(kel.pixel(shot, 5, 5), 0x00FF00, "magenta is transparent: the colour shows")
+check.eq(kel.pixel(shot, 30, 5), 0x2040C0, "the image's own pixels")
+kel.screenshot(windowsAt(20, 420)[1].hwnd, shot)
+check.eq(kel.pixel(shot, 30, 5), 0x2040C0, "the shaped window's image")
+check.truthy(kel.pixel(shot, 5, 5) ~= 0xFF00FF, "the magenta half is outside the window region")
+os.remove(shot)
+ui("DestroyWnd", { name = "Keyed", immediately = 1 })
+ui("DestroyWnd", { name = "Shaped", immediately = 1 })
+
 -- Lookup by handle or name.
 local code, found = ui("FindWindow", { name = "MainWindow" })
 check.truthy(code ~= 0, "FindWindow by name")
