@@ -170,6 +170,18 @@ code, found = ui("CreateModal", { name = "Modal" })
 check.eq(code, IDCANCEL, "DestroyAllModal cancels")
 check.eq(found.result, IDCANCEL, "result child")
 check.eq(select(1, ui("CreateModal", { name = "Nowhere" })), 0, "unknown name")
+-- DestroyAllPopup with a sent close: modal dialogs are cancelled, popups
+-- closed at once, the main window and child windows stay.
+kel.element("Live", { EndModal = function()
+  ui("CreateWnd", { name = "Popup" })
+  return kel.call("ContainerXmlUISystem", "DestroyAllPopup", 0)
+end })
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code = ui("CreateModal", { name = "Modal" })
+check.eq(code, IDCANCEL, "DestroyAllPopup cancels a modal dialog")
+check.eq(#windowsAt(240, 20), 0, "a popup closed by a sent WM_CLOSE")
+check.eq(#windowsAt(20, 20), 1, "the main window stays")
+check.eq(#kel.children(main), 4, "and so do its children")
 
 -- A modeless dialog; DestroyAllPopup posts WM_CLOSE to it but spares the main window.
 code, found = ui("CreateWnd", { name = "Modeless" })
