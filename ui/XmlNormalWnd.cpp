@@ -62,3 +62,26 @@ LRESULT XmlNormalWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     }
     return CKelWindow::WindowProc(msg, wparam, lparam);
 }
+
+BOOL XmlNormalWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB) return CKelWindow::PreTranslateMessage(msg);
+    const HWND hwnd = GetSafeHwnd();
+    const auto isStop = [](HWND child) {
+        return (GetWindowLongA(child, GWL_STYLE) & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
+    };
+    const HWND first = GetWindow(hwnd, GW_CHILD);
+    const HWND focus = GetFocus();
+    const bool fromFocus = focus && GetParent(focus) == hwnd && isStop(focus);
+    HWND next = fromFocus ? GetWindow(focus, GW_HWNDNEXT) : first;
+    // Once round the children, wrapping at the end.
+    for (HWND seen = first; seen; seen = GetWindow(seen, GW_HWNDNEXT)) {
+        if (!next) next = first;
+        if (isStop(next)) {
+            SetFocus(next);
+            return TRUE;
+        }
+        next = GetWindow(next, GW_HWNDNEXT);
+    }
+    return CKelWindow::PreTranslateMessage(msg);
+}

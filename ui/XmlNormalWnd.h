@@ -18,6 +18,9 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    // Tab (with or without Shift) moves the focus forward to the next
+    // WS_TABSTOP child.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
     const XmlContainerProperty& Prop() const;

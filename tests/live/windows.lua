@@ -22,6 +22,7 @@ kel.element("Live", {
   Double = record("Double"),
   Down = record("Down"),
   PicClick = record("PicClick"),
+  FocusA = record("A"), FocusB = record("B"), FocusC = record("C"), FocusD = record("D"),
   EndModal = function(args)
     fired[#fired + 1] = { tag = "EndModal", args = args }
     return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 7 })
@@ -124,6 +125,23 @@ check.truthy(kel.pixel(shot, 5, 5) ~= 0xFF00FF, "the magenta half is outside the
 os.remove(shot)
 ui("DestroyWnd", { name = "Keyed", immediately = 1 })
 ui("DestroyWnd", { name = "Shaped", immediately = 1 })
+
+-- Tab moves the focus forward through the WS_TABSTOP children, wrapping.
+local VK_TAB = 0x09
+ui("CreateWnd", { name = "Tabber" })
+local stops = kel.children(windowsAt(140, 420)[1].hwnd)
+check.eq(tags(), "A", "the first child has the focus after creation")
+kel.key(stops[1].hwnd, VK_TAB)
+kel.pump(50)
+check.eq(fired[#fired].tag, "B", "Tab: the next tab stop")
+kel.key(stops[2].hwnd, VK_TAB)
+kel.pump(50)
+check.eq(fired[#fired].tag, "D", "a child without WS_TABSTOP is passed over")
+kel.key(stops[4].hwnd, VK_TAB)
+kel.pump(50)
+check.eq(fired[#fired].tag, "A", "from the last back to the first")
+tags()
+ui("DestroyWnd", { name = "Tabber", immediately = 1 })
 
 -- Lookup by handle or name.
 local code, found = ui("FindWindow", { name = "MainWindow" })
