@@ -25,7 +25,8 @@ XmlWnd::~XmlWnd()
     if (!descriptor_) return;
     // Later children must not find this object through the descriptor.
     if (descriptor_->GetWindow() == AsWnd()) descriptor_->SetWindow(nullptr);
-    XmlUISystem::Instance()->UnregisterWnd(this);
+    // At module unload the layer may destroy windows after the UI system went.
+    if (XmlUISystem* ui = XmlUISystem::Peek()) ui->UnregisterWnd(this);
 }
 
 void XmlWnd::SetDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
@@ -351,7 +352,8 @@ void XmlWnd::OnFinalRelease()
 
 void XmlWnd::ReleaseObject()
 {
-    if (XmlUIFactory::Instance()->ReleaseCustomWnd(AsWnd())) return;
+    const XmlUIFactory* factory = XmlUIFactory::Peek();
+    if (factory && factory->ReleaseCustomWnd(AsWnd())) return;
     delete this;
 }
 
