@@ -122,7 +122,14 @@ check.eq(kel.pixel(shot, 30, 5), 0x2040C0, "the image's own pixels")
 kel.screenshot(windowsAt(20, 420)[1].hwnd, shot)
 check.eq(kel.pixel(shot, 30, 5), 0x2040C0, "the shaped window's image")
 check.truthy(kel.pixel(shot, 5, 5) ~= 0xFF00FF, "the magenta half is outside the window region")
+ui("CreateWnd", { name = "Holed" })
+kel.pump(100)
+kel.screenshot(windowsAt(300, 420)[1].hwnd, shot)
+check.eq(kel.pixel(shot, 5, 5), 0xFF00FF, "REGION rectangles, not the image's colours, shape the window")
+check.eq(kel.pixel(shot, 30, 20), 0x2040C0, "outside the REGION rectangle")
+check.truthy(kel.pixel(shot, 30, 5) ~= 0x2040C0, "the REGION rectangle is cut out")
 os.remove(shot)
+ui("DestroyWnd", { name = "Holed", immediately = 1 })
 ui("DestroyWnd", { name = "Keyed", immediately = 1 })
 ui("DestroyWnd", { name = "Shaped", immediately = 1 })
 
@@ -204,6 +211,17 @@ check.eq(#kel.children(main), 4, "and so do its children")
 -- A modeless dialog; DestroyAllPopup posts WM_CLOSE to it but spares the main window.
 code, found = ui("CreateWnd", { name = "Modeless" })
 check.truthy(found.wnd.value ~= 0, "modeless dialog")
+kel.pump(100)
+local dialogs = 0
+for _, w in ipairs(kel.windows()) do
+  if w.visible and w.rect.right - w.rect.left == 120 and w.rect.bottom - w.rect.top == 80 then
+    dialogs = dialogs + 1
+    kel.screenshot(w.hwnd, shot)
+    check.eq(kel.pixel(shot, 60, 70), 0x00FFFF, "the dialog's client area has its background colour")
+    os.remove(shot)
+  end
+end
+check.eq(dialogs, 1, "the dialog is shown at its COORD size")
 check.eq(ui("EndDialog", { name = "Popup", result = 1 }), check.E_FAIL, "EndDialog needs a dialog")
 check.eq(ui("DestroyAllPopup"), check.S_OK, "DestroyAllPopup")
 check.eq(select(1, ui("FindWindow", { name = "Modeless" })) ~= 0, true, "posted, not yet closed")
