@@ -27,6 +27,8 @@ int XmlDialog::Create(HWND parent)
     }
     if (!CreateModeless(dialogTemplate, parent)) return 0;
     if (!startedUp_) {
+        // The caller deletes the object of a failed create.
+        SetReleaseFlag(false);
         DestroyWindow();
         return 0;
     }

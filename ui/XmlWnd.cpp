@@ -21,6 +21,8 @@ const std::string kNoName;
 
 XmlWnd::~XmlWnd()
 {
+    // A window that outlives its object must not route into it.
+    Unsubclass();
     for (XmlWnd* child : children_) child->parent_ = nullptr;
     if (!descriptor_) return;
     // Later children must not find this object through the descriptor.
@@ -162,6 +164,7 @@ void XmlWnd::Unsubclass()
     if (!previousProc_ || !hwnd) return;
     SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc_));
     RemovePropA(hwnd, kPropName);
+    previousProc_ = nullptr;
 }
 
 bool XmlWnd::Matches(const _st_XMLCOMMANDINFO& command, UINT msg, UINT id, UINT notify) const
@@ -176,7 +179,8 @@ bool XmlWnd::Matches(const _st_XMLCOMMANDINFO& command, UINT msg, UINT id, UINT 
 void XmlWnd::FireCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
     const XmlDescriptorProperty* property = GetProperty();
-    if (!property || property->GetCommandCount() == 0) return;
+    // WM_NULL only wakes message loops; it would match every entry without a msg.
+    if (msg == WM_NULL || !property || property->GetCommandCount() == 0) return;
 
     bool keyed = false;
     UINT id = 0;
@@ -235,7 +239,6 @@ LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
         // The layer's procedure below releases the object (OnFinalRelease)
         // once no handler of the window runs any more.
         self->Unsubclass();
-        self->previousProc_ = nullptr;
         return CallWindowProcA(previous, hwnd, msg, wparam, lparam);
     default:
         break;

@@ -22,6 +22,7 @@ kel.element("Live", {
   Double = record("Double"),
   Down = record("Down"),
   PicClick = record("PicClick"),
+  NoMsg = record("NoMsg"),
   FocusA = record("A"), FocusB = record("B"), FocusC = record("C"), FocusD = record("D"),
   EndModal = function(args)
     fired[#fired + 1] = { tag = "EndModal", args = args }
@@ -78,6 +79,8 @@ kel.send(main, WM_COMMAND, 0, 0)
 check.eq(tags(), "", "control id 0 fires nothing")
 kel.send(main, WM_COMMAND, okId, 0x4321)
 check.eq(tags(), "", "a dead control window fires nothing")
+kel.send(main, 0, 0, 0)
+check.eq(tags(), "", "WM_NULL does not fire an entry that has no msg")
 
 -- Any other message fires its entries with the raw values.
 kel.click(main, 150, 100)
