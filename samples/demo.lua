@@ -100,6 +100,31 @@ kel.element("DemoWindow", {
     return 0
   end,
 })
+-- The window's background: a bordered frame whose magenta corners the module
+-- cuts out of the window's shape.
+local function writeFrame(path, w, h)
+  local rows = {}
+  for y = h - 1, 0, -1 do
+    local row = {}
+    for x = 0, w - 1 do
+      local cx, cy = math.min(x, w - 1 - x), math.min(y, h - 1 - y)
+      local colour
+      if cx + cy < 10 then colour = "\255\0\255"                    -- magenta: cut away
+      elseif cx < 3 or cy < 3 then colour = "\200\160\90"            -- border (BGR)
+      elseif y < 24 then colour = "\110\70\40"                       -- caption strip
+      else colour = "\90\60\40" end
+      row[#row + 1] = colour
+    end
+    rows[#rows + 1] = table.concat(row) .. string.rep("\0", (4 - (w * 3) % 4) % 4)
+  end
+  local pixels = table.concat(rows)
+  local file = assert(io.open(path, "wb"))
+  file:write("BM", string.pack("<I4I2I2I4", 54 + #pixels, 0, 0, 54),
+    string.pack("<I4i4i4I2I2I4I4i4i4I4I4", 40, w, h, 1, 24, 0, #pixels, 2835, 2835, 0, 0), pixels)
+  file:close()
+end
+writeFrame("out/demo-frame.bmp", 320, 200)
+
 print("Opening the demo window:")
 print("  CreateMainWnd: " .. kel.hex((kel.call("ContainerXmlUISystem", "CreateMainWnd"))))
 local demoWnd
