@@ -11,8 +11,13 @@
 CKelPtr<CKelImage> LoadRegistryImage(const std::string& name)
 {
     if (name.empty()) return {};
-    const std::string file = XmlImageSystem::Instance()->FindImageFile(name.c_str());
-    return file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
+    // A registered image brings its cell strip (count and delay) along; an
+    // unregistered name is a path.
+    if (const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(name.c_str())) {
+        return LoadImage(info->GetFullPath().c_str(), nullptr, 0, 0, 0, 0, FALSE, FALSE, info->GetCount(),
+                         info->GetDelay());
+    }
+    return LoadImage(name.c_str());
 }
 
 void XmlContainerSkin::Load(const XmlContainerProperty& property)

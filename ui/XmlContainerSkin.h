@@ -52,5 +52,6 @@ private:
     HCURSOR sizeCursor_ = LoadCursor(nullptr, IDC_SIZENS);
 };
 
-// An image of the image registry by name; empty when unknown or not loadable.
+// An image of the image registry by name, with its cell strip; an unregistered
+// name is loaded as a path. Empty when it cannot be loaded.
 CKelPtr<CKelImage> LoadRegistryImage(const std::string& name);

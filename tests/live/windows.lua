@@ -287,6 +287,18 @@ kel.send(grower, WM_MOUSEMOVE, 0, at(10, 10))
 check.eq(size(), clamped, "the drag ended with the button")
 ui("DestroyWnd", { name = "Grower", immediately = 1 })
 
+-- A picture whose image is a registered cell strip animates its cells.
+ui("CreateWnd", { name = "Strip" })
+local seen = {}
+for _ = 1, 12 do
+  kel.pump(60)
+  kel.screenshot(windowsAt(400, 420)[1].hwnd, shot)
+  seen[kel.pixel(shot, 8, 8)] = true
+end
+os.remove(shot)
+check.truthy(seen[0xE02020] and seen[0x2040E0], "both cells of the strip were shown")
+ui("DestroyWnd", { name = "Strip", immediately = 1 })
+
 -- Closing a popup under a running modal dialog waits until the dialog ends.
 local mainObject = select(1, ui("FindWindow", { name = "MainWindow" }))
 kel.element("Live", { EndModal = function()
