@@ -102,19 +102,11 @@ kel.element("DemoWindow", {
 })
 -- The window's background: a bordered frame whose magenta corners the module
 -- cuts out of the window's shape.
-local function writeFrame(path, w, h)
+local function writeBmp(path, w, h, colourAt)
   local rows = {}
   for y = h - 1, 0, -1 do
     local row = {}
-    for x = 0, w - 1 do
-      local cx, cy = math.min(x, w - 1 - x), math.min(y, h - 1 - y)
-      local colour
-      if cx + cy < 10 then colour = "\255\0\255"                    -- magenta: cut away
-      elseif cx < 3 or cy < 3 then colour = "\200\160\90"            -- border (BGR)
-      elseif y < 24 then colour = "\110\70\40"                       -- caption strip
-      else colour = "\90\60\40" end
-      row[#row + 1] = colour
-    end
+    for x = 0, w - 1 do row[#row + 1] = colourAt(x, y) end
     rows[#rows + 1] = table.concat(row) .. string.rep("\0", (4 - (w * 3) % 4) % 4)
   end
   local pixels = table.concat(rows)
@@ -123,7 +115,28 @@ local function writeFrame(path, w, h)
     string.pack("<I4i4i4I2I2I4I4i4i4I4I4", 40, w, h, 1, 24, 0, #pixels, 2835, 2835, 0, 0), pixels)
   file:close()
 end
+
+local function writeFrame(path, w, h)
+  writeBmp(path, w, h, function(x, y)
+    local cx, cy = math.min(x, w - 1 - x), math.min(y, h - 1 - y)
+    if cx + cy < 10 then return "\255\0\255" end      -- magenta: cut away
+    if cx < 3 or cy < 3 then return "\200\160\90" end -- border (BGR)
+    if y < 24 then return "\110\70\40" end            -- caption strip
+    return "\90\60\40"
+  end)
+end
+-- Four 32x32 cells side by side: a dot going round, played as a strip.
+local function writeSpinner(path)
+  local dots = { { 16, 6 }, { 26, 16 }, { 16, 26 }, { 6, 16 } }
+  writeBmp(path, 128, 32, function(x, y)
+    local cell, cx = x // 32 + 1, x % 32
+    local dx, dy = cx - dots[cell][1], y - dots[cell][2]
+    if dx * dx + dy * dy <= 25 then return "\240\240\240" end
+    return "\120\40\20"
+  end)
+end
 writeFrame("out/demo-frame.bmp", 320, 200)
+writeSpinner("out/demo-spinner.bmp")
 
 print("Opening the demo window:")
 print("  CreateMainWnd: " .. kel.hex((kel.call("ContainerXmlUISystem", "CreateMainWnd"))))
@@ -137,6 +150,17 @@ if demoWnd then
   kel.pump(200)
   kel.screenshot(demoWnd.hwnd, out .. "/demo-window.png")
   print("Screenshot: " .. out .. "/demo-window.png")
+  -- The spinner's top cell position changes as the strip plays.
+  local shot, cells = out .. "/demo-spinner-check.png", {}
+  for _ = 1, 8 do
+    kel.pump(80)
+    kel.screenshot(demoWnd.hwnd, shot)
+    cells[kel.pixel(shot, 10 + 56 + 16, 34 + 57 + 6)] = true
+  end
+  os.remove(shot)
+  local shown = 0
+  for _ in pairs(cells) do shown = shown + 1 end
+  print(string.format("  the picture box plays its strip: %s", shown > 1 and "yes" or "no"))
   kel.click(demoWnd.hwnd, 160, 100)
   kel.pump(100)
   kel.call("ContainerXmlUISystem", "DestroyWnd", { name = "MainWindow", immediately = 1 })
