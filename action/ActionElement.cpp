@@ -22,12 +22,6 @@ ActionCallback CallbackFrom(CKelVariant& args)
                           args.Child("createalways").AsInt());
 }
 
-// A null argument reads as all-empty.
-CKelVariant& ArgsOrEmpty(CKelVariant* args, CKelVariant& scratch)
-{
-    return args ? *args : scratch;
-}
-
 } // namespace
 
 ActionElement::ActionElement() : id_(++g_nextElementId)
@@ -167,21 +161,21 @@ BOOL ActionElement::FireCallbacks(std::string_view eventMethod, CKelVariant* arg
 long ActionElement::AddCallbackAction(CKelVariant* args, CKelVariant*)
 {
     CKelVariant scratch;
-    CKelVariant& in = ArgsOrEmpty(args, scratch);
+    CKelVariant& in = ArgsOf(args, scratch);
     return AddCallback(in.Child("event_method").AsString(), CallbackFrom(in)) ? S_OK : E_FAIL;
 }
 
 long ActionElement::RemoveCallbackAction(CKelVariant* args, CKelVariant*)
 {
     CKelVariant scratch;
-    CKelVariant& in = ArgsOrEmpty(args, scratch);
+    CKelVariant& in = ArgsOf(args, scratch);
     return RemoveCallback(in.Child("event_method").AsString(), CallbackFrom(in)) ? S_OK : E_FAIL;
 }
 
 long ActionElement::RemoveCallbackActions(CKelVariant* args, CKelVariant*)
 {
     CKelVariant scratch;
-    CKelVariant& in = ArgsOrEmpty(args, scratch);
+    CKelVariant& in = ArgsOf(args, scratch);
     return RemoveCallbacks(in.Child("event_method").AsString()) ? S_OK : E_FAIL;
 }
 

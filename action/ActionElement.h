@@ -39,6 +39,12 @@ private:
 
 using ActionCallbackList = std::list<ActionCallback>;
 
+// A null argument reads as empty: methods read named children from this.
+inline CKelVariant& ArgsOf(CKelVariant* args, CKelVariant& scratch)
+{
+    return args ? *args : scratch;
+}
+
 // A named object whose methods scripts call by name. After a method succeeds,
 // the callbacks hung on it fire with the same argument and result.
 class ActionElement {
@@ -95,8 +101,11 @@ protected:
         return Complete(name, (static_cast<T*>(this)->*fn)(args, result), args, result);
     }
 
-private:
+    // The shared tail of every Invoke: the callbacks hung on the method fire
+    // unless it failed; the last callback's result is the call's result.
     long Complete(const std::string& name, long status, CKelVariant* args, CKelVariant* result);
+
+private:
     static LRESULT CALLBACK ActionWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 
     long AddCallbackAction(CKelVariant* args, CKelVariant* result);

@@ -1,4 +1,5 @@
 #pragma once
+#include "action/ActionElement.h"
 #include "action/KelVariant.h"
 
 #include <windows.h>
@@ -10,10 +11,4 @@ long ReturnSystem(System* system, CKelVariant* result)
 {
     if (result) result->SetPointer(system);
     return static_cast<long>(reinterpret_cast<UINT_PTR>(system));
-}
-
-// A null argument reads as empty: methods read named children from this.
-inline CKelVariant& ArgsOf(CKelVariant* args, CKelVariant& scratch)
-{
-    return args ? *args : scratch;
 }

@@ -145,10 +145,8 @@ long ScriptElement::Invoke(const char* method, CKelVariant* args, CKelVariant* r
     lua_pop(L, 1);
     luaL_unref(L, LUA_REGISTRYINDEX, proxyRef);
 
-    if (status == E_FAIL) return status;
     // Callbacks hung on a script method fire like on any other element.
-    FireCallbacks(name, args, result, &status);
-    return status;
+    return Complete(name, status, args, result);
 }
 
 int RegisterScriptElement(lua_State* L)
