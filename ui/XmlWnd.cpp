@@ -7,6 +7,7 @@
 #include "ui/XmlUISystem.h"
 #include "wnd/KelDC.h"
 #include "wnd/KelDialog.h"
+#include "wnd/KelMenu.h"
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlImageSystem.h"
@@ -232,6 +233,9 @@ LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
     case WM_CLOSE:
         if (self->OnClose(msg, wparam, lparam, &result)) return result;
         break;
+    case WM_MEASUREITEM:
+        if (self->OnMeasureItem(hwnd, msg, wparam, lparam, &result)) return result;
+        break;
     case WM_DRAWITEM:
         if (self->OnDrawItem(msg, wparam, lparam, &result)) return result;
         break;
@@ -244,6 +248,20 @@ LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
         break;
     }
     return CallWindowProcA(previous, hwnd, msg, wparam, lparam);
+}
+
+BOOL XmlWnd::OnMeasureItem(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result)
+{
+    auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+    if (!measure || measure->CtlType != ODT_MENU) return FALSE;
+    HMENU menu = CKelMenuObject::GetTrackingMenu(hwnd);
+    // A child window's "menu" is its control id, not a menu.
+    if (!menu && !(GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD)) menu = GetMenu(hwnd);
+    if (CKelMenuObject* owner = CKelMenuObject::FindItemOwner(menu, measure->itemID, measure->itemData)) {
+        owner->MeasureItem(measure);
+    }
+    *result = DefWindowProcA(hwnd, msg, wparam, lparam);
+    return TRUE;
 }
 
 BOOL XmlWnd::OnClose(UINT, WPARAM, LPARAM, LRESULT* result)

@@ -38,6 +38,10 @@ public:
     // After the window's final message: offered to the custom creator, else
     // deleted, unless the release flag is off.
     virtual void OnFinalRelease();
+    // Menu items: the menu object holding the item measures it (the popup
+    // tracked for this window, else the window's menu bar), then
+    // DefWindowProc answers. Other items are not handled here.
+    virtual BOOL OnMeasureItem(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
     virtual BOOL OnDrawItem(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
     // Region refresh and re-layout of far-edge children; never consumes.
     virtual BOOL OnSize(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);

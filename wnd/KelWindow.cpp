@@ -1,6 +1,7 @@
 #include "wnd/KelWindow.h"
 
 #include "action/KelLock.h"
+#include "wnd/KelMenu.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,17 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM removal, LPARAM lparam)
         }
     }
     return CallNextHookEx(nullptr, code, removal, lparam);
+}
+
+// WM_DRAWITEM of a menu item goes to the item's menu object; FALSE when the
+// menu has none.
+bool DrawMenuItem(DRAWITEMSTRUCT* draw)
+{
+    if (!draw || draw->CtlType != ODT_MENU) return false;
+    CKelMenuObject* menu = CKelMenuObject::FromHandlePermanent(reinterpret_cast<HMENU>(draw->hwndItem));
+    if (!menu) return false;
+    menu->DrawItem(draw);
+    return true;
 }
 
 } // namespace
@@ -311,6 +323,7 @@ BOOL CKelWindow::PreTranslateMessage(MSG*)
 
 LRESULT CKelWindow::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (msg == WM_DRAWITEM && DrawMenuItem(reinterpret_cast<DRAWITEMSTRUCT*>(lparam))) return TRUE;
     return DefaultProc(msg, wparam, lparam);
 }
 
