@@ -2,6 +2,7 @@
 
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
+#include "services/FileCacheSystem.h"
 #include "services/KelDraw.h"
 #include "services/KelMMTimer.h"
 #include "services/KelTRTimer.h"
@@ -11,18 +12,62 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 namespace {
 
 constexpr UINT kFramePeriodMs = 100;
+constexpr int kSoundPathSize = 2048;
+constexpr char kRemotePrefix[] = "http://";
+constexpr WORD kHelpViewerHandId = 106;
 
-// Loaded once for the life of the module.
-HCURSOR HandCursor()
+// Systems without IDC_HAND have the hand in the help viewer; copied, so the
+// library can be freed at once.
+HCURSOR CopyHelpViewerHand()
 {
-    static const HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
-    return hand;
+    char folder[MAX_PATH] = {};
+    const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    const std::string viewer = std::string(folder) + "\\winhlp32.exe";
+    const HMODULE module = LoadLibraryExA(viewer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return nullptr;
+    HCURSOR copy = nullptr;
+    if (const HCURSOR hand = LoadCursorA(module, MAKEINTRESOURCEA(kHelpViewerHandId))) copy = CopyCursor(hand);
+    FreeLibrary(module);
+    return copy;
 }
 
+// The system's shared hand, or a copy this module owns and destroys at unload.
+class HandCursorHolder {
+public:
+    HandCursorHolder() : shared_(LoadCursor(nullptr, IDC_HAND)), copy_(shared_ ? nullptr : CopyHelpViewerHand()) {}
+    ~HandCursorHolder()
+    {
+        if (copy_) DestroyCursor(copy_);
+    }
+    HandCursorHolder(const HandCursorHolder&) = delete;
+    HandCursorHolder& operator=(const HandCursorHolder&) = delete;
+
+    HCURSOR Get() const { return shared_ ? shared_ : copy_; }
+
+private:
+    const HCURSOR shared_;
+    const HCURSOR copy_;
+};
+
 } // namespace
+
+HCURSOR CKelPictureBox::HandCursor()
+{
+    static const HandCursorHolder hand;
+    return hand.Get();
+}
+
+void CKelPictureBox::ToolTipDestroyer::operator()(HWND toolTip) const
+{
+    // Windows destroys it first when the top-level window goes.
+    if (IsWindow(toolTip)) ::DestroyWindow(toolTip);
+}
 
 CKelPictureBox::CKelPictureBox() : cursor_(LoadCursor(nullptr, IDC_ARROW)) {}
 
@@ -49,18 +94,44 @@ void CKelPictureBox::SetImage(const char* name)
 
 void CKelPictureBox::SetImage(CKelPtr<CKelImage> image)
 {
-    image_ = std::move(image);
+    {
+        CKelLockGuard guard(paintLock_);
+        std::swap(image_, image);
+    }
     UpdateTimer();
 }
 
 void CKelPictureBox::SetBgImage(const char* name)
 {
-    bgImage_ = name && *name ? LoadImage(name, GetSafeHwnd(), WM_IMAGE_READY) : CKelPtr<CKelImage>();
+    SetBgImage(name && *name ? LoadImage(name, GetSafeHwnd(), WM_IMAGE_READY) : CKelPtr<CKelImage>());
 }
 
 void CKelPictureBox::SetBgImage(HBITMAP bitmap)
 {
-    bgImage_ = LoadImageFromBitmap(bitmap, TRUE);
+    SetBgImage(LoadImageFromBitmap(bitmap, TRUE));
+}
+
+void CKelPictureBox::SetBgImage(CKelPtr<CKelImage> image)
+{
+    CKelLockGuard guard(paintLock_);
+    std::swap(bgImage_, image);
+}
+
+void CKelPictureBox::SetColors(const ColorSet& colors)
+{
+    CKelLockGuard guard(paintLock_);
+    colors_ = colors;
+}
+
+void CKelPictureBox::SetClickSound(std::string path)
+{
+    if (path.rfind(kRemotePrefix, 0) == 0) {
+        FileCacheSystem* cache = FileCacheSystem::Peek();
+        char local[kSoundPathSize] = {};
+        if (cache) cache->RequestFile(path.c_str(), local, sizeof local, nullptr, 0, 0, 0, FALSE, TRUE);
+        path = local;
+    }
+    clickSound_ = std::move(path);
 }
 
 void CKelPictureBox::SetToolTipText(const std::string& text)
@@ -73,15 +144,15 @@ void CKelPictureBox::SetToolTipText(const std::string& text)
     tool.uId = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
     tool.lpszText = const_cast<char*>(text.c_str());
     if (!toolTip_) {
-        toolTip_ = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, ModuleInstance(),
-                                   nullptr);
+        toolTip_.reset(CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, ModuleInstance(),
+                                       nullptr));
         if (!toolTip_) return;
         GetClientRect(hwnd, &tool.rect);
-        ::SendMessageA(toolTip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageA(toolTip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
         return;
     }
-    ::SendMessageA(toolTip_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageA(toolTip_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void CKelPictureBox::SetClickable(bool clickable)
@@ -199,7 +270,11 @@ void CKelPictureBox::OnRightClicked(POINT)
 
 void CKelPictureBox::UpdateTimer()
 {
-    if (!image_ || !image_->EnsureLoaded() || image_->FrameCount() <= 1) return;
+    {
+        // Not held below: stopping a timer waits for a tick that may be painting.
+        CKelLockGuard guard(paintLock_);
+        if (!image_ || !image_->EnsureLoaded() || image_->FrameCount() <= 1) return;
+    }
     if (timer_) timer_->Stop();
     switch (drawMode_) {
     case DRAW_MODE_MMTIMER: timer_ = std::make_unique<CKelMMTimer>(this); break;
@@ -243,6 +318,7 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_DESTROY:
         if (timer_) timer_->Stop();
         timer_.reset();
+        toolTip_.reset();
         break;
     default:
         break;
@@ -252,6 +328,8 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 
 BOOL CKelPictureBox::PreTranslateMessage(MSG* msg)
 {
-    if (toolTip_ && IsWindow(toolTip_)) ::SendMessageA(toolTip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+    if (toolTip_ && IsWindow(toolTip_.get())) {
+        ::SendMessageA(toolTip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+    }
     return CKelWnd::PreTranslateMessage(msg);
 }

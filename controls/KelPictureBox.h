@@ -32,11 +32,12 @@ public:
     void SetImage(CKelPtr<CKelImage> image);
     void SetBgImage(const char* name);
     void SetBgImage(HBITMAP bitmap);
-    void SetBgImage(CKelPtr<CKelImage> image) { bgImage_ = std::move(image); }
+    void SetBgImage(CKelPtr<CKelImage> image);
     void SetToolTipText(const std::string& text);
-    void SetClickSound(std::string path) { clickSound_ = std::move(path); }
+    // An http:// path is fetched through the file cache and its local file kept.
+    void SetClickSound(std::string path);
     void SetClickable(bool clickable);
-    void SetColors(const ColorSet& colors) { colors_ = colors; }
+    void SetColors(const ColorSet& colors);
     void SetDrawMode(int mode) { drawMode_ = mode; }
     void Setup(CKelPtr<CKelImage> image, const std::string& tooltip, std::string sound, bool clickable, int drawMode,
                const ColorSet& colors);
@@ -44,6 +45,10 @@ public:
     void Redraw(HDC dc = nullptr);
 
     bool IsTimerRunning() const { return timer_ && timer_->IsRunning(); }
+    HWND GetToolTip() const { return toolTip_.get(); }
+    const std::string& GetClickSound() const { return clickSound_; }
+    // The application's hand cursor, loaded once for the life of the module.
+    static HCURSOR HandCursor();
 
 protected:
     virtual void DrawBackground(HDC dc, const RECT& rect);
@@ -64,9 +69,14 @@ private:
     void Notify(UINT code);
     void PlayClickSound() const;
 
+    // Owned by the box, though Windows makes its owner the top-level window.
+    struct ToolTipDestroyer {
+        void operator()(HWND toolTip) const;
+    };
+
     CKelPtr<CKelImage> image_;
     CKelPtr<CKelImage> bgImage_;
-    HWND toolTip_ = nullptr;
+    std::unique_ptr<HWND__, ToolTipDestroyer> toolTip_;
     ColorSet colors_{};
     int drawMode_ = DRAW_MODE_WMTIMER;
     std::unique_ptr<IKelTimer> timer_;
@@ -75,5 +85,7 @@ private:
     HCURSOR cursor_ = nullptr;
     DWORD style_ = 0;
     DWORD exStyle_ = 0;
+    // One paint at a time; also held while the images or colours it reads change,
+    // since the timer of draw modes 1 and 2 paints from another thread.
     CKelCriticalSection paintLock_;
 };

@@ -23,6 +23,9 @@ Paths:
   /echo                    the request head (and body) as the response body
   /hits/PATH               how many requests reached /PATH so far
   /bmp/WxH/RRGGBB          a one-colour 24-bit bitmap file
+  /gif/WxH/RRGGBB,RRGGBB   a GIF with one frame of each colour (up to 4), delays of 5 hundredths
+  /held/KEY/PATH           /PATH, answered once /release/KEY was requested (30 s at most)
+  /release/KEY             lets the requests held under KEY go on
   /notimage/NAME           200 with bytes that are no image
 """
 import functools
@@ -39,12 +42,43 @@ from collections import Counter
 
 hits = Counter()
 hits_lock = threading.Lock()
+holds = {}
+holds_lock = threading.Lock()
+
+
+def hold_event(key):
+    with holds_lock:
+        return holds.setdefault(key, threading.Event())
 
 
 @functools.lru_cache(maxsize=1024)
 def content(name, size):
     seed = name.encode() or b"x"
     return bytes((seed[i % len(seed)] + i * 7) & 0xFF for i in range(size))
+
+
+def gif(shape):
+    """A GIF from "WxH/RRGGBB,RRGGBB,...": one solid frame per colour."""
+    size, colours = shape.split("/")
+    w, h = (int(v) for v in size.split("x"))
+    palette = [bytes.fromhex(c) for c in colours.split(",")][:4]
+    table = b"".join(palette) + b"\0\0\0" * (4 - len(palette))
+    out = b"GIF89a" + struct.pack("<HHBBB", w, h, 0x81, 0, 0) + table
+    for index in range(len(palette)):
+        # 3-bit codes: a clear code before every second pixel keeps the code
+        # table from growing, so no compression is needed.
+        codes = []
+        for i in range(w * h):
+            if i % 2 == 0:
+                codes.append(4)
+            codes.append(index)
+        codes.append(5)
+        bits = sum(code << (3 * n) for n, code in enumerate(codes))
+        data = bits.to_bytes((3 * len(codes) + 7) // 8, "little")
+        blocks = b"".join(bytes([len(data[i:i + 255])]) + data[i:i + 255] for i in range(0, len(data), 255))
+        out += b"\x21\xf9\x04\x00" + struct.pack("<H", 5) + b"\x00\x00"
+        out += b"\x2c" + struct.pack("<HHHHB", 0, 0, w, h, 0) + b"\x02" + blocks + b"\x00"
+    return out + b"\x3b"
 
 
 def bmp(shape):
@@ -98,6 +132,10 @@ class Handler(socketserver.StreamRequestHandler):
         parts = path.split("/")
         kind = parts[1] if len(parts) > 1 else ""
         name = "/".join(parts[2:])
+        if kind == "held" and len(parts) > 3:
+            hold_event(parts[2]).wait(30)
+            parts = [""] + parts[3:]
+            kind, name = parts[1], "/".join(parts[2:])
 
         if kind == "file":
             self.send("200 OK", content(name, size))
@@ -150,6 +188,11 @@ class Handler(socketserver.StreamRequestHandler):
             self.send("200 OK", str(count).encode())
         elif kind == "bmp":
             self.send("200 OK", bmp(name))
+        elif kind == "gif":
+            self.send("200 OK", gif(name))
+        elif kind == "release":
+            hold_event(name).set()
+            self.send("200 OK", b"released")
         elif kind == "notimage":
             self.send("200 OK", b"this is not an image at all")
         else:

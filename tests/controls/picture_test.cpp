@@ -1,13 +1,22 @@
 // CKelMemDC and CKelPictureBox: off-screen copies, frames from the colour set,
-// the animation timer and click notifications.
+// the animation timer, remote images, clicks, click sounds, cursor and tooltip.
 #include "action/ModuleEnvironment.h"
 #include "controls/KelMemDC.h"
 #include "controls/KelPictureBox.h"
+#include "services/FileCacheSystem.h"
+#include "services/SocketHttpTransport.h"
+#include "services/SoundSystem.h"
+#include "tests/cache/http_test_support.h"
 #include "tests/images/image_test_support.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -38,18 +47,23 @@ CKelPictureBox::ColorSet Colors()
     return colors;
 }
 
-// A hidden top-level window that records the notifications its children send.
+// A top-level window (hidden unless asked) that records the notifications its
+// children send. Shown, it stands topmost at kShownAt, clear of other windows.
+constexpr POINT kShownAt{600, 400};
+
 class Parent {
 public:
-    Parent()
+    explicit Parent(bool shown = false)
     {
         WNDCLASSA wc{};
         wc.lpfnWndProc = &Parent::Proc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "KelPictureTestParent";
         RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, wc.hInstance,
-                                nullptr);
+        hwnd_ = CreateWindowExA(shown ? WS_EX_TOPMOST : 0, wc.lpszClassName, "", WS_POPUP | (shown ? WS_VISIBLE : 0),
+                                shown ? kShownAt.x : 0, shown ? kShownAt.y : 0, 100, 100, nullptr, nullptr,
+                                wc.hInstance, nullptr);
+        if (shown) SetForegroundWindow(hwnd_);
     }
     ~Parent() { DestroyWindow(hwnd_); }
     HWND Get() const { return hwnd_; }
@@ -69,6 +83,59 @@ private:
 
     HWND hwnd_;
 };
+
+// Pumps this thread's messages until done() holds or waitMs has passed.
+bool PumpUntil(const std::function<bool()>& done, DWORD waitMs = 20000)
+{
+    const DWORD start = GetTickCount();
+    while (!done()) {
+        if (GetTickCount() - start > waitMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    return true;
+}
+
+// What the window shows at (x, y) of its client area.
+COLORREF ShownPixel(HWND hwnd, int x, int y)
+{
+    const HDC dc = GetDC(hwnd);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(hwnd, dc);
+    return colour;
+}
+
+// The local file the cache keeps for url, removed so that it must be fetched.
+std::string FreshLocalPath(const std::string& url)
+{
+    char local[1024] = {};
+    FileCacheSystem::Instance()->LocalPathFor(url.c_str(), local, sizeof local);
+    DeleteFileA(local);
+    return local;
+}
+
+// Lets the server answer the requests it holds under key (/held/KEY/...).
+bool ReleaseHeld(const std::string& key)
+{
+    SocketHttpTransport transport;
+    return transport.Request(ServerUrl("/release/" + key).c_str()) != 0;
+}
+
+// A short 8 kHz mono 16-bit WAV of silence.
+void WriteWav(const std::string& path)
+{
+    const uint32_t samples = 800;
+    const uint32_t dataBytes = samples * 2;
+    const auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "RIFF" << u32(36 + dataBytes) << "WAVEfmt " << u32(16) << u16(1) << u16(1) << u32(8000) << u32(16000)
+        << u16(2) << u16(16) << "data" << u32(dataBytes) << std::string(dataBytes, '\0');
+}
 
 struct FrameCase {
     const char* what;
@@ -143,21 +210,228 @@ TEST(PictureBox, TimerOnlyForImagesWithSeveralFrames)
     strip.Reselect();
 }
 
-TEST(PictureBox, ClicksNotifyTheParentOnlyWhenClickable)
+// A click on a box that is not clickable only takes the focus; a clickable
+// one also plays its sound and notifies the parent.
+TEST(PictureBox, ClicksNotifyAndSoundOnlyWhenClickable)
 {
-    Parent parent;
+    SoundSystem* sound = SoundSystem::Instance();
+    ASSERT_EQ(sound->Start(), S_OK);
+    const std::string wav = TempFile("picture_click.wav");
+    WriteWav(wav);
+    Parent parent(true);
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 7));
+    box.SetClickSound(wav);
+    SetFocus(parent.Get());
     Parent::Notifications().clear();
     SendMessageA(box.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageA(box.GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
     EXPECT_TRUE(Parent::Notifications().empty()) << "not clickable";
+    EXPECT_EQ(sound->GetCount(), 0u) << "not clickable";
+    EXPECT_EQ(GetFocus(), box.GetSafeHwnd()) << "the focus moves all the same";
 
     box.SetClickable(true);
     SendMessageA(box.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_EQ(sound->GetCount(), 1u) << "played once";
     SendMessageA(box.GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
     ASSERT_EQ(Parent::Notifications().size(), 2u);
     EXPECT_EQ(Parent::Notifications()[0].code, static_cast<UINT>(NM_CLICK));
     EXPECT_EQ(Parent::Notifications()[0].idFrom, 7u);
     EXPECT_EQ(Parent::Notifications()[0].hwndFrom, box.GetSafeHwnd());
     EXPECT_EQ(Parent::Notifications()[1].code, static_cast<UINT>(NM_RCLICK));
+    SoundSystem::Release();
+}
+
+// A remote image queued when it is set is drawn when it arrives, and animated
+// when it has several frames, without any further call on the box.
+TEST(PictureBox, RemoteImageIsDrawnAndAnimatedWhenItArrives)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    struct Case {
+        const char* what;
+        const char* colours;
+        std::vector<COLORREF> frames;
+    };
+    const std::vector<Case> cases = {
+        {"two frames", "ff0000,0000ff", {RGB(255, 0, 0), RGB(0, 0, 255)}},
+        {"one frame", "00ff00", {RGB(0, 255, 0)}},
+    };
+    for (const Case& c : cases) {
+        const std::string key = "picture-" + std::to_string(GetCurrentProcessId()) + "-" + c.colours;
+        const std::string url = ServerUrl("/held/" + key + "/gif/20x20/" + c.colours);
+        FreshLocalPath(url);
+        Parent parent(true);
+        CKelPictureBox box;
+        ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 3)) << c.what;
+        box.SetColors(Colors());
+        box.SetImage(url.c_str());
+        const HWND hwnd = box.GetSafeHwnd();
+        InvalidateRect(hwnd, nullptr, TRUE);
+        EXPECT_TRUE(PumpUntil([&] { return ShownPixel(hwnd, 5, 5) == kWindow; })) << c.what << ": before it arrives";
+        EXPECT_FALSE(box.IsTimerRunning()) << c.what << ": nothing to animate yet";
+
+        ASSERT_TRUE(ReleaseHeld(key)) << c.what;
+        std::vector<bool> seen(c.frames.size());
+        const auto allSeen = [&] {
+            const COLORREF shown = ShownPixel(hwnd, 5, 5);
+            for (size_t i = 0; i < c.frames.size(); ++i) seen[i] = seen[i] || NearColour(shown, c.frames[i], 2);
+            return std::find(seen.begin(), seen.end(), false) == seen.end();
+        };
+        EXPECT_TRUE(PumpUntil(allSeen)) << c.what << ": every frame shows";
+        EXPECT_EQ(box.IsTimerRunning(), c.frames.size() > 1) << c.what;
+        box.DestroyWindow();
+    }
+}
+
+// With the timer painting from its own thread, the window's own painting
+// waits for it; images swapped meanwhile are never drawn half-replaced.
+class CountingBox : public CKelPictureBox {
+public:
+    std::atomic<int> inside{0};
+    std::atomic<int> most{0};
+    std::atomic<int> timerPaints{0};
+    std::atomic<int> windowPaints{0};
+    DWORD windowThread = GetCurrentThreadId();
+
+protected:
+    void DrawContent(HDC, const RECT&) override
+    {
+        const int now = ++inside;
+        int seen = most;
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        Sleep(1);
+        ++(GetCurrentThreadId() == windowThread ? windowPaints : timerPaints);
+        --inside;
+    }
+};
+
+TEST(PictureBox, TimerAndWindowPaintsNeverInterleave)
+{
+    Dib strip(40, 10, RGB(0, 0, 255));
+    strip.Deselect();
+    for (int mode : {CKelPictureBox::DRAW_MODE_MMTIMER, CKelPictureBox::DRAW_MODE_TRTIMER}) {
+        Parent parent;
+        CountingBox box;
+        ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, {0, 0, 20, 20}, parent.Get(), 1));
+        box.SetDrawMode(mode);
+        box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
+        ASSERT_TRUE(box.IsTimerRunning()) << mode;
+        Dib target(20, 20);
+        int swappedAt = 0;
+        const DWORD start = GetTickCount();
+        while (box.timerPaints < 20 && GetTickCount() - start < 20000) {
+            SendMessageA(box.GetSafeHwnd(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Dc()), 0);
+            // A new image restarts the timer: swap only once it has ticked.
+            if (box.timerPaints > swappedAt) {
+                swappedAt = box.timerPaints;
+                box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
+            }
+        }
+        box.DestroyWindow();
+        EXPECT_GE(box.timerPaints, 20) << mode;
+        EXPECT_GT(box.windowPaints, 0) << mode;
+        EXPECT_EQ(box.most, 1) << mode << ": one paint at a time";
+    }
+    strip.Reselect();
+}
+
+// "http://" click sounds are handed to the file cache and its local file kept;
+// other text is kept as it is; without a file cache there is no sound.
+TEST(PictureBox, RemoteClickSoundIsTheCachedFile)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    SoundSystem* sound = SoundSystem::Instance();
+    ASSERT_EQ(sound->Start(), S_OK);
+    Parent parent;
+    CKelPictureBox box;
+    ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, {0, 0, 20, 20}, parent.Get(), 2));
+    box.SetClickable(true);
+
+    const std::string ready = ServerUrl("/sized/64/picture-ready.wav");
+    const std::string readyPath = FreshLocalPath(ready);
+    WriteWav(readyPath);
+    box.SetClickSound(ready);
+    EXPECT_EQ(box.GetClickSound(), readyPath);
+    SendMessageA(box.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_EQ(sound->GetCount(), 1u) << "the cached file plays";
+
+    const std::string pending = ServerUrl("/sized/64/picture-pending.wav");
+    const std::string pendingPath = FreshLocalPath(pending);
+    box.SetClickSound(pending);
+    EXPECT_EQ(box.GetClickSound(), pendingPath);
+    EXPECT_TRUE(PumpUntil([&] { return FileExistsAt(pendingPath); })) << "fetched by the cache";
+    EXPECT_EQ(ReadWholeFile(pendingPath), ExpectedContent("picture-pending.wav", 64));
+
+    box.SetClickSound("sounds\\click.wav");
+    EXPECT_EQ(box.GetClickSound(), "sounds\\click.wav");
+
+    FileCacheSystem::Release();
+    box.SetClickSound(ready);
+    EXPECT_EQ(box.GetClickSound(), "");
+    SendMessageA(box.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    FileCacheSystem::Instance();
+    SoundSystem::Release();
+}
+
+// The hand over a clickable box and the arrow otherwise, shown at once when
+// the pointer is over the box.
+TEST(PictureBox, HandCursorWhenClickable)
+{
+    EXPECT_EQ(CKelPictureBox::HandCursor(), LoadCursor(nullptr, IDC_HAND));
+    Parent parent(true);
+    CKelPictureBox box;
+    ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 4));
+    const HWND hwnd = box.GetSafeHwnd();
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), arrow);
+
+    SetCursorPos(kShownAt.x + 5, kShownAt.y + 5);
+    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint({kShownAt.x + 5, kShownAt.y + 5}) == hwnd; }));
+    box.SetClickable(true);
+    EXPECT_EQ(GetCursor(), CKelPictureBox::HandCursor()) << "at once";
+    SetCursor(arrow);
+    SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), CKelPictureBox::HandCursor());
+    box.SetClickable(false);
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
+// The first text makes the tooltip with the whole client area as one tool
+// under the box's id; later texts only change the text; pointer messages for
+// the box reach the tooltip, and the tooltip goes with the box.
+TEST(PictureBox, TooltipCoversTheBoxWithOneTool)
+{
+    Parent parent(true);
+    CKelPictureBox box;
+    ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 30, 20}, parent.Get(), 9));
+    const HWND hwnd = box.GetSafeHwnd();
+    EXPECT_EQ(box.GetToolTip(), nullptr);
+    box.SetToolTipText("first");
+    const HWND tip = box.GetToolTip();
+    ASSERT_TRUE(tip);
+    box.SetToolTipText("second text");
+    EXPECT_EQ(box.GetToolTip(), tip);
+    EXPECT_EQ(SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0), 1);
+
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    ASSERT_TRUE(SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool)));
+    EXPECT_EQ(tool.hwnd, hwnd);
+    EXPECT_EQ(tool.uId, 9u);
+    const RECT client{0, 0, 30, 20};
+    EXPECT_TRUE(EqualRect(&tool.rect, &client));
+    char text[80] = {};
+    tool.lpszText = text;
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_STREQ(text, "second text");
+
+    SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    SetCursorPos(kShownAt.x + 10, kShownAt.y + 10);
+    PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 5000)) << "relayed pointer messages show it";
+
+    box.DestroyWindow();
+    EXPECT_FALSE(IsWindow(tip));
 }
