@@ -9,6 +9,7 @@
 #include <objidl.h>  // gdiplus.h needs it and the lean Windows headers leave it out
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -41,7 +42,7 @@ void PushWindow(lua_State* L, HWND hwnd)
     RECT rect{};
     GetWindowRect(hwnd, &rect);
 
-    lua_createtable(L, 0, 6);
+    lua_createtable(L, 0, 10);
     PushPointer(L, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(hwnd)));
     lua_setfield(L, -2, "hwnd");
     lua_pushstring(L, className);
@@ -50,6 +51,24 @@ void PushWindow(lua_State* L, HWND hwnd)
     lua_setfield(L, -2, "text");
     lua_pushboolean(L, IsWindowVisible(hwnd));
     lua_setfield(L, -2, "visible");
+    lua_pushinteger(L, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)));
+    lua_setfield(L, -2, "style");
+    lua_pushinteger(L, static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE)));
+    lua_setfield(L, -2, "exstyle");
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    if (GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags)) {
+        if (flags & LWA_ALPHA) {
+            lua_pushinteger(L, alpha);
+            lua_setfield(L, -2, "alpha");
+        }
+        if (flags & LWA_COLORKEY) {
+            // As 0xRRGGBB, like kel.pixel.
+            lua_pushinteger(L, GetRValue(key) << 16 | GetGValue(key) << 8 | GetBValue(key));
+            lua_setfield(L, -2, "colorkey");
+        }
+    }
     PushPointer(L, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetAncestor(hwnd, GA_PARENT))));
     lua_setfield(L, -2, "parent");
     lua_createtable(L, 0, 4);
@@ -156,17 +175,46 @@ int Click(lua_State* L)
     return 0;
 }
 
+// Modifier keys named in "shift+ctrl+alt" order-free text.
+std::vector<WORD> ModifierKeys(lua_State* L, int index)
+{
+    std::vector<WORD> keys;
+    std::string text = luaL_optstring(L, index, "");
+    const std::pair<const char*, WORD> names[] = {{"shift", VK_SHIFT}, {"ctrl", VK_CONTROL}, {"alt", VK_MENU}};
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find('+', start), text.size());
+        const std::string name = text.substr(start, end - start);
+        const auto found = std::find_if(std::begin(names), std::end(names),
+                                        [&](const auto& entry) { return name == entry.first; });
+        if (found == std::end(names)) luaL_argerror(L, index, "modifiers: \"shift\", \"ctrl\", \"alt\" joined by +");
+        keys.push_back(found->second);
+        start = end + 1;
+    }
+    return keys;
+}
+
 int Key(lua_State* L)
 {
     HWND hwnd = CheckWindow(L, 1);
     const WORD vk = static_cast<WORD>(luaL_checkinteger(L, 2));
+    const std::vector<WORD> modifiers = ModifierKeys(L, 3);
     SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
     SetFocus(hwnd);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-    inputs[0].ki.wVk = inputs[1].ki.wVk = vk;
-    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof(INPUT));
+    // Modifiers go down first and come up last, as a user presses them.
+    std::vector<INPUT> inputs;
+    const auto press = [&](WORD key, DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = flags;
+        inputs.push_back(input);
+    };
+    for (WORD key : modifiers) press(key, 0);
+    press(vk, 0);
+    press(vk, KEYEVENTF_KEYUP);
+    for (auto key = modifiers.rbegin(); key != modifiers.rend(); ++key) press(*key, KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
     PumpBriefly();
     RaisePending(L);
     return 0;

@@ -8,16 +8,16 @@
 
 #include <algorithm>
 
-CKelPtr<CKelImage> LoadRegistryImage(const std::string& name)
+CKelPtr<CKelImage> LoadRegistryImage(const std::string& name, HWND hwnd, UINT message)
 {
     if (name.empty()) return {};
     // A registered image brings its cell strip (count and delay) along; an
     // unregistered name is a path.
     if (const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(name.c_str())) {
-        return LoadImage(info->GetFullPath().c_str(), nullptr, 0, 0, 0, 0, FALSE, FALSE, info->GetCount(),
+        return LoadImage(info->GetFullPath().c_str(), hwnd, message, 0, 0, 0, FALSE, FALSE, info->GetCount(),
                          info->GetDelay());
     }
-    return LoadImage(name.c_str());
+    return LoadImage(name.c_str(), hwnd, message);
 }
 
 void XmlContainerSkin::Load(const XmlContainerProperty& property)

@@ -29,8 +29,9 @@ int XmlPicture::OnCreated()
                                     : XmlSoundSystem::Instance()->FindSoundFile(property.GetSound().c_str());
     // A picture reacts to clicks when something is meant to happen on one.
     const bool clickable = !property.linkTarget.empty() || !sound.empty() || (property.GetStyle() & SS_NOTIFY);
-    Setup(LoadRegistryImage(property.GetBgImage()), tooltip, sound, clickable, property.drawMode,
-          property.GetColors());
+    // The box's own message tells it when a remote image has arrived.
+    Setup(LoadRegistryImage(property.GetBgImage(), GetSafeHwnd(), WM_IMAGE_READY), tooltip, sound, clickable,
+          property.drawMode, property.GetColors());
     if (!property.GetBuffer().empty()) SetBgImage(BufferImage());
     return 1;
 }

@@ -5,7 +5,7 @@ local check = require("check")
 
 local WM_COMMAND, WM_LBUTTONDOWN, WM_RBUTTONDOWN = 0x0111, 0x0201, 0x0204
 local BN_DOUBLECLICKED = 5
-local SW_HIDE, SW_SHOW = 0, 5
+local SW_HIDE, SW_SHOW, SW_MINIMIZE = 0, 5, 6
 local IDCANCEL = 2
 
 local fired = {}
@@ -37,6 +37,7 @@ local function tags()
 end
 
 local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
+local function mainObjectOf() return select(1, ui("FindWindow", { name = "MainWindow" })) end
 local function windowsAt(left, top)
   local found = {}
   for _, w in ipairs(kel.windows()) do
@@ -150,6 +151,9 @@ check.eq(fired[#fired].tag, "D", "a child without WS_TABSTOP is passed over")
 kel.key(stops[4].hwnd, VK_TAB)
 kel.pump(50)
 check.eq(fired[#fired].tag, "A", "from the last back to the first")
+kel.key(stops[1].hwnd, VK_TAB, "shift")
+kel.pump(50)
+check.eq(fired[#fired].tag, "B", "Shift+Tab moves forward too")
 tags()
 ui("DestroyWnd", { name = "Tabber", immediately = 1 })
 
@@ -292,12 +296,81 @@ ui("CreateWnd", { name = "Strip" })
 local seen = {}
 for _ = 1, 12 do
   kel.pump(60)
-  kel.screenshot(windowsAt(400, 420)[1].hwnd, shot)
-  seen[kel.pixel(shot, 8, 8)] = true
+  -- The whole screen, which repaints nothing: only the picture's timer changes cells.
+  kel.screenshot(0, shot)
+  seen[kel.pixel(shot, 408, 428)] = true
 end
 os.remove(shot)
 check.truthy(seen[0xE02020] and seen[0x2040E0], "both cells of the strip were shown")
 ui("DestroyWnd", { name = "Strip", immediately = 1 })
+
+-- A window with alphablend is layered: the colour key and its constant alpha.
+local WS_EX_LAYERED, WS_MINIMIZE = 0x80000, 0x20000000
+ui("CreateWnd", { name = "Faded" })
+kel.pump(50)
+local faded = windowsAt(460, 300)[1]
+check.truthy(faded.exstyle & WS_EX_LAYERED ~= 0, "alphablend makes the window layered")
+check.eq(faded.alpha, 128, "with the constant alpha")
+check.eq(faded.colorkey, 0xFF00FF, "and magenta as colour key")
+ui("DestroyWnd", { name = "Faded", immediately = 1 })
+
+-- DestroyAllModal with a parent ends only the dialogs over that parent; a
+-- dialog over another window keeps running. Without one it ends them all.
+local _, made = ui("CreateWnd", { name = "Popup" })
+local popupObject = made.wnd
+local step = 0
+local nestedCode
+kel.element("Live", { EndModal = function()
+  step = step + 1
+  if step == 1 then
+    -- Inside the outer dialog: a second one over the popup.
+    kel.post(main, WM_RBUTTONDOWN, 0, 0)
+    nestedCode = ui("CreateModal", { name = "Nested", parent = popupObject })
+    -- The outer dialog must still run: this trigger ends it with its own code.
+    kel.post(main, WM_RBUTTONDOWN, 0, 0)
+    return 0
+  elseif step == 2 then
+    return kel.call("ContainerXmlUISystem", "DestroyAllModal", popupObject)
+  end
+  return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 9 })
+end })
+ui("ShowWindow", { name = "Popup", cmdshow = SW_SHOW })
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code = ui("CreateModal", { name = "Modal", parent = kel.ptr(mainObjectOf()) })
+check.eq(nestedCode, IDCANCEL, "the dialog over the popup was cancelled")
+check.eq(code, 9, "the dialog over the main window ran on")
+step = 0
+kel.element("Live", { EndModal = function()
+  step = step + 1
+  if step == 1 then
+    kel.post(main, WM_RBUTTONDOWN, 0, 0)
+    nestedCode = ui("CreateModal", { name = "Nested", parent = popupObject })
+    return 0
+  end
+  return kel.call("ContainerXmlUISystem", "DestroyAllModal")
+end })
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code = ui("CreateModal", { name = "Modal", parent = kel.ptr(mainObjectOf()) })
+check.eq(nestedCode, IDCANCEL, "no parent: the inner dialog ends")
+check.eq(code, IDCANCEL, "and so does the outer one")
+ui("DestroyWnd", { name = "Popup", immediately = 1 })
+
+-- CreateModal first restores a minimised main window.
+local function mainStyle()
+  for _, w in ipairs(kel.windows()) do if w.hwnd == main then return w.style end end
+end
+local styleInDialog
+kel.element("Live", { EndModal = function()
+  styleInDialog = mainStyle()
+  return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 4 })
+end })
+check.eq(ui("ShowWindow", { name = "MainWindow", cmdshow = SW_MINIMIZE }), check.S_OK, "minimise the main window")
+check.truthy(mainStyle() & WS_MINIMIZE ~= 0, "minimised")
+kel.post(main, WM_RBUTTONDOWN, 0, 0)
+code, found = ui("CreateModal", { name = "Modal" })
+check.eq(code, 4, "the dialog ran")
+check.eq(found.result, 4, "result child")
+check.eq(styleInDialog & WS_MINIMIZE, 0, "the main window was restored before the dialog ran")
 
 -- Closing a popup under a running modal dialog waits until the dialog ends.
 local mainObject = select(1, ui("FindWindow", { name = "MainWindow" }))
