@@ -150,12 +150,13 @@ if demoWnd then
   kel.pump(200)
   kel.screenshot(demoWnd.hwnd, out .. "/demo-window.png")
   print("Screenshot: " .. out .. "/demo-window.png")
-  -- The spinner's top cell position changes as the strip plays.
+  -- The spinner's top cell position changes as the strip plays. The whole
+  -- screen is captured, which repaints nothing: only the box's timer does.
   local shot, cells = out .. "/demo-spinner-check.png", {}
   for _ = 1, 8 do
     kel.pump(80)
-    kel.screenshot(demoWnd.hwnd, shot)
-    cells[kel.pixel(shot, 10 + 56 + 16, 34 + 57 + 6)] = true
+    kel.screenshot(0, shot)
+    cells[kel.pixel(shot, demoWnd.rect.left + 10 + 56 + 16, demoWnd.rect.top + 34 + 57 + 6)] = true
   end
   os.remove(shot)
   local shown = 0
