@@ -206,7 +206,7 @@ int SocketHttpTransport::Fill(bool onlyIfReady)
 {
     bufferStart_ = 0;
     bufferEnd_ = 0;
-    const int got = Receive(buffer_, kPieceSize, onlyIfReady);
+    const int got = Receive(buffer_.data(), kReceiveSize, onlyIfReady);
     if (got > 0) bufferEnd_ = got;
     return got;
 }
@@ -281,7 +281,7 @@ int SocketHttpTransport::Read(void* buffer, int size)
         take = static_cast<int>(std::min<long long>(take, remaining_));
         remaining_ -= take;
     }
-    std::memcpy(buffer, buffer_ + bufferStart_, static_cast<size_t>(take));
+    std::memcpy(buffer, buffer_.data() + bufferStart_, static_cast<size_t>(take));
     bufferStart_ += take;
     return take;
 }

@@ -5,6 +5,7 @@
 #include <winsock2.h>
 
 #include <string>
+#include <vector>
 
 // A minimal HTTP/1.0 client on one TCP socket. The response head is bounded
 // (line length, line count) and every wait is bounded by the timeout, so a
@@ -47,7 +48,10 @@ private:
     bool aborted_ = false;  // Close was called during the transfer
     bool wsaStarted_ = false;
 
-    char buffer_[kPieceSize];
+    // Larger than a body piece: under Wine every recv is a round trip to the
+    // server process, so fewer and larger reads carry the body faster.
+    static constexpr int kReceiveSize = 64 * 1024;
+    std::vector<char> buffer_ = std::vector<char>(kReceiveSize);
     int bufferStart_ = 0;
     int bufferEnd_ = 0;
     bool lengthKnown_ = false;
