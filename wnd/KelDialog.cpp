@@ -1,7 +1,5 @@
 #include "wnd/KelDialog.h"
 
-#include "wnd/KelDialogTemplates.h"
-
 namespace {
 
 const DLGTEMPLATE* TemplateResource(HMODULE module, UINT id)
@@ -17,8 +15,7 @@ const DLGTEMPLATE* TemplateResource(HMODULE module, UINT id)
 const DLGTEMPLATE* CKelDialog::FindTemplate(UINT id)
 {
     if (const DLGTEMPLATE* found = TemplateResource(GetModuleHandleA(nullptr), id)) return found;
-    if (const DLGTEMPLATE* found = TemplateResource(ModuleInstance(), id)) return found;
-    return KelGenericDialogTemplate(id);
+    return TemplateResource(ModuleInstance(), id);
 }
 
 bool CKelDialog::IsRunningModal(HWND hwnd)

@@ -22,7 +22,7 @@ public:
     static bool IsRunningModal(HWND hwnd);
 
     // A template found by id: the application's dialog resources first, then
-    // the module's, then the layer's generic templates (KelDialogTemplates.h).
+    // the module's; null when neither has it.
     static const DLGTEMPLATE* FindTemplate(UINT id);
 
 protected:

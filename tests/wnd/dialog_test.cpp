@@ -1,8 +1,8 @@
 // Dialogs of the layer: the modal loop and its ways to end, modeless dialogs,
-// the generic templates.
+// templates from the application's resources.
+#include "host/KelHostDialogs.h"
 #include "tests/wnd/wnd_test_support.h"
 #include "wnd/KelDialog.h"
-#include "wnd/KelDialogTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -195,7 +195,7 @@ TEST_F(DialogTest, ChildTemplateMakesAChildDialog)
         << "one window per object";
 }
 
-TEST(DialogTemplates, GenericTemplatesByIdOnly)
+TEST(DialogTemplates, ApplicationTemplatesById)
 {
     const DLGTEMPLATE* okCancel = CKelDialog::FindTemplate(KEL_IDD_OKCANCEL);
     ASSERT_NE(okCancel, nullptr);
