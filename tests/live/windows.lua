@@ -334,7 +334,6 @@ kel.element("Live", { EndModal = function()
   end
   return kel.call("ContainerXmlUISystem", "EndDialog", { name = "Modal", result = 9 })
 end })
-ui("ShowWindow", { name = "Popup", cmdshow = SW_SHOW })
 kel.post(main, WM_RBUTTONDOWN, 0, 0)
 code = ui("CreateModal", { name = "Modal", parent = kel.ptr(mainObjectOf()) })
 check.eq(nestedCode, IDCANCEL, "the dialog over the popup was cancelled")
@@ -373,7 +372,7 @@ check.eq(found.result, 4, "result child")
 check.eq(styleInDialog & WS_MINIMIZE, 0, "the main window was restored before the dialog ran")
 
 -- Closing a popup under a running modal dialog waits until the dialog ends.
-local mainObject = select(1, ui("FindWindow", { name = "MainWindow" }))
+local mainObject = mainObjectOf()
 kel.element("Live", { EndModal = function()
   kel.send(main, 0x0010, 0, 0)
   check.eq(#windowsAt(20, 20), 1, "WM_CLOSE deferred while the dialog runs")
