@@ -17,10 +17,11 @@ pugi::xml_node ElementFrom(pugi::xml_node node)
 bool XmlElement::SameLetters(const char* a, const char* b)
 {
     if (!a || !b) return false;
+    // Names are mostly written as the loaders spell them: equal bytes need no
+    // folding.
     for (;; ++a, ++b) {
-        const unsigned char ca = FoldCase(*a);
-        if (ca != FoldCase(*b)) return false;
-        if (ca == 0) return true;
+        if (*a != *b && FoldCase(*a) != FoldCase(*b)) return false;
+        if (*a == 0) return true;
     }
 }
 
@@ -41,6 +42,15 @@ const char* XmlElement::Attribute(const char* name) const
     if (!node_ || !name) return nullptr;
     const pugi::xml_attribute attribute = node_.attribute(name);
     return attribute ? attribute.value() : nullptr;
+}
+
+std::size_t XmlElement::CountSiblings(const char* name) const
+{
+    std::size_t count = 0;
+    for (pugi::xml_node node = node_; node; node = node.next_sibling()) {
+        if (node.type() == pugi::node_element && (!name || SameLetters(node.name(), name))) ++count;
+    }
+    return count;
 }
 
 XmlElement XmlElement::FirstChildElement() const

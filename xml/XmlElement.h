@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <pugixml.hpp>
 
 // One attribute of an element: its name and text, both owned by the document.
@@ -58,6 +59,10 @@ public:
     // exact (case-sensitive) name or the handle is empty.
     const char* Attribute(const char* name) const;
     XmlAttributeRange Attributes() const { return XmlAttributeRange(node_); }
+
+    // This element and its following siblings that have that name (letter case
+    // aside); all of them for a null name.
+    std::size_t CountSiblings(const char* name) const;
 
     // Navigation skips text, comments and other non-element nodes.
     XmlElement FirstChildElement() const;   // depth + 1

@@ -1,29 +1,24 @@
 #include "xml/XmlIDGenerator.h"
 
-XmlIDGenerator::XmlIDGenerator() : ids_(100), names_(100) {}
-
 UINT XmlIDGenerator::CreateID(const char* name)
 {
     if (!name) return 0;
-    const UINT found = FindID(name);
-    if (found != 0) return found;
     // Past 0xFFFF an id would alias a smaller one in 16-bit command messages.
-    if (counter_ >= kLastID) return 0;
-    ++counter_;
-    ids_[name] = counter_;
-    names_[counter_] = name;
-    return counter_;
+    if (ids_.Size() > kLastID - kFirstID) return FindID(name);
+    auto [id, added] = ids_.Emplace(name);
+    if (added) *id = kFirstID + static_cast<UINT>(ids_.Size() - 1);
+    return *id;
 }
 
 UINT XmlIDGenerator::FindID(const char* name) const
 {
     if (!name) return 0;
-    const auto it = ids_.find(name);
-    return it == ids_.end() ? 0 : it->second;
+    const UINT* id = ids_.Find(name);
+    return id ? *id : 0;
 }
 
 std::string XmlIDGenerator::FindName(UINT id) const
 {
-    const auto it = names_.find(id);
-    return it == names_.end() ? std::string() : it->second;
+    if (id < kFirstID || id - kFirstID >= ids_.Size()) return {};
+    return std::string(ids_.NameAt(id - kFirstID));
 }

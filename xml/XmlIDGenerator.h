@@ -1,10 +1,10 @@
 #pragma once
 #include "action/KelSingleton.h"
+#include "xml/XmlNameTable.h"
 
 #include <windows.h>
 
 #include <string>
-#include <unordered_map>
 
 // One stable number per distinct (case-sensitive) name for the life of the
 // process, translated both ways. Numbers start at 0x4001 and end at 0xFFFF:
@@ -14,7 +14,7 @@ public:
     static constexpr UINT kFirstID = 0x4001;
     static constexpr UINT kLastID = 0xFFFF;
 
-    XmlIDGenerator();
+    XmlIDGenerator() = default;
     virtual ~XmlIDGenerator() = default;
     XmlIDGenerator(const XmlIDGenerator&) = delete;
     XmlIDGenerator& operator=(const XmlIDGenerator&) = delete;
@@ -28,7 +28,7 @@ public:
     std::string FindName(UINT id) const;
 
 private:
-    UINT counter_ = kFirstID - 1;
-    std::unordered_map<std::string, UINT> ids_;
-    std::unordered_map<UINT, std::string> names_;
+    // Ids are handed out densely in order of first request, so the table's
+    // entry index is the id less kFirstID and serves the way back.
+    XmlNameTable<UINT> ids_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,13 @@ public:
     // The chosen resource folder followed by the file, read at call time.
     std::string GetFullPath() const;
 
+    // Room for the cells and regions an IMAGE element lists, so each list is
+    // allocated once.
+    void Reserve(std::size_t cells, std::size_t regions)
+    {
+        cells_.reserve(cells);
+        regions_.reserve(regions);
+    }
     void AddRect(int x, int y, int cx, int cy) { cells_.push_back({x, y, x + cx, y + cy}); }
     void AddRegion(int x, int y, int cx, int cy) { regions_.push_back({x, y, x + cx, y + cy}); }
 

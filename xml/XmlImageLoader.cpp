@@ -19,7 +19,14 @@ int XmlImageLoader::LoadImage(const XmlElement& element)
     if (!name || !*name) return Refuse(element, "IMAGE without name");
     const char* file = element.Attribute("file");
     XmlType* types = XmlType::Instance();
+    XmlImageSystem* images = XmlImageSystem::Instance();
+    if (!reserved_) {
+        reserved_ = true;
+        images->Reserve(element.CountSiblings("IMAGE"));
+    }
     CKelPtr<XmlImageInfo> info(new XmlImageInfo());
+    const XmlElement firstChild = element.FirstChildElement();
+    info->Reserve(firstChild.CountSiblings("RECT"), firstChild.CountSiblings("REGION"));
     info->SetName(name);
     info->SetFile(file ? file : name);
     info->SetSpecificPath(XmlType::ToBool(element.Attribute("specificpath")));
@@ -29,7 +36,7 @@ int XmlImageLoader::LoadImage(const XmlElement& element)
     info->SetCount(XmlType::ToInt(element.Attribute("count")));
     info->SetDelay(XmlType::ToInt(element.Attribute("delay")));
     current_ = info;
-    return XmlImageSystem::Instance()->AddImageInfo(info);
+    return images->AddImageInfo(info);
 }
 
 int XmlImageLoader::LoadCell(const XmlElement& element, bool region)

@@ -14,4 +14,5 @@ private:
     int LoadCell(const XmlElement& element, bool region);
 
     CKelPtr<XmlImageInfo> current_;
+    bool reserved_ = false;
 };

@@ -21,6 +21,9 @@ public:
     // The full path of a registered image, otherwise the name itself.
     std::string FindImageFile(const char* name) const;
     std::size_t GetCount() const { return images_.Count(); }
+    // Room for extra more definitions: a loader that knows how many follow
+    // spares the registry its regrowth.
+    void Reserve(std::size_t extra) { images_.Reserve(extra); }
 
 private:
     XmlNamedRegistry<XmlImageInfo> images_;

@@ -12,6 +12,11 @@ UINT XmlMenuDescriptor::SetName(const char* name)
     return id_;
 }
 
+void XmlMenuDescriptor::ReserveChildren(const XmlElement& element)
+{
+    children_.reserve(element.FirstChildElement().CountSiblings(nullptr));
+}
+
 void XmlMenuDescriptor::AddChild(XmlMenuDescriptor* child)
 {
     if (!child) return;
@@ -32,6 +37,7 @@ int XmlMenuPopupContainer::ParsePopup(const XmlElement& element)
 int XmlMenuPopupContainer::ParseNode(const XmlElement& element, const char* elementName)
 {
     if (!element.IsName(elementName)) return 0;
+    ReserveChildren(element);
     const char* caption = element.Attribute("caption");
     const char* iconIndex = element.Attribute("iconindex");
     caption_ = caption ? caption : "";
@@ -61,6 +67,7 @@ int XmlMenuContainer::LoadElement(const XmlElement& element)
 int XmlMenuContainer::ParseMenu(const XmlElement& element)
 {
     if (!element.IsName("MENU")) return 0;
+    ReserveChildren(element);
     xpStyle_ = XmlType::ToBool(element.Attribute("xpstyle"));
     SetName(element.Attribute("name"));
     return 1;

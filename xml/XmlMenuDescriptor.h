@@ -60,6 +60,11 @@ public:
     XmlMenuDescriptor* GetParent() const { return parent_; }
     const std::vector<XmlMenuDescriptor*>& GetChildren() const { return children_; }
 
+protected:
+    // Room for as many children as the node's element has child elements (a
+    // property element or two too many at most), so the list is allocated once.
+    void ReserveChildren(const XmlElement& element);
+
 private:
     UINT id_ = 0;
     int depth_ = 0;

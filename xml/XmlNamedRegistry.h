@@ -1,9 +1,10 @@
 #pragma once
 #include "action/KelPtr.h"
+#include "xml/XmlNameTable.h"
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // Name -> shared object map of the image, sound and menu registries. An entry
@@ -13,27 +14,27 @@
 template <class T>
 class XmlNamedRegistry {
 public:
-    void Put(const std::string& name, const CKelPtr<T>& item)
+    void Put(std::string_view name, const CKelPtr<T>& item)
     {
-        auto [it, inserted] = items_.try_emplace(name, item);
-        if (inserted) return;
-        if (it->second.Get() != item.Get()) retired_.push_back(it->second);
-        it->second = item;
+        auto [slot, added] = items_.Emplace(name);
+        if (!added && slot->Get() != item.Get()) retired_.push_back(*slot);
+        *slot = item;
     }
 
-    CKelPtr<T> Find(const std::string& name) const
+    CKelPtr<T> Find(std::string_view name) const
     {
-        auto it = items_.find(name);
-        return it == items_.end() ? CKelPtr<T>() : it->second;
+        const CKelPtr<T>* slot = items_.Find(name);
+        return slot ? *slot : CKelPtr<T>();
     }
 
-    T* FindRaw(const std::string& name) const
+    T* FindRaw(std::string_view name) const
     {
-        auto it = items_.find(name);
-        return it == items_.end() ? nullptr : it->second.Get();
+        const CKelPtr<T>* slot = items_.Find(name);
+        return slot ? slot->Get() : nullptr;
     }
 
-    std::size_t Count() const { return items_.size(); }
+    std::size_t Count() const { return items_.Size(); }
+    void Reserve(std::size_t extra) { items_.Reserve(extra); }
 
     // For items that know their name and path (images, sounds): registers the
     // item under its name; 0 for null or a nameless item.
@@ -53,6 +54,6 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, CKelPtr<T>> items_;
+    XmlNameTable<CKelPtr<T>> items_;
     std::vector<CKelPtr<T>> retired_;
 };

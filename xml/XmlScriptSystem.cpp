@@ -93,10 +93,21 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
 {
     if (!file) return XmlLoadStatus::NotFound;
     const std::string path = GetFullPath(folderChoice == 1, file);
+    // A buffer of an earlier file of this load is warm memory; a fresh block
+    // per file costs about as much in page faults as the read itself.
     std::string text;
+    if (!spareTexts_.empty()) {
+        text.swap(spareTexts_.back());
+        spareTexts_.pop_back();
+    }
     const bool read = enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
-    if (!read) return XmlLoadStatus::NotFound;
-    return LoadText(path, text);
+    const XmlLoadStatus status = read ? LoadText(path, text) : XmlLoadStatus::NotFound;
+    if (sources_.empty()) {
+        spareTexts_.clear();
+    } else {
+        spareTexts_.push_back(std::move(text));
+    }
+    return status;
 }
 
 XmlLoadStatus XmlScriptSystem::LoadText(const std::string& path, std::string& text)

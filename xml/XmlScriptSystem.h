@@ -73,4 +73,6 @@ private:
     IXmlLoadObserver* observer_ = nullptr;
     unsigned failures_ = 0;
     std::vector<Source> sources_;
+    // Read buffers of finished files, kept until the outermost load ends.
+    std::vector<std::string> spareTexts_;
 };

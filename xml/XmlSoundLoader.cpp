@@ -12,6 +12,11 @@ int XmlSoundLoader::OnElement(const XmlElement& element)
     if (!name || !*name) return Refuse(element, "SOUND without name");
     const char* file = element.Attribute("file");
     const char* volume = element.Attribute("volume");
+    XmlSoundSystem* sounds = XmlSoundSystem::Instance();
+    if (!reserved_) {
+        reserved_ = true;
+        sounds->Reserve(element.CountSiblings("SOUND"));
+    }
     CKelPtr<XmlSoundInfo> info(new XmlSoundInfo());
     info->SetName(name);
     info->SetFile(file ? file : name);
@@ -21,5 +26,5 @@ int XmlSoundLoader::OnElement(const XmlElement& element)
                         ? XmlType::ToInt(volume)
                         : XmlType::ToInt(XmlConfigSystem::Instance()->GetConfigInfo("VOLUME.value").c_str()));
     info->SetDelayTime(XmlType::ToInt(element.Attribute("delaytime")));
-    return XmlSoundSystem::Instance()->AddSoundInfo(info);
+    return sounds->AddSoundInfo(info);
 }

@@ -6,4 +6,7 @@
 class XmlSoundLoader : public XmlLoader {
 public:
     int OnElement(const XmlElement& element) override;
+
+private:
+    bool reserved_ = false;
 };

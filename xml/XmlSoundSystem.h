@@ -21,6 +21,9 @@ public:
     // The full path of a registered sound, otherwise the name itself.
     std::string FindSoundFile(const char* name) const;
     std::size_t GetCount() const { return sounds_.Count(); }
+    // Room for extra more definitions: a loader that knows how many follow
+    // spares the registry its regrowth.
+    void Reserve(std::size_t extra) { sounds_.Reserve(extra); }
 
 private:
     XmlNamedRegistry<XmlSoundInfo> sounds_;

@@ -5,4 +5,7 @@
 class XmlStringTLoader : public XmlLoader {
 public:
     int OnElement(const XmlElement& element) override;
+
+private:
+    bool reserved_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstring>
 
 namespace {
 
@@ -29,31 +28,18 @@ void ExpandEscape(std::string& text, char from, char to)
 
 } // namespace
 
-std::string_view XmlStringTSystem::Keep(const char* text)
-{
-    const std::size_t size = std::strlen(text);
-    char* copy = static_cast<char*>(arena_.allocate(size + 1, 1));
-    std::memcpy(copy, text, size + 1);
-    return {copy, size};
-}
-
 int XmlStringTSystem::AddString(const char* id, const char* text)
 {
     if (!id || !text) return 0;
-    auto it = strings_.find(id);
-    if (it != strings_.end()) {
-        it->second = Keep(text);
-    } else {
-        strings_.emplace(Keep(id), Keep(text));
-    }
+    *strings_.Emplace(id).first = strings_.Keep(text);
     return 1;
 }
 
 std::string XmlStringTSystem::FindString(const char* id) const
 {
     if (!id) return {};
-    auto it = strings_.find(id);
-    std::string text(it == strings_.end() ? std::string_view(id) : it->second);
+    const std::string_view* found = strings_.Find(id);
+    std::string text(found ? *found : std::string_view(id));
     if (text.find('\\') != std::string::npos) {
         ExpandEscape(text, 'r', '\r');
         ExpandEscape(text, 'n', '\n');

@@ -1,0 +1,127 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <memory_resource>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Case-sensitive name -> value table of the registries, which take tens of
+// thousands of names per load and never remove one. Entries sit in insertion
+// order in blocks that never move, so references to values stay valid; names
+// are copied into an arena of the table. Lookup goes through a flat slot array
+// (linear probing) holding each entry's hash and index, so an insert costs one
+// probe run and no heap block of its own.
+template <class V>
+class XmlNameTable {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    XmlNameTable() = default;
+    XmlNameTable(const XmlNameTable&) = delete;
+    XmlNameTable& operator=(const XmlNameTable&) = delete;
+
+    std::size_t Size() const { return entries_.size(); }
+
+    // Room for extra more names without regrowing the slot array on the way.
+    void Reserve(std::size_t extra)
+    {
+        std::size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size();
+        while ((entries_.size() + extra) * 4 > capacity * 3) capacity *= 2;
+        if (capacity != slots_.size()) Rehash(capacity);
+    }
+
+    // The entry index of name, npos when absent.
+    std::size_t IndexOf(std::string_view name) const
+    {
+        if (slots_.empty()) return npos;
+        const std::uint32_t hash = Hash(name);
+        for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+            const Slot slot = slots_[i];
+            if (slot.index == kEmpty) return npos;
+            if (slot.hash == hash && entries_[slot.index].name == name) return slot.index;
+        }
+    }
+
+    V* Find(std::string_view name)
+    {
+        const std::size_t index = IndexOf(name);
+        return index == npos ? nullptr : &entries_[index].value;
+    }
+    const V* Find(std::string_view name) const
+    {
+        const std::size_t index = IndexOf(name);
+        return index == npos ? nullptr : &entries_[index].value;
+    }
+
+    // The value stored under name, appended value-initialised when absent;
+    // second tells whether it was appended.
+    std::pair<V*, bool> Emplace(std::string_view name)
+    {
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3) Reserve(1);
+        const std::uint32_t hash = Hash(name);
+        std::size_t i = hash & Mask();
+        for (;; i = (i + 1) & Mask()) {
+            const Slot slot = slots_[i];
+            if (slot.index == kEmpty) break;
+            if (slot.hash == hash && entries_[slot.index].name == name) return {&entries_[slot.index].value, false};
+        }
+        slots_[i] = {hash, static_cast<std::uint32_t>(entries_.size())};
+        entries_.push_back({Keep(name), V()});
+        return {&entries_.back().value, true};
+    }
+
+    std::string_view NameAt(std::size_t index) const { return entries_[index].name; }
+    const V& ValueAt(std::size_t index) const { return entries_[index].value; }
+
+    // A zero-terminated copy of text that lives as long as the table.
+    std::string_view Keep(std::string_view text)
+    {
+        char* copy = static_cast<char*>(arena_.allocate(text.size() + 1, 1));
+        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        return {copy, text.size()};
+    }
+
+private:
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+    static constexpr std::size_t kFirstCapacity = 64;
+
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t index;
+    };
+    struct Entry {
+        std::string_view name;
+        V value;
+    };
+
+    // FNV-1a (names are short, a bytewise hash is cheap enough), with the high
+    // bits folded in: the slot index takes the low ones.
+    static std::uint32_t Hash(std::string_view name)
+    {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash ^ (hash >> 15);
+    }
+
+    std::size_t Mask() const { return slots_.size() - 1; }
+
+    void Rehash(std::size_t capacity)
+    {
+        std::vector<Slot> old(capacity, Slot{0, kEmpty});
+        old.swap(slots_);
+        for (const Slot slot : old) {
+            if (slot.index == kEmpty) continue;
+            std::size_t i = slot.hash & Mask();
+            while (slots_[i].index != kEmpty) i = (i + 1) & Mask();
+            slots_[i] = slot;
+        }
+    }
+
+    std::pmr::monotonic_buffer_resource arena_;
+    std::deque<Entry> entries_;
+    std::vector<Slot> slots_;
+};
