@@ -1,19 +1,19 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <deque>
-#include <memory_resource>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 // Case-sensitive name -> value table of the registries, which take tens of
 // thousands of names per load and never remove one. Entries sit in insertion
-// order in blocks that never move, so references to values stay valid; names
-// are copied into an arena of the table. Lookup goes through a flat slot array
-// (linear probing) holding each entry's hash and index, so an insert costs one
-// probe run and no heap block of its own.
+// order in one array; names are copied into blocks of the table that never
+// move. Lookup goes through a flat slot array (linear probing) holding each
+// entry's hash and index, so an insert costs one probe run and no heap block
+// of its own.
 template <class V>
 class XmlNameTable {
 public:
@@ -25,11 +25,14 @@ public:
 
     std::size_t Size() const { return entries_.size(); }
 
-    // Room for extra more names without regrowing the slot array on the way.
+    // Room for extra more names without regrowing on the way (at least double
+    // the entries' room when it grows, so many small reservations stay cheap).
     void Reserve(std::size_t extra)
     {
+        const std::size_t wanted = entries_.size() + extra;
+        if (wanted > entries_.capacity()) entries_.reserve(std::max(wanted, entries_.capacity() * 2));
         std::size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size();
-        while ((entries_.size() + extra) * 4 > capacity * 3) capacity *= 2;
+        while (wanted * 4 > capacity * 3) capacity *= 2;
         if (capacity != slots_.size()) Rehash(capacity);
     }
 
@@ -45,6 +48,7 @@ public:
         }
     }
 
+    // Value pointers stay valid until the next Emplace.
     V* Find(std::string_view name)
     {
         const std::size_t index = IndexOf(name);
@@ -60,7 +64,8 @@ public:
     // second tells whether it was appended.
     std::pair<V*, bool> Emplace(std::string_view name)
     {
-        if ((entries_.size() + 1) * 4 > slots_.size() * 3) Reserve(1);
+        const std::size_t size = entries_.size();
+        if ((size + 1) * 4 > slots_.size() * 3) Rehash(slots_.empty() ? kFirstCapacity : slots_.size() * 2);
         const std::uint32_t hash = Hash(name);
         std::size_t i = hash & Mask();
         for (;; i = (i + 1) & Mask()) {
@@ -68,7 +73,7 @@ public:
             if (slot.index == kEmpty) break;
             if (slot.hash == hash && entries_[slot.index].name == name) return {&entries_[slot.index].value, false};
         }
-        slots_[i] = {hash, static_cast<std::uint32_t>(entries_.size())};
+        slots_[i] = {hash, static_cast<std::uint32_t>(size)};
         entries_.push_back({Keep(name), V()});
         return {&entries_.back().value, true};
     }
@@ -79,7 +84,16 @@ public:
     // A zero-terminated copy of text that lives as long as the table.
     std::string_view Keep(std::string_view text)
     {
-        char* copy = static_cast<char*>(arena_.allocate(text.size() + 1, 1));
+        const std::size_t need = text.size() + 1;
+        if (need > left_) {
+            const std::size_t size = std::max(need, kBlockSize);
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+            free_ = blocks_.back().get();
+            left_ = size;
+        }
+        char* copy = free_;
+        free_ += need;
+        left_ -= need;
         if (!text.empty()) std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         return {copy, text.size()};
@@ -88,6 +102,7 @@ public:
 private:
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
     static constexpr std::size_t kFirstCapacity = 64;
+    static constexpr std::size_t kBlockSize = 64 * 1024;
 
     struct Slot {
         std::uint32_t hash;
@@ -121,7 +136,9 @@ private:
         }
     }
 
-    std::pmr::monotonic_buffer_resource arena_;
-    std::deque<Entry> entries_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<Entry> entries_;
     std::vector<Slot> slots_;
 };

@@ -204,6 +204,38 @@ TEST_F(ScriptLoading, SameFileMayBeIncludedAgainAndLaterDefinitionsWin)
     EXPECT_EQ(ConfigValue("N.value"), "from v");
 }
 
+// Files read one after another within one load share read buffers: a short
+// file after a long one, and files inside an include, must see only their own
+// bytes.
+TEST_F(ScriptLoading, FilesOfEverySizeReadInTurnSeeOnlyTheirOwnText)
+{
+    std::string many = "<STRINGTABLE_INFO>";
+    for (int i = 0; i < 2000; ++i) {
+        many += "<STRINGTABLE id='long" + std::to_string(i) + "' value='text " + std::to_string(i) + "'/>";
+    }
+    scratch_.Write("long.xml", many + "</STRINGTABLE_INFO>");
+    scratch_.Write("short.xml", "<STRINGTABLE_INFO><STRINGTABLE id='s' value='short'/></STRINGTABLE_INFO>");
+    scratch_.WriteEnciphered("inner.xml", "<CONFIG_INFO><FILE file='short.xml'/><CONFIG name='I' value='1'/>"
+                                          "<FILE file='long.xml'/></CONFIG_INFO>");
+    scratch_.Write("broken.xml", "<STRINGTABLE_INFO><STRINGTABLE id='b' value='x'/>");
+    scratch_.Write("config.xml", "<CONFIG_INFO><FILE file='long.xml'/><FILE file='short.xml'/>"
+                                 "<FILE file='inner.xml' encrypt='1'/><FILE file='short.xml'/>"
+                                 "<CONFIG name='END' value='reached'/></CONFIG_INFO>");
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    XmlStringTSystem* strings = XmlStringTSystem::Instance();
+    EXPECT_EQ(strings->GetCount(), 2001u);
+    EXPECT_EQ(strings->FindString("long0"), "text 0");
+    EXPECT_EQ(strings->FindString("long1999"), "text 1999");
+    EXPECT_EQ(strings->FindString("s"), "short");
+    EXPECT_EQ(ConfigValue("I.value"), "1");
+    EXPECT_EQ(ConfigValue("END.value"), "reached");
+
+    // A short broken file after a long one fails on its own bytes.
+    scratch_.Write("config2.xml", "<CONFIG_INFO><FILE file='long.xml'/><FILE file='broken.xml'/></CONFIG_INFO>");
+    EXPECT_EQ(Scripts()->LoadScript("config2.xml", 1, 0), 0);
+    EXPECT_EQ(strings->FindString("b"), "b");
+}
+
 TEST_F(ScriptLoading, IncludeCyclesAndEndlessChainsFailCleanly)
 {
     RecordingObserver observer;
