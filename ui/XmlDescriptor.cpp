@@ -27,10 +27,16 @@ constexpr ColorName kColors[UI_COLOR_COUNT] = {
     {"track", COLOR_WINDOW},
 };
 
-std::optional<XmlUIColors>& CachedSystemColors()
+// What ForgetLoadDefaults forgets; each part is read on first use.
+struct LoadDefaults {
+    std::optional<XmlUIColors> colors;
+    std::optional<LOGFONTA> font;
+};
+
+LoadDefaults& CachedLoadDefaults()
 {
-    static std::optional<XmlUIColors> colors;
-    return colors;
+    static LoadDefaults defaults;
+    return defaults;
 }
 
 std::string TextOf(const char* text)
@@ -73,17 +79,26 @@ constexpr DWORD kVAlignTop = 8, kVAlignCenter = 16, kVAlignBottom = 32;
 
 XmlDescriptorProperty::XmlDescriptorProperty() : colors_(SystemColors()) {}
 
-void XmlDescriptorProperty::RefreshSystemColors()
+void XmlDescriptorProperty::ForgetLoadDefaults()
 {
-    XmlUIColors colors;
-    for (int i = 0; i < UI_COLOR_COUNT; ++i) colors[i] = GetSysColor(kColors[i].systemColor);
-    CachedSystemColors() = colors;
+    CachedLoadDefaults() = LoadDefaults();
 }
 
 XmlUIColors XmlDescriptorProperty::SystemColors()
 {
-    if (!CachedSystemColors()) RefreshSystemColors();
-    return *CachedSystemColors();
+    std::optional<XmlUIColors>& colors = CachedLoadDefaults().colors;
+    if (!colors) {
+        colors.emplace();
+        for (int i = 0; i < UI_COLOR_COUNT; ++i) (*colors)[i] = GetSysColor(kColors[i].systemColor);
+    }
+    return *colors;
+}
+
+const LOGFONTA& XmlDescriptorProperty::DefaultFont()
+{
+    std::optional<LOGFONTA>& font = CachedLoadDefaults().font;
+    if (!font) font = MakeFont(nullptr, nullptr);
+    return *font;
 }
 
 void XmlDescriptorProperty::SetName(const char* name)
@@ -226,7 +241,8 @@ int XmlDescriptorLoader::ParseFont(const XmlElement& element)
 
 LOGFONTA XmlDescriptorLoader::ReadWholeFont(const XmlElement& element)
 {
-    return ReadFont(element, XmlDescriptorProperty::MakeFont(element.Attribute("name"), element.Attribute("size")));
+    // ReadFont puts in the face and size that the element gives.
+    return ReadFont(element, XmlDescriptorProperty::DefaultFont());
 }
 
 LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)

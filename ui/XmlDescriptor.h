@@ -58,10 +58,14 @@ public:
     XmlDescriptorProperty(const XmlDescriptorProperty&) = delete;
     XmlDescriptorProperty& operator=(const XmlDescriptorProperty&) = delete;
 
-    // The system colours a property starts from, read once per GUI_INFO walk
-    // (asking the system per property is slow) and on first use.
-    static void RefreshSystemColors();
+    // The system colours a property starts from and the configured default
+    // font a FONT element starts from are read once and kept until forgotten:
+    // asking the system and the configuration per element is slow. A GUI_INFO
+    // walk forgets them when it starts and after a nested section (which may
+    // change the configuration).
+    static void ForgetLoadDefaults();
     static XmlUIColors SystemColors();
+    static const LOGFONTA& DefaultFont();
 
     int GetDepth() const { return depth_; }
     void SetDepth(int depth) { depth_ = depth; }

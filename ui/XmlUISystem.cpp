@@ -12,21 +12,29 @@
 #include <algorithm>
 #include <memory>
 
-XmlUISystem::XmlUISystem() : descriptors_(100), windows_(100) {}
+XmlUISystem::XmlUISystem() : windows_(100) {}
 
 XmlUISystem::~XmlUISystem() = default;
 
 int XmlUISystem::RegisterDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
 {
     if (!descriptor) return 0;
-    descriptors_[descriptor->GetProperty()->GetName()] = descriptor;
+    const std::string& name = descriptor->GetProperty()->GetName();
+    const std::uint32_t hash = XmlNameIndex::Hash(name);
+    const std::uint32_t found = descriptorNames_.Find(name, hash);
+    if (found != XmlNameIndex::kNone) {
+        descriptors_[found] = descriptor;
+    } else {
+        descriptorNames_.Add(name, hash);
+        descriptors_.push_back(descriptor);
+    }
     return 1;
 }
 
 CKelPtr<XmlDescriptor> XmlUISystem::FindDescriptor(const std::string& name) const
 {
-    const auto it = descriptors_.find(name);
-    return it == descriptors_.end() ? CKelPtr<XmlDescriptor>() : it->second;
+    const std::uint32_t found = descriptorNames_.Find(name);
+    return found == XmlNameIndex::kNone ? CKelPtr<XmlDescriptor>() : descriptors_[found];
 }
 
 void XmlUISystem::KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor)

@@ -1,9 +1,11 @@
 #pragma once
 #include "action/KelPtr.h"
 #include "action/KelSingleton.h"
+#include "xml/XmlNameIndex.h"
 
 #include <windows.h>
 
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,7 +33,7 @@ public:
     int RegisterDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
     // Empty when the name is unknown.
     CKelPtr<XmlDescriptor> FindDescriptor(const std::string& name) const;
-    std::size_t GetDescriptorCount() const { return descriptors_.size(); }
+    std::size_t GetDescriptorCount() const { return descriptorNames_.Count(); }
     // Keeps a descriptor alive for the life of the system, registered or not:
     // children and later windows point at their parents, which a replaced or
     // never-registered descriptor would otherwise leave dangling.
@@ -72,7 +74,10 @@ private:
     std::vector<XmlWnd*> AllWindows() const;
 
     XmlScriptCommander* commander_ = nullptr;
-    std::unordered_map<std::string, CKelPtr<XmlDescriptor>> descriptors_;
+    // The descriptor of name number n is descriptors_[n]. Deques: a pointer
+    // copy touches its shared count, so growing must not copy them all.
+    XmlNameIndex descriptorNames_;
+    std::deque<CKelPtr<XmlDescriptor>> descriptors_;
     std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;
-    std::vector<CKelPtr<XmlDescriptor>> kept_;
+    std::deque<CKelPtr<XmlDescriptor>> kept_;
 };

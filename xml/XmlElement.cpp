@@ -1,12 +1,6 @@
 #include "xml/XmlElement.h"
 
 namespace {
-unsigned char FoldCase(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-
 pugi::xml_node ElementFrom(pugi::xml_node node)
 {
     while (node && node.type() != pugi::node_element) node = node.next_sibling();
@@ -14,27 +8,9 @@ pugi::xml_node ElementFrom(pugi::xml_node node)
 }
 }  // namespace
 
-bool XmlElement::SameLetters(const char* a, const char* b)
-{
-    if (!a || !b) return false;
-    // Names are mostly written as the loaders spell them: equal bytes need no
-    // folding.
-    for (;; ++a, ++b) {
-        if (*a != *b && FoldCase(*a) != FoldCase(*b)) return false;
-        if (*a == 0) return true;
-    }
-}
-
 XmlElement::XmlElement(pugi::xml_node node, int depth)
-    : node_(node.type() == pugi::node_element ? node : pugi::xml_node()), depth_(depth)
+    : node_(node.type() == pugi::node_element ? node : pugi::xml_node()), name_(node_.name()), depth_(depth)
 {
-}
-
-const char* XmlElement::GetName() const { return node_.name(); }
-
-bool XmlElement::IsName(const char* name) const
-{
-    return node_ && SameLetters(node_.name(), name);
 }
 
 const char* XmlElement::Attribute(const char* name) const

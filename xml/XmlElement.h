@@ -49,11 +49,21 @@ public:
     pugi::xml_node GetNode() const { return node_; }
 
     // The element name as written; "" for an empty handle.
-    const char* GetName() const;
+    const char* GetName() const { return name_; }
     // Element names compare without regard to letter case.
-    bool IsName(const char* name) const;
+    bool IsName(const char* name) const { return node_ && SameLetters(name_, name); }
     // ASCII comparison without regard to letter case; false when either is null.
-    static bool SameLetters(const char* a, const char* b);
+    // Inline: loaders try one element against many names.
+    static bool SameLetters(const char* a, const char* b)
+    {
+        if (!a || !b) return false;
+        // Names are mostly written as the loaders spell them: equal bytes need
+        // no folding.
+        for (;; ++a, ++b) {
+            if (*a != *b && FoldCase(*a) != FoldCase(*b)) return false;
+            if (*a == 0) return true;
+        }
+    }
 
     // The attribute's text, or null when the element has no attribute of that
     // exact (case-sensitive) name or the handle is empty.
@@ -69,6 +79,13 @@ public:
     XmlElement NextSiblingElement() const;  // same depth
 
 private:
+    static unsigned char FoldCase(char c)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+    }
+
     pugi::xml_node node_;
+    const char* name_ = "";
     int depth_ = 0;
 };

@@ -28,15 +28,19 @@ bool IsPropertyElement(const XmlElement& element)
 
 XmlUILoader::XmlUILoader()
 {
-    XmlDescriptorProperty::RefreshSystemColors();
+    XmlDescriptorProperty::ForgetLoadDefaults();
 }
 
 XmlUILoader::~XmlUILoader() = default;
 
 int XmlUILoader::OnElement(const XmlElement& element)
 {
-    // Nested sections are refused silently: their own loaders take them.
-    if (XmlLoaderFactory::IsSection(element)) return 0;
+    // Nested sections are refused silently: their own loaders take them, and
+    // one may change the configured default font.
+    if (XmlLoaderFactory::IsSection(element)) {
+        XmlDescriptorProperty::ForgetLoadDefaults();
+        return 0;
+    }
     const int depth = element.GetDepth();
     if (IsWindowElement(element)) {
         CKelPtr<XmlDescriptor> made = XmlUIFactory::Instance()->CreateDescriptor(element);
