@@ -223,11 +223,13 @@ int XmlDescriptorLoader::ParseCoord(const XmlElement& element)
 
 RECT XmlDescriptorLoader::ReadRect(const XmlElement& element, XmlFarEdgeMarks* marks)
 {
+    static const char* const kNames[] = {"x", "y", "cx", "cy"};
+    const XmlAttributeValues values(element, kNames);
     XmlFarEdgeMarks read;
-    const int x = ReadMarked(element.Attribute("x"), read.x);
-    const int y = ReadMarked(element.Attribute("y"), read.y);
-    const int cx = ReadMarked(element.Attribute("cx"), read.cx);
-    const int cy = ReadMarked(element.Attribute("cy"), read.cy);
+    const int x = ReadMarked(values[0], read.x);
+    const int y = ReadMarked(values[1], read.y);
+    const int cx = ReadMarked(values[2], read.cx);
+    const int cy = ReadMarked(values[3], read.cy);
     if (marks) *marks = read;
     return RECT{x, y, x + cx, y + cy};
 }
@@ -247,38 +249,36 @@ LOGFONTA XmlDescriptorLoader::ReadWholeFont(const XmlElement& element)
 
 LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)
 {
-    const char* face = element.Attribute("name");
-    const char* size = element.Attribute("size");
+    static const char* const kNames[] = {"name", "size", "bold", "italic", "underline", "strikeout", "quality"};
+    const XmlAttributeValues values(element, kNames);
+    const char* face = values[0];
+    const char* size = values[1];
     if (face && *face) lstrcpynA(base.lfFaceName, face, LF_FACESIZE);
     if (size && *size) base.lfHeight = HeightOfPoints(XmlType::ToInt(size));
-    if (const char* bold = element.Attribute("bold")) base.lfWeight = XmlType::ToBool(bold) ? FW_BOLD : FW_NORMAL;
-    if (const char* italic = element.Attribute("italic")) base.lfItalic = XmlType::ToBool(italic) ? 1 : 0;
-    if (const char* underline = element.Attribute("underline")) {
-        base.lfUnderline = XmlType::ToBool(underline) ? 1 : 0;
-    }
-    if (const char* strikeout = element.Attribute("strikeout")) {
-        base.lfStrikeOut = XmlType::ToBool(strikeout) ? 1 : 0;
-    }
-    if (const char* quality = element.Attribute("quality")) {
-        base.lfQuality = static_cast<BYTE>(XmlType::Instance()->ToValue(quality));
-    }
+    if (const char* bold = values[2]) base.lfWeight = XmlType::ToBool(bold) ? FW_BOLD : FW_NORMAL;
+    if (const char* italic = values[3]) base.lfItalic = XmlType::ToBool(italic) ? 1 : 0;
+    if (const char* underline = values[4]) base.lfUnderline = XmlType::ToBool(underline) ? 1 : 0;
+    if (const char* strikeout = values[5]) base.lfStrikeOut = XmlType::ToBool(strikeout) ? 1 : 0;
+    if (const char* quality = values[6]) base.lfQuality = static_cast<BYTE>(XmlType::Instance()->ToValue(quality));
     return base;
 }
 
 int XmlDescriptorLoader::ParseBg(const XmlElement& element)
 {
     if (!element.IsName("BG")) return 0;
-    XmlType* types = XmlType::Instance();
-    property_->SetBgImage(TextOf(element.Attribute("image")));
-    property_->SetFrame(XmlType::ToBool(element.Attribute("frame")));
-    property_->SetIcon(TextOf(element.Attribute("icon")));
-    property_->SetRegion(XmlType::ToBool(element.Attribute("region")));
-    if (const DWORD mode = types->ToDrawType(element.Attribute("bkmode"))) property_->SetBkMode(mode);
-    property_->SetBuffer(TextOf(element.Attribute("buffer")));
-    property_->SetAlphaBlend(static_cast<BYTE>(XmlType::ToInt(element.Attribute("alphablend"))));
-    if (const char* x = element.Attribute("bufferx")) property_->SetBufferX(XmlType::ToInt(x));
-    if (const char* y = element.Attribute("buffery")) property_->SetBufferY(XmlType::ToInt(y));
-    if (const char* color = element.Attribute("color")) property_->SetBgColor(XmlType::ToColor(color));
+    static const char* const kNames[] = {"image",  "frame",      "icon",    "region",  "bkmode",
+                                         "buffer", "alphablend", "bufferx", "buffery", "color"};
+    const XmlAttributeValues values(element, kNames);
+    property_->SetBgImage(TextOf(values[0]));
+    property_->SetFrame(XmlType::ToBool(values[1]));
+    property_->SetIcon(TextOf(values[2]));
+    property_->SetRegion(XmlType::ToBool(values[3]));
+    if (const DWORD mode = XmlType::Instance()->ToDrawType(values[4])) property_->SetBkMode(mode);
+    property_->SetBuffer(TextOf(values[5]));
+    property_->SetAlphaBlend(static_cast<BYTE>(XmlType::ToInt(values[6])));
+    if (const char* x = values[7]) property_->SetBufferX(XmlType::ToInt(x));
+    if (const char* y = values[8]) property_->SetBufferY(XmlType::ToInt(y));
+    if (const char* color = values[9]) property_->SetBgColor(XmlType::ToColor(color));
     return 1;
 }
 
@@ -301,30 +301,35 @@ XmlUIColors XmlDescriptorLoader::ReadColors(const XmlElement& element)
 int XmlDescriptorLoader::ParseCommand(const XmlElement& element)
 {
     if (!element.IsName("COMMAND")) return 0;
+    static const char* const kNames[] = {"msg", "notify", "name", "module", "action", "method"};
+    const XmlAttributeValues values(element, kNames);
     XmlType* types = XmlType::Instance();
     auto command = std::make_unique<_st_XMLCOMMANDINFO>();
-    command->msg = static_cast<int>(types->ToMessage(element.Attribute("msg")));
-    command->notify = static_cast<int>(types->ToNotifyCode(element.Attribute("notify")));
-    command->name = TextOf(element.Attribute("name"));
-    command->module = TextOf(element.Attribute("module"));
-    const char* action = element.Attribute("action");
+    command->msg = static_cast<int>(types->ToMessage(values[0]));
+    command->notify = static_cast<int>(types->ToNotifyCode(values[1]));
+    command->name = TextOf(values[2]);
+    command->module = TextOf(values[3]);
+    const char* action = values[4];
     command->action = action ? action : property_->GetCustomWnd();
-    command->method = TextOf(element.Attribute("method"));
+    command->method = TextOf(values[5]);
     property_->AddCommand(std::move(command));
     return 1;
 }
 
 void XmlDescriptorLoader::ParseWindowAttributes(const XmlElement& element)
 {
+    static const char* const kNames[] = {"style", "exstyle", "align",   "type",
+                                         "name",  "caption", "tooltip", "customwnd"};
+    const XmlAttributeValues values(element, kNames);
     XmlType* types = XmlType::Instance();
-    property_->SetStyle(types->ToStyle(element.Attribute("style")));
-    property_->SetExStyle(types->ToExStyle(element.Attribute("exstyle")));
-    property_->SetAlign(types->ToAlign(element.Attribute("align")));
-    property_->SetType(static_cast<int>(types->ToCtrlType(element.Attribute("type"))));
-    property_->SetName(element.Attribute("name"));
-    property_->SetCaption(TextOf(element.Attribute("caption")));
-    property_->SetToolTip(TextOf(element.Attribute("tooltip")));
-    property_->SetCustomWnd(TextOf(element.Attribute("customwnd")));
+    property_->SetStyle(types->ToStyle(values[0]));
+    property_->SetExStyle(types->ToExStyle(values[1]));
+    property_->SetAlign(types->ToAlign(values[2]));
+    property_->SetType(static_cast<int>(types->ToCtrlType(values[3])));
+    property_->SetName(values[4]);
+    property_->SetCaption(TextOf(values[5]));
+    property_->SetToolTip(TextOf(values[6]));
+    property_->SetCustomWnd(TextOf(values[7]));
 }
 
 CKelObject* XmlDescriptor::CreateWndObject() const

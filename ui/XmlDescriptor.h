@@ -2,6 +2,7 @@
 #include "action/KelObject.h"
 #include "action/KelPtr.h"
 #include "ui/XmlCommandInfo.h"
+#include "ui/XmlDescriptorPool.h"
 
 #include <windows.h>
 
@@ -51,7 +52,7 @@ struct XmlFarEdgeMarks {
 };
 
 // The values every CONTAINER and CONTROL element shares.
-class XmlDescriptorProperty {
+class XmlDescriptorProperty : public XmlPooled {
 public:
     XmlDescriptorProperty();
     virtual ~XmlDescriptorProperty() = default;
@@ -180,7 +181,7 @@ private:
 
 // Parses the sub-elements of one descriptor's element into its property (which
 // it does not own).
-class XmlDescriptorLoader {
+class XmlDescriptorLoader : public XmlPooled {
 public:
     XmlDescriptorLoader() = default;
     virtual ~XmlDescriptorLoader() = default;
@@ -224,7 +225,7 @@ private:
 
 // One CONTAINER or CONTROL element: its loader, its parsed property, the
 // window class made from it and its child descriptors.
-class XmlDescriptor {
+class XmlDescriptor : public XmlPooled {
 public:
     XmlDescriptor() = default;
     virtual ~XmlDescriptor() = default;

@@ -29,6 +29,23 @@ std::size_t XmlElement::CountSiblings(const char* name) const
     return count;
 }
 
+void XmlElement::ReadAttributes(const char* const* names, const char** values, int count) const
+{
+    for (int i = 0; i < count; ++i) values[i] = nullptr;
+    if (!node_) return;
+    for (pugi::xml_attribute attribute = node_.first_attribute(); attribute;
+         attribute = attribute.next_attribute()) {
+        const char* name = attribute.name();
+        // The first attribute of a name wins, as with Attribute().
+        for (int i = 0; i < count; ++i) {
+            if (!values[i] && names[i] && SameText(name, names[i])) {
+                values[i] = attribute.value();
+                break;
+            }
+        }
+    }
+}
+
 XmlElement XmlElement::FirstChildElement() const
 {
     return XmlElement(ElementFrom(node_.first_child()), depth_ + 1);

@@ -69,6 +69,9 @@ public:
     // exact (case-sensitive) name or the handle is empty.
     const char* Attribute(const char* name) const;
     XmlAttributeRange Attributes() const { return XmlAttributeRange(node_); }
+    // Attribute(names[i]) into values[i] for every i, in one pass over the
+    // element's attributes: loaders read many attributes of one element.
+    void ReadAttributes(const char* const* names, const char** values, int count) const;
 
     // This element and its following siblings that have that name (letter case
     // aside); all of them for a null name.
@@ -79,6 +82,11 @@ public:
     XmlElement NextSiblingElement() const;  // same depth
 
 private:
+    static bool SameText(const char* a, const char* b)
+    {
+        while (*a && *a == *b) ++a, ++b;
+        return *a == *b;
+    }
     static unsigned char FoldCase(char c)
     {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -88,4 +96,19 @@ private:
     pugi::xml_node node_;
     const char* name_ = "";
     int depth_ = 0;
+};
+
+// The values of a fixed list of attribute names of one element, read in one
+// pass; values[i] is the text of names[i], null when absent.
+template <int N>
+class XmlAttributeValues {
+public:
+    XmlAttributeValues(const XmlElement& element, const char* const (&names)[N])
+    {
+        element.ReadAttributes(names, values_, N);
+    }
+    const char* operator[](int i) const { return values_[i]; }
+
+private:
+    const char* values_[N] = {};
 };
