@@ -22,28 +22,26 @@ using Entry = std::pair<std::string_view, DWORD>;
 
 struct TableSource {
     XmlTypeTable table;
-    size_t buckets;
     std::initializer_list<Entry> entries;
 };
 
-// Bucket counts follow the tables' sizes: the large ones 200, the middling 50.
 const TableSource kSources[] = {
-    {XmlTypeTable::ExStyle, 50, KEL_ENTRIES(KEL_XML_EXSTYLE)},
-    {XmlTypeTable::Style, 200, KEL_ENTRIES(KEL_XML_STYLE)},
-    {XmlTypeTable::Align, 17, KEL_ENTRIES(KEL_XML_ALIGN)},
-    {XmlTypeTable::CtrlType, 50, KEL_ENTRIES(KEL_XML_CTRLTYPE)},
-    {XmlTypeTable::ListCellType, 17, KEL_ENTRIES(KEL_XML_LISTCELLTYPE)},
-    {XmlTypeTable::ListAlign, 17, KEL_ENTRIES(KEL_XML_LISTALIGN)},
-    {XmlTypeTable::TextDrawAlign, 17, KEL_ENTRIES(KEL_XML_TEXTDRAWALIGN)},
-    {XmlTypeTable::NumberDrawAlign, 17, KEL_ENTRIES(KEL_XML_NUMBERDRAWALIGN)},
-    {XmlTypeTable::TickerType, 17, KEL_ENTRIES(KEL_XML_TICKERTYPE)},
-    {XmlTypeTable::DrawType, 17, KEL_ENTRIES(KEL_XML_DRAWTYPE)},
-    {XmlTypeTable::ResizeType, 17, KEL_ENTRIES(KEL_XML_RESIZETYPE)},
-    {XmlTypeTable::Value, 17, KEL_ENTRIES(KEL_XML_VALUE)},
-    {XmlTypeTable::Message, 200, KEL_ENTRIES(KEL_XML_MESSAGE)},
-    {XmlTypeTable::NotifyCode, 200, KEL_ENTRIES(KEL_XML_NOTIFYCODE)},
-    {XmlTypeTable::DrawMode, 17, KEL_ENTRIES(KEL_XML_DRAWMODE)},
-    {XmlTypeTable::MenuFlags, 10, KEL_ENTRIES(KEL_XML_MENUFLAGS)},
+    {XmlTypeTable::ExStyle, KEL_ENTRIES(KEL_XML_EXSTYLE)},
+    {XmlTypeTable::Style, KEL_ENTRIES(KEL_XML_STYLE)},
+    {XmlTypeTable::Align, KEL_ENTRIES(KEL_XML_ALIGN)},
+    {XmlTypeTable::CtrlType, KEL_ENTRIES(KEL_XML_CTRLTYPE)},
+    {XmlTypeTable::ListCellType, KEL_ENTRIES(KEL_XML_LISTCELLTYPE)},
+    {XmlTypeTable::ListAlign, KEL_ENTRIES(KEL_XML_LISTALIGN)},
+    {XmlTypeTable::TextDrawAlign, KEL_ENTRIES(KEL_XML_TEXTDRAWALIGN)},
+    {XmlTypeTable::NumberDrawAlign, KEL_ENTRIES(KEL_XML_NUMBERDRAWALIGN)},
+    {XmlTypeTable::TickerType, KEL_ENTRIES(KEL_XML_TICKERTYPE)},
+    {XmlTypeTable::DrawType, KEL_ENTRIES(KEL_XML_DRAWTYPE)},
+    {XmlTypeTable::ResizeType, KEL_ENTRIES(KEL_XML_RESIZETYPE)},
+    {XmlTypeTable::Value, KEL_ENTRIES(KEL_XML_VALUE)},
+    {XmlTypeTable::Message, KEL_ENTRIES(KEL_XML_MESSAGE)},
+    {XmlTypeTable::NotifyCode, KEL_ENTRIES(KEL_XML_NOTIFYCODE)},
+    {XmlTypeTable::DrawMode, KEL_ENTRIES(KEL_XML_DRAWMODE)},
+    {XmlTypeTable::MenuFlags, KEL_ENTRIES(KEL_XML_MENUFLAGS)},
 };
 
 #undef KEL_ENTRIES
@@ -115,8 +113,7 @@ XmlType::XmlType()
 {
     for (const TableSource& source : kSources) {
         Table& table = tables_[static_cast<int>(source.table)];
-        table.reserve(source.buckets);
-        table.insert(source.entries.begin(), source.entries.end());
+        for (const Entry& entry : source.entries) table.Add(entry);
     }
 }
 
@@ -170,11 +167,7 @@ SIZE XmlType::ToSize(const char* a, const char* b) { return SIZE{ToInt(a), ToInt
 
 bool XmlType::Find(XmlTypeTable table, std::string_view name, DWORD& value) const
 {
-    const Table& entries = GetTable(table);
-    const auto it = entries.find(name);
-    if (it == entries.end()) return false;
-    value = it->second;
-    return true;
+    return GetTable(table).Find(name, value);
 }
 
 DWORD XmlType::Combine(XmlTypeTable table, const char* text) const

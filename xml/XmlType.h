@@ -1,10 +1,12 @@
 #pragma once
 #include "action/KelSingleton.h"
+#include "xml/XmlNameIndex.h"
 
 #include <windows.h>
 
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 // The constant tables, one per kind of attribute.
 enum class XmlTypeTable {
@@ -33,8 +35,35 @@ enum class XmlTypeTable {
 // malformed texts give the neutral value (0, or 0xFFFFFFFF for colours).
 class XmlType : public CKelSingletonEx<XmlType> {
 public:
-    // Keys point at the constant names' static text.
-    using Table = std::unordered_map<std::string_view, DWORD>;
+    // One table: its names and values in listed order (a repeated name keeps
+    // its first value), found through a flat index. Names point at the
+    // constants' static text.
+    class Table {
+    public:
+        using Entry = std::pair<std::string_view, DWORD>;
+
+        void Add(const Entry& entry)
+        {
+            const std::uint32_t hash = XmlNameIndex::Hash(entry.first);
+            if (index_.Find(entry.first, hash) != XmlNameIndex::kNone) return;
+            index_.Add(entry.first, hash);
+            entries_.push_back(entry);
+        }
+        bool Find(std::string_view name, DWORD& value) const
+        {
+            const std::uint32_t found = index_.Find(name);
+            if (found == XmlNameIndex::kNone) return false;
+            value = entries_[found].second;
+            return true;
+        }
+        std::size_t size() const { return entries_.size(); }
+        std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+        std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+    private:
+        XmlNameIndex index_;
+        std::vector<Entry> entries_;
+    };
 
     XmlType();
     virtual ~XmlType() = default;

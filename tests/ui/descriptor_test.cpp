@@ -5,7 +5,10 @@
 #include "ui/XmlControl.h"
 #include "xml/XmlIDGenerator.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,6 +176,54 @@ TEST_F(UITest, FontsFromTheElementAndFromTheConfiguration)
         EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET) << c.name;
         EXPECT_EQ(font.lfPitchAndFamily, VARIABLE_PITCH) << c.name;
     }
+}
+
+TEST_F(UITest, DefaultFontFollowsTheConfigurationWithinAndBetweenLoads)
+{
+    XmlConfigSystem::Instance()->SetConfigInfo("DEFFONTNAME.value", "Tahoma");
+    XmlConfigSystem::Instance()->SetConfigInfo("DEFFONTSIZE.value", "12");
+    // The nested section ends only its own sibling run: the walk goes on after W.
+    ASSERT_EQ(LoadGui(R"(
+        <CONTROL name="Before" type="CTRL_TYPE_TEXT"><FONT bold="true"/></CONTROL>
+        <CONTAINER name="W" type="CTRL_TYPE_NORMAL"><CONFIG_INFO><CONFIG name="DEFFONTNAME" value="Verdana"/></CONFIG_INFO></CONTAINER>
+        <CONTROL name="After" type="CTRL_TYPE_TEXT"><FONT/></CONTROL>)"), 1);
+    XmlConfigSystem::Instance()->SetConfigInfo("DEFFONTSIZE.value", "9");
+    ASSERT_EQ(LoadGui(R"(<CONTROL name="Next" type="CTRL_TYPE_TEXT"><FONT italic="1"/></CONTROL>)"), 1);
+    const struct {
+        const char* name;
+        const char* face;
+        LONG height;
+    } cases[] = {{"Before", "Tahoma", -16}, {"After", "Verdana", -16}, {"Next", "Verdana", -12}};
+    for (const auto& c : cases) {
+        const XmlDescriptorProperty* property = Prop(c.name);
+        ASSERT_NE(property, nullptr) << c.name;
+        EXPECT_STREQ(property->GetFont().lfFaceName, c.face) << c.name;
+        EXPECT_EQ(property->GetFont().lfHeight, c.height) << c.name;
+    }
+}
+
+TEST(XmlDescriptorPool, BlocksOfEverySizeStayApartAndComeBack)
+{
+    // Sizes around the grain, up to and past the largest pooled size.
+    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t size = 1; size <= 2100; size += 37) {
+            auto* block = static_cast<unsigned char*>(XmlDescriptorPool::Allocate(size));
+            std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
+            blocks.emplace_back(block, size);
+        }
+        // Free every other block, so the second round reuses them.
+        for (std::size_t i = round; i < blocks.size(); i += 2) {
+            XmlDescriptorPool::Free(blocks[i].first, blocks[i].second);
+            blocks[i].first = nullptr;
+        }
+        std::erase_if(blocks, [](const auto& block) { return block.first == nullptr; });
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            const auto [block, size] = blocks[i];
+            EXPECT_EQ(std::count(block, block + size, block[0]), static_cast<std::ptrdiff_t>(size)) << size;
+        }
+    }
+    for (const auto& [block, size] : blocks) XmlDescriptorPool::Free(block, size);
 }
 
 TEST_F(UITest, BackgroundAttributes)

@@ -84,6 +84,27 @@ TEST_F(XmlElementTest, AttributesIterateInDocumentOrder)
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(XmlElementTest, OnePassReadingAgreesWithSingleLookups)
+{
+    pugi::xml_document repeated;
+    ASSERT_TRUE(repeated.load_string("<E b='2' a='1' a='3' x=''/>"));
+    const XmlElement withRepeat(repeated.document_element(), 0);
+    static const char* const kNames[] = {"first", "Second", "second", "missing", "empty", "a", "b", "x"};
+    for (const XmlElement& element : {root_, withRepeat, XmlElement()}) {
+        const XmlAttributeValues values(element, kNames);
+        for (int i = 0; i < 8; ++i) {
+            const char* single = element.Attribute(kNames[i]);
+            if (!single) {
+                EXPECT_EQ(values[i], nullptr) << kNames[i];
+            } else {
+                EXPECT_STREQ(values[i], single) << kNames[i];
+            }
+        }
+    }
+    // The first of two attributes of one name wins, as with Attribute.
+    EXPECT_STREQ(XmlAttributeValues(withRepeat, kNames)[5], "1");
+}
+
 TEST_F(XmlElementTest, CopiesKeepDepthAndEmptyHandlesAreSafe)
 {
     const XmlElement control = root_.FirstChildElement().FirstChildElement();
