@@ -19,22 +19,20 @@ XmlUISystem::~XmlUISystem() = default;
 int XmlUISystem::RegisterDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
 {
     if (!descriptor) return 0;
-    const std::string& name = descriptor->GetProperty()->GetName();
-    const std::uint32_t hash = XmlNameIndex::Hash(name);
-    const std::uint32_t found = descriptorNames_.Find(name, hash);
-    if (found != XmlNameIndex::kNone) {
-        descriptors_[found] = descriptor;
-    } else {
-        descriptorNames_.Add(name, hash);
+    auto [place, added] = descriptorPlaces_.Emplace(descriptor->GetProperty()->GetName());
+    if (added) {
+        *place = descriptors_.size();
         descriptors_.push_back(descriptor);
+    } else {
+        descriptors_[*place] = descriptor;
     }
     return 1;
 }
 
 CKelPtr<XmlDescriptor> XmlUISystem::FindDescriptor(const std::string& name) const
 {
-    const std::uint32_t found = descriptorNames_.Find(name);
-    return found == XmlNameIndex::kNone ? CKelPtr<XmlDescriptor>() : descriptors_[found];
+    const std::size_t* place = descriptorPlaces_.Find(name);
+    return place ? descriptors_[*place] : CKelPtr<XmlDescriptor>();
 }
 
 void XmlUISystem::KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor)

@@ -1,7 +1,7 @@
 #pragma once
 #include "action/KelPtr.h"
 #include "action/KelSingleton.h"
-#include "xml/XmlNameIndex.h"
+#include "xml/XmlNameTable.h"
 
 #include <windows.h>
 
@@ -33,7 +33,7 @@ public:
     int RegisterDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
     // Empty when the name is unknown.
     CKelPtr<XmlDescriptor> FindDescriptor(const std::string& name) const;
-    std::size_t GetDescriptorCount() const { return descriptorNames_.Count(); }
+    std::size_t GetDescriptorCount() const { return descriptors_.size(); }
     // Keeps a descriptor alive for the life of the system, registered or not:
     // children and later windows point at their parents, which a replaced or
     // never-registered descriptor would otherwise leave dangling.
@@ -74,9 +74,9 @@ private:
     std::vector<XmlWnd*> AllWindows() const;
 
     XmlScriptCommander* commander_ = nullptr;
-    // The descriptor of name number n is descriptors_[n]. Deques: a pointer
-    // copy touches its shared count, so growing must not copy them all.
-    XmlNameIndex descriptorNames_;
+    // Each name's place in descriptors_. Deques: a pointer copy touches its
+    // shared count, so growing must not copy them all.
+    XmlNameTable<std::size_t> descriptorPlaces_;
     std::deque<CKelPtr<XmlDescriptor>> descriptors_;
     std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;
     std::deque<CKelPtr<XmlDescriptor>> kept_;

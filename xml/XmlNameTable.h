@@ -79,6 +79,9 @@ public:
     }
 
     std::string_view NameAt(std::size_t index) const { return entries_[index].name; }
+    // Entries in insertion order; each has a name and a value.
+    auto begin() const { return entries_.begin(); }
+    auto end() const { return entries_.end(); }
     const V& ValueAt(std::size_t index) const { return entries_[index].value; }
 
     // A zero-terminated copy of text that lives as long as the table.
@@ -113,12 +116,15 @@ private:
         V value;
     };
 
-    // FNV-1a (names are short, a bytewise hash is cheap enough), with the high
-    // bits folded in: the slot index takes the low ones.
+    // FNV-1a (names are short, a bytewise hash is cheap enough), then mixed:
+    // the slot index takes the low bits, which the multiplications alone leave
+    // poorly mixed.
     static std::uint32_t Hash(std::string_view name)
     {
         std::uint32_t hash = 2166136261u;
         for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        hash ^= hash >> 16;
+        hash *= 0x7FEB352Du;
         return hash ^ (hash >> 15);
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "action/KelSingleton.h"
-#include "xml/XmlNameIndex.h"
+#include "xml/XmlNameTable.h"
 
 #include <windows.h>
 
@@ -36,33 +36,29 @@ enum class XmlTypeTable {
 class XmlType : public CKelSingletonEx<XmlType> {
 public:
     // One table: its names and values in listed order (a repeated name keeps
-    // its first value), found through a flat index. Names point at the
-    // constants' static text.
+    // its first value), found through the flat name table.
     class Table {
     public:
         using Entry = std::pair<std::string_view, DWORD>;
 
         void Add(const Entry& entry)
         {
-            const std::uint32_t hash = XmlNameIndex::Hash(entry.first);
-            if (index_.Find(entry.first, hash) != XmlNameIndex::kNone) return;
-            index_.Add(entry.first, hash);
-            entries_.push_back(entry);
+            auto [value, added] = names_.Emplace(entry.first);
+            if (added) *value = entry.second;
         }
         bool Find(std::string_view name, DWORD& value) const
         {
-            const std::uint32_t found = index_.Find(name);
-            if (found == XmlNameIndex::kNone) return false;
-            value = entries_[found].second;
+            const DWORD* found = names_.Find(name);
+            if (!found) return false;
+            value = *found;
             return true;
         }
-        std::size_t size() const { return entries_.size(); }
-        std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-        std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+        std::size_t size() const { return names_.Size(); }
+        auto begin() const { return names_.begin(); }
+        auto end() const { return names_.end(); }
 
     private:
-        XmlNameIndex index_;
-        std::vector<Entry> entries_;
+        XmlNameTable<DWORD> names_;
     };
 
     XmlType();
