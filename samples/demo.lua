@@ -46,7 +46,7 @@ print("  code " .. kel.hex(code))
 print("Loading samples/resources:")
 code = kel.call("ContainerXmlScriptSystem", "Initialize", {
   common_path = "samples/resources/common/",
-  specific_path = "samples/resources/specific/",
+  specific_path = "samples/resources/local/",
   config_xml = "config.xml",
 })
 print("  Initialize: " .. kel.hex(code))

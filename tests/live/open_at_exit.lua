@@ -4,7 +4,7 @@ package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
 
 check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = "fixtures/common/", specific_path = "fixtures/specific/", config_xml = "config.xml",
+  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "config.xml",
 }), check.S_OK, "resources load")
 check.eq(kel.call("ContainerXmlUISystem", "CreateMainWnd"), check.S_OK, "main window")
 check.eq(kel.call("ContainerXmlUISystem", "CreateWnd", { name = "Popup" }), check.S_OK, "popup")

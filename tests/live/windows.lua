@@ -47,7 +47,7 @@ local function windowsAt(left, top)
 end
 
 check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = "fixtures/common/", specific_path = "fixtures/specific/", config_xml = "config.xml",
+  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "config.xml",
 }), check.S_OK, "resources load")
 
 -- Windows by name need the module's main window first.

@@ -64,7 +64,7 @@ TEST_F(Commands, InitializeRunsTheUISystemFirstAndReportsTheLoad)
 {
     CKelVariant args;
     args.Child("common_path").SetString(FixtureFolder("good/common").c_str());
-    args.Child("specific_path").SetString(FixtureFolder("good/specific").c_str());
+    args.Child("specific_path").SetString(FixtureFolder("good/local").c_str());
     args.Child("config_xml").SetString("config.xml");
     EXPECT_EQ(Call("ContainerXmlScriptSystem", "Initialize", &args, nullptr), S_OK);
     EXPECT_EQ(g_calls, std::vector<std::string>{"ui initialize"});

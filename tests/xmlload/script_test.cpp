@@ -39,7 +39,7 @@ TEST_F(ScriptLoading, FoldersAndFileNamesJoinWithoutSeparator)
 TEST_F(ScriptLoading, ConfigurationPullsInEveryResourceFile)
 {
     const std::string common = FixtureFolder("good/common");
-    const std::string specific = FixtureFolder("good/specific");
+    const std::string specific = FixtureFolder("good/local");
     ASSERT_EQ(Scripts()->Initialize(common.c_str(), specific.c_str(), "config.xml"), 1);
     EXPECT_EQ(ConfigValue("LAST.value"), "reached");
     EXPECT_EQ(ConfigValue("DEPTH.value"), "3");  // three includes deep
@@ -53,7 +53,7 @@ TEST_F(ScriptLoading, ConfigurationPullsInEveryResourceFile)
 TEST_F(ScriptLoading, MissingIncludeStopsTheWalkAndKeepsWhatCameBefore)
 {
     const std::string common = FixtureFolder("broken/common");
-    const std::string specific = FixtureFolder("broken/specific");
+    const std::string specific = FixtureFolder("broken/local");
     EXPECT_EQ(Scripts()->Initialize(common.c_str(), specific.c_str(), "missing_include.xml"), 0);
     EXPECT_EQ(ConfigValue("BEFORE.value"), "kept");
     EXPECT_EQ(ConfigValue("AFTER.value"), "");

@@ -104,7 +104,7 @@ struct DiagnosticCase {
 TEST_F(Walk, ObserverHearsWhereAndWhyALoadFailed)
 {
     const std::string common = FixtureFolder("broken/common");
-    const std::string specific = FixtureFolder("broken/specific");
+    const std::string specific = FixtureFolder("broken/local");
     const DiagnosticCase cases[] = {
         {"missing_include.xml", "missing_include.xml", 3, "FILE include not found: "},
         {"unknown_element.xml", "bad_images.xml", 3, "unknown element PICTURE in IMAGE_INFO"},
