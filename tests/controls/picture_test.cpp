@@ -1,6 +1,5 @@
 // CKelMemDC and CKelPictureBox: off-screen copies, frames from the colour set,
 // the animation timer, remote images, clicks, click sounds, cursor and tooltip.
-#include "action/ModuleEnvironment.h"
 #include "controls/KelMemDC.h"
 #include "controls/KelPictureBox.h"
 #include "services/FileCacheSystem.h"
@@ -21,11 +20,6 @@
 
 namespace {
 
-class ModuleEnvironmentScope : public testing::Environment {
-public:
-    void SetUp() override { ModuleEnvironment::Instance()->Init(nullptr); }
-    void TearDown() override { ModuleEnvironment::Release(); }
-};
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModuleEnvironmentScope);
 
 constexpr COLORREF kFace = RGB(1, 2, 3);

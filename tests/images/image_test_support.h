@@ -1,4 +1,7 @@
 #pragma once
+#include "action/ModuleEnvironment.h"
+
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -44,3 +47,11 @@ std::string WriteTwoFrameGif(const std::string& name, int delay);
 std::string TempFile(const std::string& name);
 
 bool NearColour(COLORREF a, COLORREF b, int tolerance);
+
+// The module environment (file cache, GDI+, caches) for a whole test run; a
+// test program registers it once with testing::AddGlobalTestEnvironment.
+class ModuleEnvironmentScope : public testing::Environment {
+public:
+    void SetUp() override { ModuleEnvironment::Instance()->Init(nullptr); }
+    void TearDown() override { ModuleEnvironment::Release(); }
+};

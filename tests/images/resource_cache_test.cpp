@@ -10,13 +10,6 @@
 
 namespace {
 
-// The module environment (file cache, GDI+, caches) for the whole run.
-class ModuleEnvironmentScope : public testing::Environment {
-public:
-    void SetUp() override { ModuleEnvironment::Instance()->Init(nullptr); }
-    void TearDown() override { ModuleEnvironment::Release(); }
-};
-
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModuleEnvironmentScope);
 
 } // namespace
