@@ -2,12 +2,9 @@
 
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
-#include "services/FileCacheSystem.h"
-#include "services/KelDraw.h"
 #include "services/KelMMTimer.h"
 #include "services/KelTRTimer.h"
 #include "services/KelWMTimer.h"
-#include "services/SoundSystem.h"
 #include "wnd/KelDC.h"
 
 #include <commctrl.h>
@@ -17,59 +14,10 @@
 namespace {
 
 constexpr UINT kFramePeriodMs = 100;
-constexpr int kSoundPathSize = 2048;
-constexpr char kRemotePrefix[] = "http://";
-constexpr WORD kHelpViewerHandId = 106;
-
-// Systems without IDC_HAND have the hand in the help viewer; copied, so the
-// library can be freed at once.
-HCURSOR CopyHelpViewerHand()
-{
-    char folder[MAX_PATH] = {};
-    const UINT length = GetWindowsDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::string viewer = std::string(folder) + "\\winhlp32.exe";
-    const HMODULE module = LoadLibraryExA(viewer.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    if (!module) return nullptr;
-    HCURSOR copy = nullptr;
-    if (const HCURSOR hand = LoadCursorA(module, MAKEINTRESOURCEA(kHelpViewerHandId))) copy = CopyCursor(hand);
-    FreeLibrary(module);
-    return copy;
-}
-
-// The system's shared hand, or a copy this module owns and destroys at unload.
-class HandCursorHolder {
-public:
-    HandCursorHolder() : shared_(LoadCursor(nullptr, IDC_HAND)), copy_(shared_ ? nullptr : CopyHelpViewerHand()) {}
-    ~HandCursorHolder()
-    {
-        if (copy_) DestroyCursor(copy_);
-    }
-    HandCursorHolder(const HandCursorHolder&) = delete;
-    HandCursorHolder& operator=(const HandCursorHolder&) = delete;
-
-    HCURSOR Get() const { return shared_ ? shared_ : copy_; }
-
-private:
-    const HCURSOR shared_;
-    const HCURSOR copy_;
-};
 
 } // namespace
 
-HCURSOR CKelPictureBox::HandCursor()
-{
-    static const HandCursorHolder hand;
-    return hand.Get();
-}
-
-void CKelPictureBox::ToolTipDestroyer::operator()(HWND toolTip) const
-{
-    // Windows destroys it first when the top-level window goes.
-    if (IsWindow(toolTip)) ::DestroyWindow(toolTip);
-}
-
-CKelPictureBox::CKelPictureBox() : cursor_(LoadCursor(nullptr, IDC_ARROW)) {}
+CKelPictureBox::CKelPictureBox() = default;
 
 CKelPictureBox::~CKelPictureBox()
 {
@@ -82,8 +30,7 @@ BOOL CKelPictureBox::CreateBox(DWORD style, DWORD exStyle, const RECT& rect, HWN
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
         return FALSE;
     }
-    style_ = style;
-    exStyle_ = exStyle;
+    skin_.SetFrameStyles(style, exStyle);
     return Create(kClassName, "PictureBox", style & ~WS_BORDER, 0, rect, parent, id);
 }
 
@@ -117,55 +64,29 @@ void CKelPictureBox::SetBgImage(CKelPtr<CKelImage> image)
     std::swap(bgImage_, image);
 }
 
-void CKelPictureBox::SetColors(const ColorSet& colors)
+void CKelPictureBox::SetColors(const CKelColorSet& colors)
 {
     CKelLockGuard guard(paintLock_);
-    colors_ = colors;
+    skin_.SetColors(colors);
 }
 
 void CKelPictureBox::SetClickSound(std::string path)
 {
-    if (path.rfind(kRemotePrefix, 0) == 0) {
-        FileCacheSystem* cache = FileCacheSystem::Peek();
-        char local[kSoundPathSize] = {};
-        if (cache) cache->RequestFile(path.c_str(), local, sizeof local, nullptr, 0, 0, 0, FALSE, TRUE);
-        path = local;
-    }
-    clickSound_ = std::move(path);
+    skin_.ClickSound().Set(std::move(path));
 }
 
 void CKelPictureBox::SetToolTipText(const std::string& text)
 {
-    const HWND hwnd = GetSafeHwnd();
-    if (!hwnd) return;
-    TOOLINFOA tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = hwnd;
-    tool.uId = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
-    tool.lpszText = const_cast<char*>(text.c_str());
-    if (!toolTip_) {
-        toolTip_.reset(CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, ModuleInstance(),
-                                       nullptr));
-        if (!toolTip_) return;
-        GetClientRect(hwnd, &tool.rect);
-        ::SendMessageA(toolTip_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-        return;
-    }
-    ::SendMessageA(toolTip_.get(), TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    skin_.ToolTip().SetText(GetSafeHwnd(), text);
 }
 
 void CKelPictureBox::SetClickable(bool clickable)
 {
-    clickable_ = clickable;
-    cursor_ = clickable ? HandCursor() : LoadCursor(nullptr, IDC_ARROW);
-    POINT at{};
-    GetCursorPos(&at);
-    if (GetSafeHwnd() && WindowFromPoint(at) == GetSafeHwnd()) SetCursor(cursor_);
+    skin_.SetClickable(GetSafeHwnd(), clickable);
 }
 
 void CKelPictureBox::Setup(CKelPtr<CKelImage> image, const std::string& tooltip, std::string sound, bool clickable,
-                           int drawMode, const ColorSet& colors)
+                           int drawMode, const CKelColorSet& colors)
 {
     SetDrawMode(drawMode);
     SetImage(std::move(image));
@@ -198,7 +119,7 @@ void CKelPictureBox::Redraw(HDC dc)
 void CKelPictureBox::DrawBackground(HDC dc, const RECT& rect)
 {
     if (bgImage_ && bgImage_->DrawAt(dc, rect.left, rect.top)) return;
-    CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(colors_[kWindow]));
+    CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(skin_.Color(UI_COLOR_WINDOW)));
     FillRect(dc, &rect, brush.Get());
 }
 
@@ -209,41 +130,7 @@ void CKelPictureBox::DrawImage(HDC dc, const RECT& rect)
 
 void CKelPictureBox::DrawFrame(HDC dc, const RECT& rect)
 {
-    const bool modal = (exStyle_ & WS_EX_DLGMODALFRAME) != 0;
-    int rings = modal ? 3 : 0;
-    if (exStyle_ & WS_EX_CLIENTEDGE) rings += 2;
-    if (!modal && (exStyle_ & WS_EX_STATICEDGE)) rings += 1;
-    if (rings == 0) {
-        if (!(style_ & WS_BORDER)) return;
-        rings = 1;
-    }
-    RECT r = rect;
-    for (int i = 0; i < rings; ++i) {
-        DrawBox(dc, r, colors_[kDarkShadow], colors_[kDarkShadow]);
-        InflateRect(&r, -1, -1);
-    }
-    InflateRect(&r, 1, 1);
-    if (exStyle_ & WS_EX_CLIENTEDGE) {
-        DrawBox(dc, r, colors_[kDarkShadow], colors_[kLight]);
-        InflateRect(&r, 1, 1);
-        DrawBox(dc, r, colors_[kShadow], colors_[kHighlight]);
-        InflateRect(&r, 1, 1);
-    }
-    if (!modal) {
-        if (exStyle_ & WS_EX_STATICEDGE) DrawBox(dc, r, colors_[kShadow], colors_[kHighlight]);
-        return;
-    }
-    DrawBox(dc, r, colors_[kFace], colors_[kFace]);
-    InflateRect(&r, 1, 1);
-    DrawBox(dc, r, colors_[kHighlight], colors_[kShadow]);
-    InflateRect(&r, 1, 1);
-    DrawBox(dc, r, colors_[kLight], colors_[kDarkShadow]);
-}
-
-void CKelPictureBox::PlayClickSound() const
-{
-    if (clickSound_.empty()) return;
-    if (SoundSystem* sound = SoundSystem::Peek()) sound->Play(clickSound_.c_str(), 0);
+    skin_.DrawFrame(dc, rect);
 }
 
 void CKelPictureBox::Notify(UINT code)
@@ -258,13 +145,13 @@ void CKelPictureBox::Notify(UINT code)
 
 void CKelPictureBox::OnClicked(POINT)
 {
-    PlayClickSound();
+    skin_.ClickSound().Play();
     Notify(static_cast<UINT>(NM_CLICK));
 }
 
 void CKelPictureBox::OnRightClicked(POINT)
 {
-    PlayClickSound();
+    skin_.ClickSound().Play();
     Notify(static_cast<UINT>(NM_RCLICK));
 }
 
@@ -299,17 +186,14 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 1;
     case WM_LBUTTONDOWN:
         SetFocus(GetSafeHwnd());
-        if (clickable_) OnClicked(at);
+        if (skin_.IsClickable()) OnClicked(at);
         break;
     case WM_RBUTTONDOWN:
         SetFocus(GetSafeHwnd());
-        if (clickable_) OnRightClicked(at);
+        if (skin_.IsClickable()) OnRightClicked(at);
         break;
     case WM_SETCURSOR:
-        if (cursor_) {
-            SetCursor(cursor_);
-            return 1;
-        }
+        if (skin_.OnSetCursor()) return 1;
         break;
     case WM_IMAGE_READY:
         UpdateTimer();
@@ -318,7 +202,7 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_DESTROY:
         if (timer_) timer_->Stop();
         timer_.reset();
-        toolTip_.reset();
+        skin_.ToolTip().Destroy();
         break;
     default:
         break;
@@ -328,8 +212,6 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 
 BOOL CKelPictureBox::PreTranslateMessage(MSG* msg)
 {
-    if (toolTip_ && IsWindow(toolTip_.get())) {
-        ::SendMessageA(toolTip_.get(), TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
-    }
+    skin_.ToolTip().Relay(msg);
     return CKelWnd::PreTranslateMessage(msg);
 }

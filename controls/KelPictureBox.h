@@ -1,11 +1,11 @@
 #pragma once
 #include "action/KelLock.h"
 #include "action/KelPtr.h"
+#include "controls/KelControlSkin.h"
 #include "controls/KelWnd.h"
 #include "services/IKelTimer.h"
 #include "services/KelImage.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -18,9 +18,6 @@ public:
     static constexpr UINT WM_IMAGE_READY = WM_USER + 1000;
     static constexpr const char* kClassName = "PictureBox";
     enum DrawMode { DRAW_MODE_WMTIMER = 0, DRAW_MODE_MMTIMER = 1, DRAW_MODE_TRTIMER = 2 };
-    // The first 19 colours of a COLORS block, in stored order.
-    using ColorSet = std::array<COLORREF, 19>;
-    enum ColorIndex { kFace = 0, kLight = 1, kHighlight = 2, kShadow = 3, kDarkShadow = 4, kWindow = 7 };
 
     CKelPictureBox();
     ~CKelPictureBox() override;
@@ -37,18 +34,16 @@ public:
     // An http:// path is fetched through the file cache and its local file kept.
     void SetClickSound(std::string path);
     void SetClickable(bool clickable);
-    void SetColors(const ColorSet& colors);
+    void SetColors(const CKelColorSet& colors);
     void SetDrawMode(int mode) { drawMode_ = mode; }
     void Setup(CKelPtr<CKelImage> image, const std::string& tooltip, std::string sound, bool clickable, int drawMode,
-               const ColorSet& colors);
+               const CKelColorSet& colors);
     // Paints the whole client area now; with no DC on the window's own.
     void Redraw(HDC dc = nullptr);
 
     bool IsTimerRunning() const { return timer_ && timer_->IsRunning(); }
-    HWND GetToolTip() const { return toolTip_.get(); }
-    const std::string& GetClickSound() const { return clickSound_; }
-    // The application's hand cursor, loaded once for the life of the module.
-    static HCURSOR HandCursor();
+    HWND GetToolTip() const { return skin_.ToolTip().Get(); }
+    const std::string& GetClickSound() const { return skin_.ClickSound().Get(); }
 
 protected:
     virtual void DrawBackground(HDC dc, const RECT& rect);
@@ -62,29 +57,18 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
     bool OnTimer(IKelTimer* timer) override;
 
-    const ColorSet& GetColors() const { return colors_; }
+    const CKelColorSet& GetColors() const { return skin_.GetColors(); }
 
 private:
     void UpdateTimer();
     void Notify(UINT code);
-    void PlayClickSound() const;
-
-    // Owned by the box, though Windows makes its owner the top-level window.
-    struct ToolTipDestroyer {
-        void operator()(HWND toolTip) const;
-    };
 
     CKelPtr<CKelImage> image_;
     CKelPtr<CKelImage> bgImage_;
-    std::unique_ptr<HWND__, ToolTipDestroyer> toolTip_;
-    ColorSet colors_{};
+    // Colours and frame styles, tooltip, click sound, cursor.
+    CKelControlSkin skin_;
     int drawMode_ = DRAW_MODE_WMTIMER;
     std::unique_ptr<IKelTimer> timer_;
-    std::string clickSound_;
-    bool clickable_ = false;
-    HCURSOR cursor_ = nullptr;
-    DWORD style_ = 0;
-    DWORD exStyle_ = 0;
     // One paint at a time; also held while the images or colours it reads change,
     // since the timer of draw modes 1 and 2 paints from another thread.
     CKelCriticalSection paintLock_;

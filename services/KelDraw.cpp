@@ -2,7 +2,6 @@
 
 #include "action/KelGdiHandle.h"
 #include "services/KelImage.h"
-#include "xml/XmlImageInfo.h"
 
 #include <algorithm>
 #include <cstring>
@@ -337,12 +336,12 @@ BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, const std::vector<RECT>& cells
     return TRUE;
 }
 
-void DrawImageFrame(HDC hdc, const RECT& rect, const XmlImageInfo* imageInfo, CKelImage& image)
+void DrawImageFrame(HDC hdc, const RECT& rect, const std::vector<RECT>* cells, CKelImage& image)
 {
     CKelGdiHandle<HBITMAP> bitmap(image.GetHBITMAP());
     if (!bitmap) return;
-    if (imageInfo && imageInfo->GetCells().size() == kNineCells) {
-        DrawNineCellFrame(hdc, rect, imageInfo->GetCells(), bitmap.Get());
+    if (cells && cells->size() == kNineCells) {
+        DrawNineCellFrame(hdc, rect, *cells, bitmap.Get());
     } else {
         DrawNineGrid(hdc, rect, bitmap.Get());
     }
@@ -424,4 +423,38 @@ void DrawBox(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight)
     MoveToEx(hdc, rect.left, rect.bottom - 2, nullptr);
     LineTo(hdc, rect.left, rect.top);
     LineTo(hdc, rect.right - 1, rect.top);
+}
+
+void DrawStyleFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exStyle, const CKelColorSet& colors)
+{
+    const int rings = FrameWidth(style, exStyle);
+    if (!hdc || rings == 0) return;
+    const COLORREF face = colors[UI_COLOR_FACE3D];
+    const COLORREF light = colors[UI_COLOR_LIGHT3D];
+    const COLORREF highlight = colors[UI_COLOR_HIGHLIGHT3D];
+    const COLORREF shadow = colors[UI_COLOR_SHADOW3D];
+    const COLORREF dark = colors[UI_COLOR_DKSHADOW3D];
+    const bool modal = (exStyle & WS_EX_DLGMODALFRAME) != 0;
+
+    RECT r = rect;
+    for (int i = 0; i < rings; ++i) {
+        DrawBox(hdc, r, dark, dark);
+        InflateRect(&r, -1, -1);
+    }
+    InflateRect(&r, 1, 1);
+    if (exStyle & WS_EX_CLIENTEDGE) {
+        DrawBox(hdc, r, dark, light);
+        InflateRect(&r, 1, 1);
+        DrawBox(hdc, r, shadow, highlight);
+        InflateRect(&r, 1, 1);
+    }
+    if (!modal) {
+        if (exStyle & WS_EX_STATICEDGE) DrawBox(hdc, r, shadow, highlight);
+        return;
+    }
+    DrawBox(hdc, r, face, face);
+    InflateRect(&r, 1, 1);
+    DrawBox(hdc, r, highlight, shadow);
+    InflateRect(&r, 1, 1);
+    DrawBox(hdc, r, light, dark);
 }

@@ -3,10 +3,11 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include "services/KelColorSet.h"
+
 #include <vector>
 
 class CKelImage;
-class XmlImageInfo;
 
 // The module's GDI drawing operations. Each leaves the device context as it
 // found it; opacity runs from 0 to 255 (opaque); the key is the colour left out.
@@ -36,8 +37,9 @@ void DrawNineGrid(HDC hdc, const RECT& rect, HBITMAP bitmap);
 // top, bottom, left, right, top-left, top-right, bottom-right, bottom-left.
 // Cells sit at their own coordinates, offset by the rectangle's top-left.
 BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, const std::vector<RECT>& cells, HBITMAP bitmap);
-// The nine cells of the image information when it has exactly nine, else the equal grid.
-void DrawImageFrame(HDC hdc, const RECT& rect, const XmlImageInfo* imageInfo, CKelImage& image);
+// The nine cells when cells holds exactly nine, else (null or another count)
+// the equal grid.
+void DrawImageFrame(HDC hdc, const RECT& rect, const std::vector<RECT>* cells, CKelImage& image);
 
 // The region of the pixels that differ from the key (keepOthers) or equal it;
 // null when no pixel qualifies.
@@ -48,3 +50,8 @@ int FrameWidth(DWORD style, DWORD exStyle);
 
 // A one-pixel box: top and left in the first colour, bottom and right in the second.
 void DrawBox(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
+
+// The frame the window styles imply (FrameWidth rings), drawn inside rect with
+// the first five colours of the set: dark-shadow rings, then the client edge,
+// static edge or modal frame outlines from the inside out.
+void DrawStyleFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exStyle, const CKelColorSet& colors);

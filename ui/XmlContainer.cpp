@@ -1,8 +1,6 @@
 #include "ui/XmlContainer.h"
 
 #include "ui/XmlAttributes.h"
-#include "ui/XmlDialog.h"
-#include "ui/XmlNormalWnd.h"
 
 int XmlContainerLoader::Load(const XmlElement& element)
 {
@@ -55,21 +53,4 @@ int XmlDialogContainerLoader::ParseContainer(const XmlElement& element)
     property.resid = XmlAttr::Int(element, "resid");
     property.modal = XmlAttr::Bool(element, "modal");
     return 1;
-}
-
-namespace {
-
-const CKelRuntimeClass kDialogWndClass = KEL_RUNTIME_CLASS(XmlDialog);
-const CKelRuntimeClass kNormalWndClass = KEL_RUNTIME_CLASS(XmlNormalWnd);
-
-} // namespace
-
-XmlDialogContainer::XmlDialogContainer()
-{
-    SetWindowClass(&kDialogWndClass);
-}
-
-XmlNormalContainer::XmlNormalContainer()
-{
-    SetWindowClass(&kNormalWndClass);
 }

@@ -43,10 +43,7 @@ public:
 
 class XmlDialogContainer
     : public XmlDescriptorT<XmlDialogContainer, XmlContainer, XmlDialogContainerLoader,
-                            XmlDialogContainerProperty> {
-public:
-    XmlDialogContainer();
-};
+                            XmlDialogContainerProperty> {};
 
 // CTRL_TYPE_NORMAL: a skinned window of its own class.
 class XmlNormalContainerProperty : public XmlContainerProperty {};
@@ -54,7 +51,4 @@ class XmlNormalContainerLoader : public XmlContainerLoader {};
 
 class XmlNormalContainer
     : public XmlDescriptorT<XmlNormalContainer, XmlContainer, XmlNormalContainerLoader,
-                            XmlNormalContainerProperty> {
-public:
-    XmlNormalContainer();
-};
+                            XmlNormalContainerProperty> {};

@@ -2,31 +2,17 @@
 
 #include "ui/XmlContainer.h"
 #include "ui/XmlDraw.h"
+#include "ui/XmlResolve.h"
 #include "wnd/KelDC.h"
-#include "xml/XmlImageSystem.h"
-#include "xml/XmlStringTSystem.h"
 
 #include <algorithm>
 
-CKelPtr<CKelImage> LoadRegistryImage(const std::string& name, HWND hwnd, UINT message)
-{
-    if (name.empty()) return {};
-    // A registered image brings its cell strip (count and delay) along; an
-    // unregistered name is a path.
-    if (const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(name.c_str())) {
-        return LoadImage(info->GetFullPath().c_str(), hwnd, message, 0, 0, 0, FALSE, FALSE, info->GetCount(),
-                         info->GetDelay());
-    }
-    return LoadImage(name.c_str(), hwnd, message);
-}
-
 void XmlContainerSkin::Load(const XmlContainerProperty& property)
 {
-    background_ = LoadRegistryImage(property.GetBgImage());
-    grip_ = LoadRegistryImage(property.resizeImage);
-    titleIcon_ = LoadRegistryImage(property.titleIcon);
-    titleText_ = property.titleText.empty() ? std::string()
-                                            : XmlStringTSystem::Instance()->FindString(property.titleText.c_str());
+    background_ = XmlResolve::Image(property.GetBgImage());
+    grip_ = XmlResolve::Image(property.resizeImage);
+    titleIcon_ = XmlResolve::Image(property.titleIcon);
+    titleText_ = XmlResolve::Text(property.titleText);
 }
 
 void XmlContainerSkin::Paint(HWND hwnd, const XmlContainerProperty& property, CKelImage* buffer) const
@@ -52,8 +38,8 @@ LRESULT XmlContainerSkin::HitTest(HWND hwnd, const XmlContainerProperty& propert
 void XmlContainerSkin::SetIcons(HWND hwnd, const XmlContainerProperty& property)
 {
     if (property.GetIcon().empty()) return;
-    const std::string file = XmlImageSystem::Instance()->FindImageFile(property.GetIcon().c_str());
-    const char* path = file.empty() ? property.GetIcon().c_str() : file.c_str();
+    const std::string file = XmlResolve::ImageFile(property.GetIcon());
+    const char* path = file.c_str();
     const auto load = [path](int cx, int cy) {
         return reinterpret_cast<LPARAM>(LoadImageA(nullptr, path, IMAGE_ICON, cx, cy, LR_LOADFROMFILE | LR_SHARED));
     };
@@ -67,8 +53,7 @@ void XmlContainerSkin::SetIcons(HWND hwnd, const XmlContainerProperty& property)
 
 std::string XmlContainerSkin::Caption(const XmlContainerProperty& property)
 {
-    return property.GetCaption().empty() ? std::string()
-                                         : XmlStringTSystem::Instance()->FindString(property.GetCaption().c_str());
+    return XmlResolve::Text(property.GetCaption());
 }
 
 void XmlContainerSkin::SetTitleText(HWND hwnd, std::string text)

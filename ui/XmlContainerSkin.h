@@ -51,8 +51,3 @@ private:
     HCURSOR cursor_ = nullptr;
     HCURSOR sizeCursor_ = LoadCursor(nullptr, IDC_SIZENS);
 };
-
-// An image of the image registry by name, with its cell strip; an unregistered
-// name is loaded as a path. Empty when it cannot be loaded. A remote image
-// posts the message to the window when it has arrived.
-CKelPtr<CKelImage> LoadRegistryImage(const std::string& name, HWND hwnd = nullptr, UINT message = 0);

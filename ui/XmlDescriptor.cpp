@@ -29,7 +29,7 @@ constexpr ColorName kColors[UI_COLOR_COUNT] = {
 
 // What ForgetLoadDefaults forgets; each part is read on first use.
 struct LoadDefaults {
-    std::optional<XmlUIColors> colors;
+    std::optional<CKelColorSet> colors;
     std::optional<LOGFONTA> font;
 };
 
@@ -84,9 +84,9 @@ void XmlDescriptorProperty::ForgetLoadDefaults()
     CachedLoadDefaults() = LoadDefaults();
 }
 
-XmlUIColors XmlDescriptorProperty::SystemColors()
+CKelColorSet XmlDescriptorProperty::SystemColors()
 {
-    std::optional<XmlUIColors>& colors = CachedLoadDefaults().colors;
+    std::optional<CKelColorSet>& colors = CachedLoadDefaults().colors;
     if (!colors) {
         colors.emplace();
         for (int i = 0; i < UI_COLOR_COUNT; ++i) (*colors)[i] = GetSysColor(kColors[i].systemColor);
@@ -289,9 +289,9 @@ int XmlDescriptorLoader::ParseColors(const XmlElement& element)
     return 1;
 }
 
-XmlUIColors XmlDescriptorLoader::ReadColors(const XmlElement& element)
+CKelColorSet XmlDescriptorLoader::ReadColors(const XmlElement& element)
 {
-    XmlUIColors colors = XmlDescriptorProperty::SystemColors();
+    CKelColorSet colors = XmlDescriptorProperty::SystemColors();
     for (int i = 0; i < UI_COLOR_COUNT; ++i) {
         if (const char* text = element.Attribute(kColors[i].attribute)) colors[i] = XmlType::ToColor(text);
     }

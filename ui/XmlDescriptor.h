@@ -1,6 +1,7 @@
 #pragma once
 #include "action/KelObject.h"
 #include "action/KelPtr.h"
+#include "services/KelColorSet.h"
 #include "ui/XmlCommandInfo.h"
 #include "ui/XmlDescriptorPool.h"
 
@@ -14,32 +15,6 @@
 
 class XmlDescriptor;
 class XmlElement;
-
-// The 19 colours of a COLORS block, in stored order.
-enum XmlUIColor {
-    UI_COLOR_FACE3D,
-    UI_COLOR_LIGHT3D,
-    UI_COLOR_HIGHLIGHT3D,
-    UI_COLOR_SHADOW3D,
-    UI_COLOR_DKSHADOW3D,
-    UI_COLOR_MENU,
-    UI_COLOR_MENUTEXT,
-    UI_COLOR_WINDOW,
-    UI_COLOR_TEXT,
-    UI_COLOR_GRAYTEXT,
-    UI_COLOR_HIGHLIGHT,
-    UI_COLOR_HIGHLIGHTTEXT,
-    UI_COLOR_BTNHIGHLIGHT,
-    UI_COLOR_BTNSHADOW,
-    UI_COLOR_BTNFACE,
-    UI_COLOR_ACTIVATE,
-    UI_COLOR_FOCUS,
-    UI_COLOR_HOVER,
-    UI_COLOR_TRACK,
-    UI_COLOR_COUNT
-};
-
-using XmlUIColors = std::array<COLORREF, UI_COLOR_COUNT>;
 
 // Which COORD values carry the far-edge mark '#'.
 struct XmlFarEdgeMarks {
@@ -65,7 +40,7 @@ public:
     // walk forgets them when it starts and after a nested section (which may
     // change the configuration).
     static void ForgetLoadDefaults();
-    static XmlUIColors SystemColors();
+    static CKelColorSet SystemColors();
     static const LOGFONTA& DefaultFont();
 
     int GetDepth() const { return depth_; }
@@ -128,9 +103,9 @@ public:
     COLORREF GetBgColor() const { return bgColor_.value_or(CLR_INVALID); }
     void SetBgColor(COLORREF color) { bgColor_ = color; }
 
-    const XmlUIColors& GetColors() const { return colors_; }
-    COLORREF GetColor(XmlUIColor which) const { return colors_[which]; }
-    void SetColors(const XmlUIColors& colors) { colors_ = colors; }
+    const CKelColorSet& GetColors() const { return colors_; }
+    COLORREF GetColor(KelColor which) const { return colors_[which]; }
+    void SetColors(const CKelColorSet& colors) { colors_ = colors; }
 
     int GetCommandCount() const { return static_cast<int>(commands_.size()); }
     // Null for an index outside 0..count-1.
@@ -175,7 +150,7 @@ private:
     std::string buffer_;
     mutable std::optional<LOGFONTA> font_;
     std::optional<COLORREF> bgColor_;
-    XmlUIColors colors_;
+    CKelColorSet colors_;
     std::vector<std::unique_ptr<_st_XMLCOMMANDINFO>> commands_;
 };
 
@@ -207,7 +182,7 @@ public:
     static LOGFONTA ReadFont(const XmlElement& element, LOGFONTA base);
     // A whole FONT: what it leaves out is the configured default.
     static LOGFONTA ReadWholeFont(const XmlElement& element);
-    static XmlUIColors ReadColors(const XmlElement& element);
+    static CKelColorSet ReadColors(const XmlElement& element);
 
 protected:
     // The attributes CONTAINER and CONTROL share.
@@ -236,7 +211,8 @@ public:
     // built.
     virtual CKelObject* CreateWndObject() const;
     // copy = 1: shares this one's loader and property and copies the window
-    // and window class; otherwise a fresh descriptor with its own.
+    // and window class; otherwise a fresh descriptor with its own loader and
+    // property and the same window class.
     virtual CKelPtr<XmlDescriptor> NewInstance(int copy) const = 0;
 
     bool IsClosed() const { return closed_ != 0; }
@@ -244,6 +220,9 @@ public:
     CKelObject* GetWindow() const { return window_; }
     void SetWindow(CKelObject* window) { window_ = window; }
     const CKelRuntimeClass* GetWindowClass() const { return windowClass_; }
+    // The control-type table gives each prototype its window class; new
+    // instances take it over.
+    void SetWindowClass(const CKelRuntimeClass* windowClass) { windowClass_ = windowClass; }
     const std::vector<XmlDescriptor*>& GetChildren() const { return children_; }
     // Appends child and makes this its parent.
     void AddChild(XmlDescriptor* child);
@@ -256,7 +235,6 @@ public:
 protected:
     void Attach(const CKelRuntimeClass* windowClass, XmlDescriptorProperty* property,
                 XmlDescriptorLoader* loader);
-    void SetWindowClass(const CKelRuntimeClass* windowClass) { windowClass_ = windowClass; }
     // The copy of NewInstance(1): same loader, property, window and class.
     void ShareWith(const XmlDescriptor& other);
 
@@ -278,7 +256,11 @@ public:
     CKelPtr<XmlDescriptor> NewInstance(int copy) const override
     {
         CKelPtr<XmlDescriptor> made(new Self());
-        if (copy == 1) static_cast<Self*>(made.Get())->ShareWith(*this);
+        if (copy == 1) {
+            static_cast<Self*>(made.Get())->ShareWith(*this);
+        } else {
+            made->SetWindowClass(this->GetWindowClass());
+        }
         return made;
     }
 

@@ -1,15 +1,8 @@
 #include "ui/XmlDialog.h"
 
-#include "ui/XmlContainer.h"
-
-const XmlContainerProperty& XmlDialog::Prop() const
-{
-    return *static_cast<const XmlContainerProperty*>(GetProperty());
-}
-
 int XmlDialog::Create(HWND parent)
 {
-    const auto* property = dynamic_cast<const XmlDialogContainerProperty*>(GetProperty());
+    const XmlDialogContainerProperty* property = TypedProperty();
     if (!property) return 0;
     skin_.Load(*property);
     parent = ParentFor(parent);

@@ -1,11 +1,12 @@
 #pragma once
+#include "ui/XmlContainer.h"
 #include "ui/XmlContainerSkin.h"
 #include "ui/XmlWnd.h"
 #include "wnd/KelDialog.h"
 
 // CTRL_TYPE_DIALOG: a dialog on a template found by its resid, modeless or
 // modal. A modal one lives entirely inside Create and returns its end code.
-class XmlDialog : public XmlWndT<CKelDialog> {
+class XmlDialog : public XmlWndT<CKelDialog, XmlDialogContainerProperty> {
 public:
     int Create(HWND parent) override;
 
@@ -17,7 +18,6 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    const XmlContainerProperty& Prop() const;
 
     XmlContainerSkin skin_;
     // The popup XmlWnd this modal dialog registered with.

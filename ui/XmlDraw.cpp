@@ -5,9 +5,9 @@
 #include "services/KelDraw.h"
 #include "services/KelImage.h"
 #include "ui/XmlContainer.h"
+#include "ui/XmlResolve.h"
 #include "wnd/KelDC.h"
 #include "xml/XmlImageInfo.h"
-#include "xml/XmlImageSystem.h"
 
 namespace {
 
@@ -17,12 +17,14 @@ constexpr DWORD kDrawAlpha = 4;
 
 void DrawBackgroundImage(HDC hdc, const RECT& rect, const XmlContainerProperty& property, CKelImage& image)
 {
-    const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(property.GetBgImage().c_str());
-    HBITMAP bitmap = image.GetHBITMAP(CKelImage::kColourKey);
+    const XmlImageInfo* info = XmlResolve::ImageInfo(property.GetBgImage());
+    // Each call makes a new bitmap.
+    const CKelGdiHandle<HBITMAP> owned(image.GetHBITMAP(CKelImage::kColourKey));
+    const HBITMAP bitmap = owned.Get();
     if (!bitmap) return;
     if (property.GetFrame()) {
         if (info && !info->GetCells().empty()) {
-            DrawImageFrame(hdc, rect, info, image);
+            DrawImageFrame(hdc, rect, &info->GetCells(), image);
             return;
         }
         HDC sourceDC = CreateCompatibleDC(hdc);
@@ -75,8 +77,8 @@ void XmlDraw::DrawBackground(HDC hdc, HWND hwnd, const RECT& rect, const XmlCont
     if (background && background->EnsureLoaded()) DrawBackgroundImage(offscreen.Get(), local, property, *background);
     if (property.resizeMode && grip && grip->EnsureLoaded()) {
         const RECT gripRect = GripRect(hwnd, property);
-        DrawTransparent(offscreen.Get(), grip->GetHBITMAP(CKelImage::kColourKey), gripRect.left, gripRect.top,
-                        nullptr, CKelImage::kColourKey);
+        const CKelGdiHandle<HBITMAP> bitmap(grip->GetHBITMAP(CKelImage::kColourKey));
+        DrawTransparent(offscreen.Get(), bitmap.Get(), gripRect.left, gripRect.top, nullptr, CKelImage::kColourKey);
     }
     BitBlt(hdc, rect.left, rect.top, cx, cy, offscreen.Get(), 0, 0, SRCCOPY);
 }
@@ -87,7 +89,8 @@ void XmlDraw::DrawTitle(HDC hdc, HWND, const std::string& text, const XmlContain
     int x = property.titlePos.x;
     const int y = property.titlePos.y;
     if (icon && icon->EnsureLoaded()) {
-        DrawTransparent(hdc, icon->GetHBITMAP(CKelImage::kColourKey), x, y + 1, nullptr, CKelImage::kColourKey);
+        const CKelGdiHandle<HBITMAP> bitmap(icon->GetHBITMAP(CKelImage::kColourKey));
+        DrawTransparent(hdc, bitmap.Get(), x, y + 1, nullptr, CKelImage::kColourKey);
         x += icon->Width() + 2;
     }
     if (text.empty()) return;

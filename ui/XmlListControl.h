@@ -18,7 +18,7 @@ public:
     DWORD align = 0;  // LCA_*
     POINT margin{};   // hmargin, vmargin
     SIZE size{};
-    XmlUIColors colors{};
+    CKelColorSet colors{};
     LOGFONTA font{};
     std::string bgImage;
     int bgFrame = 0;

@@ -1,15 +1,8 @@
 #include "ui/XmlNormalWnd.h"
 
-#include "ui/XmlContainer.h"
-
-const XmlContainerProperty& XmlNormalWnd::Prop() const
-{
-    return *static_cast<const XmlContainerProperty*>(GetProperty());
-}
-
 int XmlNormalWnd::Create(HWND parent)
 {
-    const XmlContainerProperty* property = dynamic_cast<const XmlContainerProperty*>(GetProperty());
+    const XmlContainerProperty* property = TypedProperty();
     if (!property) return 0;
     skin_.Load(*property);
 

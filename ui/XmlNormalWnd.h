@@ -1,10 +1,11 @@
 #pragma once
+#include "ui/XmlContainer.h"
 #include "ui/XmlContainerSkin.h"
 #include "ui/XmlWnd.h"
 
 // CTRL_TYPE_NORMAL: a skinned window of the module's own class, usable as main
 // window, popup or child panel.
-class XmlNormalWnd : public XmlWndT<CKelWindow> {
+class XmlNormalWnd : public XmlWndT<CKelWindow, XmlContainerProperty> {
 public:
     static constexpr const char* kClassName = "KelXmlNormalWnd";
 
@@ -23,7 +24,6 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
-    const XmlContainerProperty& Prop() const;
     // The background buffer rule: "#PARENT", "#SELF" or a file.
     void ApplyBuffer();
 

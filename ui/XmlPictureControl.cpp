@@ -1,7 +1,6 @@
 #include "ui/XmlPictureControl.h"
 
 #include "ui/XmlAttributes.h"
-#include "ui/XmlPicture.h"
 
 int XmlPictureControlLoader::LoadOwn(const XmlElement& element)
 {
@@ -64,15 +63,4 @@ int XmlTextDrawControlLoader::ParseTileInfo(const XmlElement& element)
 DWORD XmlTextDrawControlLoader::ReadAlign(const char* text) const
 {
     return XmlType::Instance()->ToTextDrawAlign(text);
-}
-
-namespace {
-
-const CKelRuntimeClass kPictureWndClass = KEL_RUNTIME_CLASS(XmlPicture);
-
-} // namespace
-
-XmlPictureControl::XmlPictureControl()
-{
-    SetWindowClass(&kPictureWndClass);
 }

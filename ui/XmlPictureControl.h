@@ -17,10 +17,7 @@ protected:
 };
 
 class XmlPictureControl
-    : public XmlControlT<XmlPictureControl, XmlPictureControlLoader, XmlPictureControlProperty> {
-public:
-    XmlPictureControl();
-};
+    : public XmlControlT<XmlPictureControl, XmlPictureControlLoader, XmlPictureControlProperty> {};
 
 // CTRL_TYPE_NUMBERDRAW: a number drawn from a strip of digit images.
 class XmlNumberDrawControlProperty : public XmlPictureControlProperty {

@@ -1,47 +1,19 @@
 #include "ui/XmlUIFactory.h"
 
-#include "ui/XmlAvatarControl.h"
-#include "ui/XmlButtonControl.h"
-#include "ui/XmlComboBoxControl.h"
-#include "ui/XmlContainer.h"
+#include "ui/XmlControlTypes.h"
 #include "ui/XmlCustomObjectCreator.h"
-#include "ui/XmlEditControl.h"
-#include "ui/XmlFormatDrawControl.h"
-#include "ui/XmlListControl.h"
-#include "ui/XmlPictureControl.h"
-#include "ui/XmlProgressControl.h"
-#include "ui/XmlScrollControl.h"
-#include "ui/XmlSelectColorControl.h"
-#include "ui/XmlTextControl.h"
-#include "ui/XmlTickerControl.h"
-#include "ui/XmlToolTipControl.h"
-#include "ui/XmlWebControl.h"
+#include "ui/XmlDescriptor.h"
 #include "xml/XmlElement.h"
 #include "xml/XmlType.h"
 
-namespace {
-
-template <class Descriptor>
-CKelPtr<XmlDescriptor> Make()
-{
-    return CKelPtr<XmlDescriptor>(new Descriptor());
-}
-
-} // namespace
-
 XmlUIFactory::XmlUIFactory()
 {
-    // Indexed by CTRL_TYPE value; slot 0 stays empty.
-    prototypes_ = {
-        CKelPtr<XmlDescriptor>(),        Make<XmlNormalContainer>(),   Make<XmlDialogContainer>(),
-        Make<XmlListControl>(),          Make<XmlRichEditControl>(),   Make<XmlComboBoxControl>(),
-        Make<XmlEditControl>(),          Make<XmlGroupControl>(),      Make<XmlTextControl>(),
-        Make<XmlLinkControl>(),          Make<XmlButtonControl>(),     Make<XmlCheckControl>(),
-        Make<XmlRadioControl>(),         Make<XmlAvatarControl>(),     Make<XmlPictureControl>(),
-        Make<XmlTickerControl>(),        Make<XmlSelectColorControl>(), Make<XmlScrollControl>(),
-        Make<XmlToolTipControl>(),       Make<XmlWebControl>(),        Make<XmlFormatDrawControl>(),
-        Make<XmlTextDrawControl>(),      Make<XmlNumberDrawControl>(), Make<XmlProgressControl>(),
-    };
+    for (const XmlControlType& row : XmlControlTypes()) {
+        if (row.type <= 0 || row.type >= kTypeCount) continue;
+        CKelPtr<XmlDescriptor> prototype = row.makePrototype();
+        if (row.windowClass.name) prototype->SetWindowClass(&row.windowClass);
+        prototypes_[row.type] = std::move(prototype);
+    }
 }
 
 XmlUIFactory::~XmlUIFactory() = default;

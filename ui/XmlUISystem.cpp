@@ -2,12 +2,12 @@
 
 #include "action/KelObject.h"
 #include "ui/XmlContainer.h"
+#include "ui/XmlControlTypes.h"
 #include "ui/XmlDescriptor.h"
 #include "ui/XmlScriptCommander.h"
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlWnd.h"
 #include "wnd/KelDialog.h"
-#include "xml/XmlType.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +49,17 @@ CKelWindowBase* XmlUISystem::FindWnd(const std::string& name, HWND parent) const
         if ((hwnd ? GetParent(hwnd) : nullptr) == parent) return window;
     }
     return it->second.back();
+}
+
+CKelWindowBase* XmlUISystem::FindLiveWnd(const void* address) const
+{
+    if (!address) return nullptr;
+    for (const auto& [name, list] : windows_) {
+        for (CKelWindowBase* window : list) {
+            if (window == address) return window;
+        }
+    }
+    return nullptr;
 }
 
 int XmlUISystem::RegisterWnd(const std::string& name, CKelWindowBase* window)
@@ -127,8 +138,15 @@ XmlWnd* XmlUISystem::CreateWindowByName(const std::string& name, HWND parent, co
     // to hand back.
     const auto* dialog = dynamic_cast<const XmlDialogContainerProperty*>(window->GetProperty());
     const bool modal = dialog && dialog->modal;
-    if (window->Create(parent) && !modal) return window;
-    if (modal) return nullptr;
+    if (modal) {
+        window->Create(parent);
+        return nullptr;
+    }
+    if (window->Create(parent)) {
+        if (window->GetHwnd()) return window;
+        XmlWnd* owner = window->CreatingParent();
+        if (owner && owner->AdoptWindowless(window)) return window;
+    }
     if (!custom || !XmlUIFactory::Instance()->ReleaseCustomWnd(window->AsWnd())) delete window;
     return nullptr;
 }
@@ -154,12 +172,11 @@ std::vector<XmlWnd*> XmlUISystem::AllWindows() const
 void XmlUISystem::CloseAllPopups(int post)
 {
     const CKelWindow* mainWnd = CKelWindow::GetMainWnd();
-    const int tooltip = static_cast<int>(XmlType::Instance()->ToCtrlType("CTRL_TYPE_TOOLTIP"));
     std::vector<HWND> targets;
     for (XmlWnd* window : AllWindows()) {
         const HWND hwnd = window->GetHwnd();
         if (!hwnd || !IsWindow(hwnd) || window->AsWnd() == mainWnd) continue;
-        if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP) || window->GetProperty()->GetType() == tooltip) continue;
+        if (!(GetWindowLongA(hwnd, GWL_STYLE) & WS_POPUP) || window->GetProperty()->GetType() == CTRL_TYPE_TOOLTIP) continue;
         auto* dialog = dynamic_cast<CKelDialog*>(window->AsWnd());
         if (dialog && dialog->IsModalLoopRunning()) {
             dialog->EndDialog(IDCANCEL);

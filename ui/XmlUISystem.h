@@ -42,6 +42,9 @@ public:
     // The first window of the name whose parent window is parent, else the
     // last window of the name; null when the name has none.
     CKelWindowBase* FindWnd(const std::string& name, HWND parent) const;
+    // The registered window object at this address, or null: how a window
+    // object that came from a script is checked before anything touches it.
+    CKelWindowBase* FindLiveWnd(const void* address) const;
     // Appends the window to the list of its qualified name.
     int RegisterWnd(const std::string& name, CKelWindowBase* window);
     // Removes the window from the list of the name; the name goes when its list

@@ -8,9 +8,9 @@
 #include "wnd/KelDC.h"
 #include "wnd/KelDialog.h"
 #include "wnd/KelMenu.h"
+#include "ui/XmlResolve.h"
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlImageInfo.h"
-#include "xml/XmlImageSystem.h"
 
 #include <algorithm>
 
@@ -24,6 +24,7 @@ XmlWnd::~XmlWnd()
 {
     // A window that outlives its object must not route into it.
     Unsubclass();
+    ReleaseWindowless();
     for (XmlWnd* child : children_) child->parent_ = nullptr;
     if (!descriptor_) return;
     // Later children must not find this object through the descriptor.
@@ -147,6 +148,23 @@ void XmlWnd::CreateChildren()
     }
 }
 
+bool XmlWnd::AdoptWindowless(XmlWnd* child)
+{
+    if (!child || child == this || !GetHwnd()) return false;
+    child->parent_ = this;
+    AddChild(child);
+    windowless_.emplace_back(child);
+    return true;
+}
+
+void XmlWnd::ReleaseWindowless()
+{
+    // Each one takes itself out of children_ as it goes.
+    std::vector<std::unique_ptr<XmlWnd>> released;
+    released.swap(windowless_);
+    released.clear();
+}
+
 BOOL XmlWnd::Subclass()
 {
     if (previousProc_) return TRUE;
@@ -243,6 +261,7 @@ LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
         // The layer's procedure below releases the object (OnFinalRelease)
         // once no handler of the window runs any more.
         self->Unsubclass();
+        self->ReleaseWindowless();
         return CallWindowProcA(previous, hwnd, msg, wparam, lparam);
     default:
         break;
@@ -301,7 +320,7 @@ BOOL XmlWnd::OnSize(UINT, WPARAM, LPARAM, LRESULT*)
 bool XmlWnd::RegionFromImageInfo()
 {
     const XmlDescriptorProperty* property = GetProperty();
-    const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(property->GetBgImage().c_str());
+    const XmlImageInfo* info = XmlResolve::ImageInfo(property->GetBgImage());
     const HWND hwnd = GetHwnd();
     if (!info) return false;
     if (!info->GetRegions().empty()) {
@@ -326,11 +345,11 @@ void XmlWnd::ApplyRegion()
     const HWND hwnd = GetHwnd();
     if (!property || !hwnd) return;
     if (property->GetRegion() == 1 && !RegionFromImageInfo()) {
-        const std::string file = XmlImageSystem::Instance()->FindImageFile(property->GetBgImage().c_str());
-        CKelPtr<CKelImage> image = file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
+        const CKelPtr<CKelImage> image = XmlResolve::Image(property->GetBgImage());
         if (image && image->EnsureLoaded()) {
             // Transparent GIF pixels come out in the key colour.
-            HRGN region = RegionFromBitmap(image->GetHBITMAP(CKelImage::kColourKey), CKelImage::kColourKey);
+            const CKelGdiHandle<HBITMAP> bitmap(image->GetHBITMAP(CKelImage::kColourKey));
+            HRGN region = RegionFromBitmap(bitmap.Get(), CKelImage::kColourKey);
             if (region && !SetWindowRgn(hwnd, region, TRUE)) DeleteObject(region);
         }
     }
@@ -345,9 +364,8 @@ int XmlWnd::RegionFromFrame()
     const XmlDescriptorProperty* property = GetProperty();
     const HWND hwnd = GetHwnd();
     if (!property || !hwnd || property->GetRegion() == 0 || property->GetFrame() == 0) return 0;
-    const XmlImageInfo* info = XmlImageSystem::Instance()->FindImageInfo(property->GetBgImage().c_str());
-    const std::string file = XmlImageSystem::Instance()->FindImageFile(property->GetBgImage().c_str());
-    CKelPtr<CKelImage> image = file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
+    const XmlImageInfo* info = XmlResolve::ImageInfo(property->GetBgImage());
+    const CKelPtr<CKelImage> image = XmlResolve::Image(property->GetBgImage());
     if (!image || !image->EnsureLoaded()) return 0;
 
     RECT client{};
@@ -356,7 +374,7 @@ int XmlWnd::RegionFromFrame()
     if (!buffer.Get()) return 0;
     CKelGdiHandle<HBRUSH> key(CreateSolidBrush(CKelImage::kColourKey));
     FillRect(buffer.Get(), &client, key.Get());
-    DrawImageFrame(buffer.Get(), client, info, *image);
+    DrawImageFrame(buffer.Get(), client, info ? &info->GetCells() : nullptr, *image);
     HRGN region = RegionFromBitmap(buffer.Bitmap(), CKelImage::kColourKey);
     if (!region) return 0;
     if (!SetWindowRgn(hwnd, region, TRUE)) {
@@ -380,11 +398,17 @@ void XmlWnd::ReleaseObject()
 
 HWND XmlWnd::ParentFor(HWND given) const
 {
+    const XmlWnd* parent = CreatingParent();
+    const HWND hwnd = parent ? parent->GetHwnd() : nullptr;
+    return hwnd ? hwnd : given;
+}
+
+XmlWnd* XmlWnd::CreatingParent() const
+{
+    if (parent_) return parent_;
     const XmlDescriptorProperty* property = GetProperty();
     const XmlDescriptor* parentDescriptor = property ? property->GetParent() : nullptr;
-    if (!parentDescriptor) return given;
-    const auto* window = dynamic_cast<const CKelWindowBase*>(parentDescriptor->GetWindow());
-    return window ? window->GetSafeHwnd() : given;
+    return parentDescriptor ? FromObject(parentDescriptor->GetWindow()) : nullptr;
 }
 
 CKelPtr<CKelImage> XmlWnd::BufferImage() const
@@ -392,17 +416,26 @@ CKelPtr<CKelImage> XmlWnd::BufferImage() const
     const XmlDescriptorProperty* property = GetProperty();
     const std::string& buffer = property->GetBuffer();
     if (buffer.empty() || buffer == "#SELF") return {};
-    if (buffer != "#PARENT") return LoadImage(buffer.c_str());
-    if (!parent_) return {};
-    const std::string file =
-        XmlImageSystem::Instance()->FindImageFile(parent_->GetProperty()->GetBgImage().c_str());
-    CKelPtr<CKelImage> image = file.empty() ? CKelPtr<CKelImage>() : LoadImage(file.c_str());
-    HBITMAP bitmap = image ? image->GetHBITMAP(CKelImage::kColourKey) : nullptr;
-    if (!bitmap) return {};
-    RECT piece = property->ChildRect(parent_->GetHwnd());
-    if (property->GetBufferX() >= 0 && property->GetBufferY() >= 0) {
-        OffsetRect(&piece, property->GetBufferX() - piece.left, property->GetBufferY() - piece.top);
+    const bool offset = property->GetBufferX() >= 0 && property->GetBufferY() >= 0;
+
+    RECT piece{};
+    CKelPtr<CKelImage> image;
+    if (buffer == "#PARENT") {
+        const XmlWnd* parent = CreatingParent();
+        if (!parent || !parent->GetHwnd()) return {};
+        image = XmlResolve::Image(parent->GetProperty()->GetBgImage());
+        piece = property->ChildRect(parent->GetHwnd());
+        if (offset) OffsetRect(&piece, property->GetBufferX() - piece.left, property->GetBufferY() - piece.top);
+    } else {
+        image = XmlResolve::Image(buffer);
+        if (!image || !image->EnsureLoaded()) return {};
+        piece = RECT{0, 0, image->Width(), image->Height()};
+        if (!offset) return image;
+        piece.left = property->GetBufferX();
+        piece.top = property->GetBufferY();
     }
-    CKelGdiHandle<HBITMAP> cut(CopyBitmap(bitmap, &piece));
+    const CKelGdiHandle<HBITMAP> bitmap(image ? image->GetHBITMAP(CKelImage::kColourKey) : nullptr);
+    if (!bitmap) return {};
+    const CKelGdiHandle<HBITMAP> cut(CopyBitmap(bitmap.Get(), &piece));
     return cut ? LoadImageFromBitmap(cut.Get(), TRUE) : CKelPtr<CKelImage>();
 }

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,10 @@ public:
     const std::vector<XmlWnd*>& GetChildren() const { return children_; }
     void AddChild(XmlWnd* child);
     void RemoveChild(XmlWnd* child);
+    // A window object without a window (a successful Create that made none)
+    // is kept by the window that creates it, which frees it when its own
+    // window goes; false when there is no such window.
+    bool AdoptWindowless(XmlWnd* child);
     // The child named "<this window's name>.<name>", or null.
     XmlWnd* FindChild(const std::string& name) const;
 
@@ -78,12 +83,18 @@ public:
     // The XmlWnd of a registered window object, or null.
     static XmlWnd* FromObject(CKelObject* object);
 
+    // The window that creates this one: the parent field once set, before that
+    // (during creation) the parent descriptor's window.
+    XmlWnd* CreatingParent() const;
+
 protected:
     // The window of the parent descriptor when there is one, else given.
     HWND ParentFor(HWND given) const;
-    // The background buffer rule: the image file "buffer" names, or for
-    // "#PARENT" the piece of the parent's background under the window; empty
-    // for "#SELF" and when there is nothing to cut.
+    // The background buffer rule: for "#PARENT" the piece of the parent's
+    // background image under the window (moved to bufferx, buffery when both
+    // are 0 or more); for an image name (registered or a path) the image, from
+    // bufferx, buffery when given; empty for "#SELF" and when there is nothing
+    // to cut.
     CKelPtr<CKelImage> BufferImage() const;
     // Font, children, subclassing, topmost child, OnCreated; 0 on failure.
     int StartUp();
@@ -100,12 +111,16 @@ private:
     // REGION rectangles or frame; false when the image has neither.
     bool RegionFromImageInfo();
     void CreateChildren();
+    // Windowless children never get a final message: their parent frees them
+    // when its window goes.
+    void ReleaseWindowless();
 
     mutable CKelWindow* window_ = nullptr;
     XmlWnd* parent_ = nullptr;
     WNDPROC previousProc_ = nullptr;
     CKelPtr<CKelFont> font_;
     std::vector<XmlWnd*> children_;
+    std::vector<std::unique_ptr<XmlWnd>> windowless_;
     CKelPtr<XmlDescriptor> descriptor_;
     CKelVariant userData_;
     bool release_ = true;
@@ -113,10 +128,42 @@ private:
     bool closePending_ = false;
 };
 
-// Joins a window-layer class and XmlWnd: the window's final release goes
-// through OnFinalRelease, run by the layer once no handler of the window runs.
-template <class Base>
+// Joins a window-layer class and XmlWnd for a window class whose descriptors
+// carry a Property: the property as its own type, checked once, and the one
+// way a control's window is made. The window's final release goes through
+// OnFinalRelease, run by the layer once no handler of the window runs.
+template <class Base, class Property = XmlDescriptorProperty>
 class XmlWndT : public Base, public XmlWnd {
+public:
+    // Null when the descriptor is of another type.
+    const Property* TypedProperty() const
+    {
+        if (!typed_) typed_ = dynamic_cast<const Property*>(GetProperty());
+        return typed_;
+    }
+
 protected:
+    // Only after Create has found the property of the right type: every
+    // window class's Create checks it before the window exists, so no message
+    // reaches the window without it.
+    const Property& Prop() const { return *TypedProperty(); }
+
+    // A child control: the parent rule, ChildRect, make(property, rect, parent,
+    // id) creating the window, its region, then the common start-up. 0 when
+    // the property is of another type or make fails.
+    template <class Make>
+    int CreateChild(HWND parent, Make&& make)
+    {
+        const Property* property = TypedProperty();
+        if (!property) return 0;
+        parent = ParentFor(parent);
+        if (!make(*property, property->ChildRect(parent), parent, static_cast<UINT>(property->GetID()))) return 0;
+        ApplyRegion();
+        return StartUp();
+    }
+
     void PostNcDestroy() override { OnFinalRelease(); }
+
+private:
+    mutable const Property* typed_ = nullptr;
 };

@@ -274,7 +274,7 @@ TEST_F(UITest, ColorsStartFromTheSystemColours)
                                         COLOR_WINDOWTEXT,  COLOR_GRAYTEXT,     COLOR_HIGHLIGHT,     COLOR_HIGHLIGHTTEXT,
                                         COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,   COLOR_BTNFACE,       COLOR_ACTIVECAPTION,
                                         COLOR_WINDOW,      COLOR_ACTIVECAPTION, COLOR_WINDOW};
-    for (int i = 0; i < UI_COLOR_COUNT; ++i) EXPECT_EQ(plain->GetColor(static_cast<XmlUIColor>(i)), GetSysColor(system[i])) << i;
+    for (int i = 0; i < UI_COLOR_COUNT; ++i) EXPECT_EQ(plain->GetColor(static_cast<KelColor>(i)), GetSysColor(system[i])) << i;
 }
 
 TEST_F(UITest, CommandsInDocumentOrder)

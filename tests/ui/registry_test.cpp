@@ -31,9 +31,10 @@ TEST_F(UITest, FactoryMakesAFreshDescriptorPerType)
         EXPECT_NE(first->GetProperty().Get(), second->GetProperty().Get()) << name;
         EXPECT_NE(first->GetLoader().Get(), second->GetLoader().Get()) << name;
         EXPECT_EQ(first->GetLoader()->GetProperty(), first->GetProperty().Get()) << name;
-        // The types with live windows so far.
+        // The types with window classes so far.
         const std::unique_ptr<CKelObject> window(first->CreateWndObject());
-        const bool live = name == "CTRL_TYPE_NORMAL" || name == "CTRL_TYPE_DIALOG" || name == "CTRL_TYPE_PICTURE";
+        const bool live = name == "CTRL_TYPE_NORMAL" || name == "CTRL_TYPE_DIALOG" || name == "CTRL_TYPE_PICTURE" ||
+                          name == "CTRL_TYPE_GROUP";
         EXPECT_EQ(dynamic_cast<XmlWnd*>(window.get()) != nullptr, live) << name;
         CKelPtr<XmlDescriptor> copy = first->NewInstance(1);
         EXPECT_EQ(typeid(*copy), typeid(*first)) << name;

@@ -1,0 +1,49 @@
+#pragma once
+#include "controls/KelClickSound.h"
+#include "controls/KelToolTip.h"
+#include "services/KelColorSet.h"
+
+#include <windows.h>
+
+// What a control composes for its look and feel: the colour set, the frame
+// its window styles imply, its tooltip, its click sound and the cursor that
+// tells whether it is clickable. A part rather than a base class, so that
+// subclassed standard controls (buttons, edits, statics) carry it as well as
+// the custom-drawn ones.
+class CKelControlSkin {
+public:
+    CKelControlSkin();
+
+    void SetColors(const CKelColorSet& colors) { colors_ = colors; }
+    const CKelColorSet& GetColors() const { return colors_; }
+    COLORREF Color(KelColor which) const { return colors_[which]; }
+
+    // The styles the window was meant to have; the frame is drawn from them.
+    void SetFrameStyles(DWORD style, DWORD exStyle);
+    void DrawFrame(HDC dc, const RECT& rect) const;
+    // Pixels of frame on each side.
+    int FrameWidth() const;
+
+    CKelToolTip& ToolTip() { return toolTip_; }
+    const CKelToolTip& ToolTip() const { return toolTip_; }
+    CKelClickSound& ClickSound() { return clickSound_; }
+    const CKelClickSound& ClickSound() const { return clickSound_; }
+
+    // The hand when clickable, else the arrow; shown at once when the pointer
+    // is over the control (changing it elsewhere would change the pointer over
+    // other windows).
+    void SetClickable(HWND control, bool clickable);
+    bool IsClickable() const { return clickable_; }
+    HCURSOR GetCursor() const { return cursor_; }
+    // WM_SETCURSOR: shows the cursor; true when the message is answered.
+    bool OnSetCursor() const;
+
+private:
+    CKelColorSet colors_{};
+    DWORD style_ = 0;
+    DWORD exStyle_ = 0;
+    CKelToolTip toolTip_;
+    CKelClickSound clickSound_;
+    bool clickable_ = false;
+    HCURSOR cursor_;
+};

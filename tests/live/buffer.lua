@@ -1,0 +1,48 @@
+-- Background buffers on screen: pictures and child panels of a window whose
+-- background is a gradient (pixel (x, y) = red x, green y, blue 0x80) show the
+-- piece of it their BG "buffer" names.
+package.path = arg[1] .. "/?.lua;" .. package.path
+local check = require("check")
+
+local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
+local function gradient(x, y) return (x << 16) | (y << 8) | 0x80 end
+
+check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
+  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "config.xml",
+}), check.S_OK, "resources load")
+check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
+local code, result = ui("CreateWnd", { name = "BufferHost" })
+check.eq(code, check.S_OK, "CreateWnd")
+check.truthy(result.wnd, "the host window exists")
+local host
+for _, w in ipairs(kel.windows()) do
+  if w.rect.left == 600 and w.rect.top == 20 then host = w.hwnd end
+end
+check.truthy(host, "the host window is on screen")
+kel.pump(200)
+
+-- Each control at (x, y) in the host; its pixel (u, v) must come from the
+-- gradient at source(x, y, u, v).
+local cases = {
+  { "picture, #PARENT", 10, 10, function(x, y, u, v) return x + u, y + v end },
+  { "picture, #PARENT at 5,7", 40, 10, function(_, _, u, v) return 5 + u, 7 + v end },
+  { "picture, #PARENT at 0,0", 70, 10, function(_, _, u, v) return u, v end },
+  { "picture, registered image", 100, 10, function(_, _, u, v) return u, v end },
+  { "picture, registered image from 50,60", 130, 10, function(_, _, u, v) return 50 + u, 60 + v end },
+  { "panel, #PARENT", 10, 60, function(x, y, u, v) return x + u, y + v end },
+  { "panel, #PARENT at 5,7", 40, 60, function(_, _, u, v) return 5 + u, 7 + v end },
+  { "panel, registered image", 100, 60, function(_, _, u, v) return u, v end },
+  { "panel, registered image from 50,60", 130, 60, function(_, _, u, v) return 50 + u, 60 + v end },
+}
+local shot = (os.getenv("TEMP") or ".") .. "\\live_buffer.png"
+kel.screenshot(host, shot)
+for _, case in ipairs(cases) do
+  local what, x, y, source = table.unpack(case)
+  for _, at in ipairs({ { 0, 0 }, { 19, 19 }, { 7, 3 } }) do
+    local u, v = at[1], at[2]
+    local sx, sy = source(x, y, u, v)
+    check.eq(kel.pixel(shot, x + u, y + v), gradient(sx, sy), string.format("%s, pixel %d,%d", what, u, v))
+  end
+end
+os.remove(shot)
+print("background buffers shown")

@@ -1,0 +1,66 @@
+#include "ui/XmlControlTypes.h"
+
+#include "ui/XmlAvatarControl.h"
+#include "ui/XmlButtonControl.h"
+#include "ui/XmlComboBoxControl.h"
+#include "ui/XmlContainer.h"
+#include "ui/XmlDialog.h"
+#include "ui/XmlEditControl.h"
+#include "ui/XmlFormatDrawControl.h"
+#include "ui/XmlGroup.h"
+#include "ui/XmlListControl.h"
+#include "ui/XmlNormalWnd.h"
+#include "ui/XmlPicture.h"
+#include "ui/XmlPictureControl.h"
+#include "ui/XmlProgressControl.h"
+#include "ui/XmlScrollControl.h"
+#include "ui/XmlSelectColorControl.h"
+#include "ui/XmlTextControl.h"
+#include "ui/XmlTickerControl.h"
+#include "ui/XmlToolTipControl.h"
+#include "ui/XmlWebControl.h"
+
+#include <iterator>
+
+namespace {
+
+template <class Descriptor>
+CKelPtr<XmlDescriptor> Make()
+{
+    return CKelPtr<XmlDescriptor>(new Descriptor());
+}
+
+constexpr CKelRuntimeClass kNoWindow{nullptr, nullptr};
+
+const XmlControlType kTypes[] = {
+    {CTRL_TYPE_NORMAL, Make<XmlNormalContainer>, KEL_RUNTIME_CLASS(XmlNormalWnd)},
+    {CTRL_TYPE_DIALOG, Make<XmlDialogContainer>, KEL_RUNTIME_CLASS(XmlDialog)},
+    {CTRL_TYPE_LISTVIEW, Make<XmlListControl>, kNoWindow},
+    {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, kNoWindow},
+    {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, kNoWindow},
+    {CTRL_TYPE_EDIT, Make<XmlEditControl>, kNoWindow},
+    {CTRL_TYPE_GROUP, Make<XmlGroupControl>, KEL_RUNTIME_CLASS(XmlGroup)},
+    {CTRL_TYPE_TEXT, Make<XmlTextControl>, kNoWindow},
+    {CTRL_TYPE_LINK, Make<XmlLinkControl>, kNoWindow},
+    {CTRL_TYPE_BUTTON, Make<XmlButtonControl>, kNoWindow},
+    {CTRL_TYPE_CHECK, Make<XmlCheckControl>, kNoWindow},
+    {CTRL_TYPE_RADIO, Make<XmlRadioControl>, kNoWindow},
+    {CTRL_TYPE_AVATAR, Make<XmlAvatarControl>, kNoWindow},
+    {CTRL_TYPE_PICTURE, Make<XmlPictureControl>, KEL_RUNTIME_CLASS(XmlPicture)},
+    {CTRL_TYPE_TICKER, Make<XmlTickerControl>, kNoWindow},
+    {CTRL_TYPE_SELCOLOR, Make<XmlSelectColorControl>, kNoWindow},
+    {CTRL_TYPE_SCROLL, Make<XmlScrollControl>, kNoWindow},
+    {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, kNoWindow},
+    {CTRL_TYPE_WEB, Make<XmlWebControl>, kNoWindow},
+    {CTRL_TYPE_FORMATDRAW, Make<XmlFormatDrawControl>, kNoWindow},
+    {CTRL_TYPE_TEXTDRAW, Make<XmlTextDrawControl>, kNoWindow},
+    {CTRL_TYPE_NUMBERDRAW, Make<XmlNumberDrawControl>, kNoWindow},
+    {CTRL_TYPE_PROGRESS, Make<XmlProgressControl>, kNoWindow},
+};
+
+} // namespace
+
+XmlControlTypeTable XmlControlTypes()
+{
+    return {kTypes, std::size(kTypes)};
+}

@@ -1,0 +1,10 @@
+#pragma once
+#include "ui/XmlTextControl.h"
+#include "ui/XmlWnd.h"
+
+// CTRL_TYPE_GROUP: a window object without a window. Its parent keeps it and
+// frees it when the parent's window goes.
+class XmlGroup : public XmlWndT<CKelWindow, XmlGroupControlProperty> {
+public:
+    int Create(HWND) override { return TypedProperty() ? 1 : 0; }
+};
