@@ -195,6 +195,9 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_SETCURSOR:
         if (skin_.OnSetCursor()) return 1;
         break;
+    case WM_SIZE:
+        skin_.ToolTip().Resize(GetSafeHwnd());
+        break;
     case WM_IMAGE_READY:
         UpdateTimer();
         InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
