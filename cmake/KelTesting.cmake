@@ -13,6 +13,19 @@ function(kel_add_gtest name)
              WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
 endfunction()
 
+# kel_add_test_library(NAME src... [LIBS lib...]): support code shared by test
+# programs, compiled once. It builds against the module's headers and settings
+# but holds none of its objects: the test programs link those themselves.
+function(kel_add_test_library name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PUBLIC gtest ${ARG_LIBS})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}
+        PRIVATE $<TARGET_PROPERTY:kelcore,INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${name} PRIVATE $<TARGET_PROPERTY:kelcore,INTERFACE_COMPILE_DEFINITIONS>)
+    target_compile_options(${name} PRIVATE ${KEL_WARNINGS})
+endfunction()
+
 # kel_add_lua_test(NAME script.lua [MODULES target...] [ARGS ...]): an end-to-end
 # test: kelhost.exe runs the script with the named module DLLs loaded.
 function(kel_add_lua_test name script)

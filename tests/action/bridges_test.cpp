@@ -6,6 +6,7 @@
 #include "action/ActionFactory.h"
 #include "action/ActionHost.h"
 #include "action/KelObject.h"
+#include "tests/support/MessageLog.h"
 #include "ui/XmlCommandInfo.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,15 @@
 namespace {
 
 CKelVariant g_lastArgs;
-int g_calls = 0;
+MessageLog g_calls;
 
-class Recorder : public ActionElementT<Recorder> {
+// The script side of a command: logs the call and keeps its arguments.
+class CommandProbe : public ActionElementT<CommandProbe> {
 public:
-    Recorder() { RegisterOwn("OnCommand", &Recorder::OnCommand); }
+    CommandProbe() { RegisterOwn("OnCommand", &CommandProbe::OnCommand); }
     long OnCommand(CKelVariant* args, CKelVariant* result)
     {
-        ++g_calls;
+        g_calls.AddEvent("OnCommand");
         g_lastArgs.CopyFrom(*args);
         EXPECT_EQ(result, nullptr) << "commands pass no result";
         return E_FAIL;
@@ -43,9 +45,9 @@ class Bridges : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_calls = 0;
+        g_calls.Clear();
         ActionFactory* factory = ActionFactory::Instance();
-        factory->Register("Recorder", [] { return Make<Recorder>("Recorder"); });
+        factory->Register("CommandProbe", [] { return Make<CommandProbe>("CommandProbe"); });
         factory->Register("CustomWindow", [] { return Make<CustomWindow>("CustomWindow"); });
         host_ = std::make_unique<ActionHost>();
         host_->AddLocalModule(factory, "script");
@@ -65,12 +67,12 @@ TEST_F(Bridges, CommanderCallsTheNamedMethodWithTheEvent)
     command.notify = BN_CLICKED;
     command.name = "main.ok";
     command.module = "script";
-    command.action = "Recorder";
+    command.action = "CommandProbe";
     command.method = "OnCommand";
     const HWND hwnd = reinterpret_cast<HWND>(0x1234);
     EXPECT_EQ(ActionCommander::Instance().Execute(&command, hwnd, 0xFFFFFFFF, 0x00200010), 1)
         << "always 1, whatever the script answered";
-    ASSERT_EQ(g_calls, 1);
+    ASSERT_TRUE(ExpectSequence(g_calls, {seq::Event("OnCommand")}, "one command"));
 
     struct Expect {
         const char* name;
@@ -95,8 +97,8 @@ TEST_F(Bridges, CustomWindowsComeFromWindowElementsOnly)
     EXPECT_EQ(list->size(), 1u);
     list.Release();
 
-    EXPECT_EQ(creator.CreateCustomWnd("Recorder"), nullptr) << "not a window object";
-    EXPECT_FALSE(ActionFactory::Instance()->FindElements("Recorder")) << "and it was handed back";
+    EXPECT_EQ(creator.CreateCustomWnd("CommandProbe"), nullptr) << "not a window object";
+    EXPECT_FALSE(ActionFactory::Instance()->FindElements("CommandProbe")) << "and it was handed back";
     EXPECT_EQ(creator.CreateCustomWnd("Nobody"), nullptr);
 
     EXPECT_TRUE(creator.ReleaseCustomWnd(window));
@@ -110,10 +112,10 @@ TEST_F(Bridges, NothingHappensWithoutAManager)
 {
     host_.reset();
     _st_XMLCOMMANDINFO command;
-    command.action = "Recorder";
+    command.action = "CommandProbe";
     command.method = "OnCommand";
     EXPECT_EQ(ActionCommander::Instance().Execute(&command, nullptr, 0, 0), 1);
-    EXPECT_EQ(g_calls, 0);
+    EXPECT_TRUE(ExpectSequence(g_calls, {}, "no manager"));
     EXPECT_EQ(ActionCustomObjectCreator::Instance().CreateCustomWnd("CustomWindow"), nullptr);
 }
 

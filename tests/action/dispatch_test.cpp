@@ -4,16 +4,17 @@
 #include "action/ActionFactory.h"
 #include "action/ActionHost.h"
 #include "action/KelObject.h"
+#include "tests/support/MessageLog.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
-std::vector<std::string> g_log;
+// Calls and destructions, in order.
+MessageLog g_log;
 
 // A scriptable probe: logs what it is asked and answers with a chosen code.
 class Probe : public ActionElementT<Probe> {
@@ -25,11 +26,11 @@ public:
         RegisterOwn("Fail", &Probe::Fail);
         RegisterOwn("Id", &Probe::Id);
     }
-    ~Probe() override { g_log.push_back("destroyed " + std::to_string(GetID())); }
+    ~Probe() override { g_log.AddEvent("destroyed", GetID()); }
 
     long Record(CKelVariant* args, CKelVariant* result)
     {
-        g_log.push_back(GetName() + ":" + (args ? args->Child("tag").AsString() : "-"));
+        g_log.AddEvent(GetName() + ":" + (args ? args->Child("tag").AsString() : "-"));
         if (result) result->Child("seen").SetInt(result->Child("seen").AsInt() + 1);
         return args ? args->Child("code").AsInt() : 0;
     }
@@ -59,7 +60,7 @@ public:
     }
     ~WindowProbe() override
     {
-        g_log.push_back("window element destroyed");
+        g_log.AddEvent("window element destroyed");
     }
     HWND Handle() const { return hwnd_; }
 };
@@ -68,7 +69,7 @@ class Dispatch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_log.clear();
+        g_log.Clear();
         ActionFactory* factory = ActionFactory::Instance();
         factory->Register("Probe", [] { return MakeProbe<true, false>("Probe"); });
         factory->Register("Temp", [] { return MakeProbe<false, false>("Temp"); });
@@ -155,9 +156,9 @@ TEST_F(Dispatch, TargetIdPicksOneInstance)
 
     CKelVariant args;
     args.Child("tag").SetString("x");
-    g_log.clear();
-    EXPECT_EQ(Call("Probe", "Record", &args, nullptr, 0, 99999), 0) << "no match: nothing invoked";
-    EXPECT_TRUE(g_log.empty());
+    g_log.Clear();
+    EXPECT_EQ(Call("Probe", "Record", &args, nullptr, 0, 99999), 0);
+    EXPECT_TRUE(ExpectSequence(g_log, {}, "no match: nothing invoked"));
 }
 
 TEST_F(Dispatch, TemporaryElementsGoAfterTheCallUnlessSomethingKeepsThem)
@@ -187,10 +188,9 @@ TEST_F(Dispatch, CallbacksFireInOrderWithTheSameVariantsAndTheLastResultWins)
     args.Child("code").SetInt(3);
     EXPECT_EQ(Call("Probe", "Record", &args, &result), 3) << "B (Record with code 3) fired last";
     EXPECT_EQ(result.Child("seen").AsInt(), 2) << "the callback saw the method's result";
-    ASSERT_EQ(g_log.size(), 3u);
-    EXPECT_EQ(g_log[0], "probe:t");
-    EXPECT_EQ(g_log[1], "temp:t");
-    EXPECT_EQ(g_log[2].rfind("destroyed", 0), 0u) << "the temporary target went after its call";
+    // The temporary target went after its call.
+    EXPECT_TRUE(ExpectSequence(g_log, {seq::Event("probe:t"), seq::Event("temp:t"), seq::Event("destroyed")},
+                               "both callbacks"));
 
     ASSERT_EQ(Call("Probe", "RemoveCallbackAction", &b), S_OK);
     EXPECT_EQ(Call("Probe", "Record", &args), 7) << "only A is left";
@@ -200,9 +200,9 @@ TEST_F(Dispatch, FailedMethodsFireNoCallbacks)
 {
     CKelVariant hook = Callback("Fail", "Probe", "Record");
     Call("Probe", "AddCallbackAction", &hook);
-    g_log.clear();
+    g_log.Clear();
     EXPECT_EQ(Call("Probe", "Fail"), E_FAIL);
-    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(ExpectSequence(g_log, {}, "failed method"));
 }
 
 TEST_F(Dispatch, CallbackTableRules)
@@ -281,7 +281,7 @@ TEST_F(Dispatch, DestroyingTheWindowOfAnElementRemovesIt)
     EXPECT_EQ(Live("WindowProbe"), 1u) << "an element with a window stays after the call";
     DestroyWindow(hwnd);
     EXPECT_EQ(Live("WindowProbe"), 0u);
-    EXPECT_EQ(g_log.back(), "window element destroyed");
+    EXPECT_EQ(g_log.Entries().back().tag, "window element destroyed");
 
     Call("WindowProbe", "RemoveAllCallbackActions");
     list = ActionFactory::Instance()->FindElements("WindowProbe");

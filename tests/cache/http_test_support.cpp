@@ -6,11 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
-constexpr UINT kFirstRecorded = WM_USER;
-constexpr char kSinkClass[] = "KelTestMessageSink";
-} // namespace
-
 std::string ServerBase()
 {
     std::ifstream state(KEL_HTTP_SERVER_STATE);
@@ -55,52 +50,4 @@ std::string ExpectedContent(const std::string& name, size_t size)
         data[i] = static_cast<char>((static_cast<unsigned char>(seed[i % seed.size()]) + i * 7) & 0xFF);
     }
     return data;
-}
-
-MessageSink::MessageSink()
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = &MessageSink::Procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kSinkClass;
-    RegisterClassA(&wc);
-    hwnd_ = CreateWindowA(kSinkClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-MessageSink::~MessageSink()
-{
-    if (hwnd_) DestroyWindow(hwnd_);
-}
-
-LRESULT CALLBACK MessageSink::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    auto* sink = reinterpret_cast<MessageSink*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (sink && message >= kFirstRecorded && message < 0x8000) {
-        sink->received_.push_back({message, wparam, lparam});
-        return 0;
-    }
-    return DefWindowProcA(hwnd, message, wparam, lparam);
-}
-
-bool MessageSink::WaitFor(size_t count, DWORD waitMs)
-{
-    const DWORD start = GetTickCount();
-    while (received_.size() < count) {
-        if (GetTickCount() - start > waitMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    }
-    return true;
-}
-
-void MessageSink::Drain(DWORD waitMs)
-{
-    const DWORD start = GetTickCount();
-    do {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    } while (GetTickCount() - start < waitMs);
 }

@@ -1,6 +1,10 @@
 #pragma once
+#include "tests/support/Pump.h"
+#include "tests/support/RecordingWindow.h"
+
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,29 +22,20 @@ bool FileExistsAt(const std::string& path);
 // The bytes the server sends for /file/NAME?size=N.
 std::string ExpectedContent(const std::string& name, size_t size);
 
-// A hidden window that records the messages posted to it.
+// A hidden recording window as the download tests wait on it: for the
+// messages posted to it when a download is done.
 class MessageSink {
 public:
-    struct Posted {
-        UINT message;
-        WPARAM wparam;
-        LPARAM lparam;
-    };
-
-    MessageSink();
-    ~MessageSink();
-    MessageSink(const MessageSink&) = delete;
-    MessageSink& operator=(const MessageSink&) = delete;
-
-    HWND Handle() const { return hwnd_; }
+    HWND Handle() const { return window_.Get(); }
     // Pumps messages until count have arrived or the wait (ms) is over.
-    bool WaitFor(size_t count, DWORD waitMs = 20000);
-    // Pumps whatever is queued now, waiting up to waitMs for more.
-    void Drain(DWORD waitMs);
-    const std::vector<Posted>& Received() const { return received_; }
+    bool WaitFor(size_t count, DWORD waitMs = 20000)
+    {
+        return PumpUntil(std::chrono::milliseconds(waitMs), [&] { return window_.Log().Size() >= count; });
+    }
+    // Pumps messages for waitMs, for checks that no more arrive.
+    void Drain(DWORD waitMs) { PumpFor(std::chrono::milliseconds(waitMs)); }
+    const std::vector<MessageEntry>& Received() const { return window_.Log().Entries(); }
 
 private:
-    static LRESULT CALLBACK Procedure(HWND, UINT, WPARAM, LPARAM);
-    HWND hwnd_ = nullptr;
-    std::vector<Posted> received_;
+    RecordingWindow window_;
 };

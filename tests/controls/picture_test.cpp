@@ -7,16 +7,21 @@
 #include "services/SoundSystem.h"
 #include "tests/cache/http_test_support.h"
 #include "tests/images/image_test_support.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/Pump.h"
+#include "tests/support/RecordingWindow.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -41,58 +46,13 @@ CKelPictureBox::ColorSet Colors()
     return colors;
 }
 
-// A top-level window (hidden unless asked) that records the notifications its
-// children send. Shown, it stands topmost at kShownAt, clear of other windows.
+// Parents are hidden unless shown; shown, they stand topmost at kShownAt,
+// clear of other windows.
 constexpr POINT kShownAt{600, 400};
+const RecordingWindowOptions kShown{.shown = true, .at = kShownAt};
 
-class Parent {
-public:
-    explicit Parent(bool shown = false)
-    {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &Parent::Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "KelPictureTestParent";
-        RegisterClassA(&wc);
-        hwnd_ = CreateWindowExA(shown ? WS_EX_TOPMOST : 0, wc.lpszClassName, "", WS_POPUP | (shown ? WS_VISIBLE : 0),
-                                shown ? kShownAt.x : 0, shown ? kShownAt.y : 0, 100, 100, nullptr, nullptr,
-                                wc.hInstance, nullptr);
-        if (shown) SetForegroundWindow(hwnd_);
-    }
-    ~Parent() { DestroyWindow(hwnd_); }
-    HWND Get() const { return hwnd_; }
-
-    static std::vector<NMHDR>& Notifications()
-    {
-        static std::vector<NMHDR> seen;
-        return seen;
-    }
-
-private:
-    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-    {
-        if (msg == WM_NOTIFY) Notifications().push_back(*reinterpret_cast<const NMHDR*>(lparam));
-        return DefWindowProcA(hwnd, msg, wparam, lparam);
-    }
-
-    HWND hwnd_;
-};
-
-// Pumps this thread's messages until done() holds or waitMs has passed.
-bool PumpUntil(const std::function<bool()>& done, DWORD waitMs = 20000)
-{
-    const DWORD start = GetTickCount();
-    while (!done()) {
-        if (GetTickCount() - start > waitMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    return true;
-}
+// Remote images and sounds come through the loopback server.
+constexpr auto kArrival = 20s;
 
 // What the window shows at (x, y) of its client area.
 COLORREF ShownPixel(HWND hwnd, int x, int y)
@@ -176,7 +136,7 @@ TEST(PictureBox, FramesFromTheColourSet)
           {{17, 17}, kFace},
           {{3, 3}, kWindow}}},
     };
-    Parent parent;
+    RecordingWindow parent;
     for (const FrameCase& c : cases) {
         CKelPictureBox box;
         ASSERT_TRUE(box.CreateBox(WS_CHILD | c.style, c.exStyle, {0, 0, 20, 20}, parent.Get(), 1)) << c.what;
@@ -192,7 +152,7 @@ TEST(PictureBox, FramesFromTheColourSet)
 
 TEST(PictureBox, TimerOnlyForImagesWithSeveralFrames)
 {
-    Parent parent;
+    RecordingWindow parent;
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, {0, 0, 20, 20}, parent.Get(), 1));
     Dib strip(40, 10, RGB(0, 0, 255));
@@ -212,15 +172,15 @@ TEST(PictureBox, ClicksNotifyAndSoundOnlyWhenClickable)
     ASSERT_EQ(sound->Start(), S_OK);
     const std::string wav = TempFile("picture_click.wav");
     WriteWav(wav);
-    Parent parent(true);
+    RecordingWindow parent(kShown);
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 7));
     box.SetClickSound(wav);
     SetFocus(parent.Get());
-    Parent::Notifications().clear();
+    parent.Log().Clear();
     SendMessageA(box.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     SendMessageA(box.GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
-    EXPECT_TRUE(Parent::Notifications().empty()) << "not clickable";
+    EXPECT_TRUE(ExpectSequence(parent.Log(), {}, "not clickable"));
     EXPECT_EQ(sound->GetCount(), 0u) << "not clickable";
     EXPECT_EQ(GetFocus(), box.GetSafeHwnd()) << "the focus moves all the same";
 
@@ -228,11 +188,8 @@ TEST(PictureBox, ClicksNotifyAndSoundOnlyWhenClickable)
     SendMessageA(box.GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
     EXPECT_EQ(sound->GetCount(), 1u) << "played once";
     SendMessageA(box.GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(3, 3));
-    ASSERT_EQ(Parent::Notifications().size(), 2u);
-    EXPECT_EQ(Parent::Notifications()[0].code, static_cast<UINT>(NM_CLICK));
-    EXPECT_EQ(Parent::Notifications()[0].idFrom, 7u);
-    EXPECT_EQ(Parent::Notifications()[0].hwndFrom, box.GetSafeHwnd());
-    EXPECT_EQ(Parent::Notifications()[1].code, static_cast<UINT>(NM_RCLICK));
+    EXPECT_TRUE(ExpectSequence(parent.Log(), {seq::Notify(NM_CLICK, 7, box.GetSafeHwnd()), seq::Notify(NM_RCLICK, 7)},
+                               "clickable"));
     SoundSystem::Release();
 }
 
@@ -254,14 +211,15 @@ TEST(PictureBox, RemoteImageIsDrawnAndAnimatedWhenItArrives)
         const std::string key = "picture-" + std::to_string(GetCurrentProcessId()) + "-" + c.colours;
         const std::string url = ServerUrl("/held/" + key + "/gif/20x20/" + c.colours);
         FreshLocalPath(url);
-        Parent parent(true);
+        RecordingWindow parent(kShown);
         CKelPictureBox box;
         ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 3)) << c.what;
         box.SetColors(Colors());
         box.SetImage(url.c_str());
         const HWND hwnd = box.GetSafeHwnd();
         InvalidateRect(hwnd, nullptr, TRUE);
-        EXPECT_TRUE(PumpUntil([&] { return ShownPixel(hwnd, 5, 5) == kWindow; })) << c.what << ": before it arrives";
+        EXPECT_TRUE(PumpUntil(kArrival, [&] { return ShownPixel(hwnd, 5, 5) == kWindow; }))
+            << c.what << ": before it arrives";
         EXPECT_FALSE(box.IsTimerRunning()) << c.what << ": nothing to animate yet";
 
         ASSERT_TRUE(ReleaseHeld(key)) << c.what;
@@ -271,7 +229,7 @@ TEST(PictureBox, RemoteImageIsDrawnAndAnimatedWhenItArrives)
             for (size_t i = 0; i < c.frames.size(); ++i) seen[i] = seen[i] || NearColour(shown, c.frames[i], 2);
             return std::find(seen.begin(), seen.end(), false) == seen.end();
         };
-        EXPECT_TRUE(PumpUntil(allSeen)) << c.what << ": every frame shows";
+        EXPECT_TRUE(PumpUntil(kArrival, allSeen)) << c.what << ": every frame shows";
         EXPECT_EQ(box.IsTimerRunning(), c.frames.size() > 1) << c.what;
         box.DestroyWindow();
     }
@@ -305,7 +263,7 @@ TEST(PictureBox, TimerAndWindowPaintsNeverInterleave)
     Dib strip(40, 10, RGB(0, 0, 255));
     strip.Deselect();
     for (int mode : {CKelPictureBox::DRAW_MODE_MMTIMER, CKelPictureBox::DRAW_MODE_TRTIMER}) {
-        Parent parent;
+        RecordingWindow parent;
         CountingBox box;
         ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, {0, 0, 20, 20}, parent.Get(), 1));
         box.SetDrawMode(mode);
@@ -337,7 +295,7 @@ TEST(PictureBox, RemoteClickSoundIsTheCachedFile)
     ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
     SoundSystem* sound = SoundSystem::Instance();
     ASSERT_EQ(sound->Start(), S_OK);
-    Parent parent;
+    RecordingWindow parent;
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, {0, 0, 20, 20}, parent.Get(), 2));
     box.SetClickable(true);
@@ -354,7 +312,7 @@ TEST(PictureBox, RemoteClickSoundIsTheCachedFile)
     const std::string pendingPath = FreshLocalPath(pending);
     box.SetClickSound(pending);
     EXPECT_EQ(box.GetClickSound(), pendingPath);
-    EXPECT_TRUE(PumpUntil([&] { return FileExistsAt(pendingPath); })) << "fetched by the cache";
+    EXPECT_TRUE(PumpUntil(kArrival, [&] { return FileExistsAt(pendingPath); })) << "fetched by the cache";
     EXPECT_EQ(ReadWholeFile(pendingPath), ExpectedContent("picture-pending.wav", 64));
 
     box.SetClickSound("sounds\\click.wav");
@@ -373,7 +331,7 @@ TEST(PictureBox, RemoteClickSoundIsTheCachedFile)
 TEST(PictureBox, HandCursorWhenClickable)
 {
     EXPECT_EQ(CKelPictureBox::HandCursor(), LoadCursor(nullptr, IDC_HAND));
-    Parent parent(true);
+    RecordingWindow parent(kShown);
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 4));
     const HWND hwnd = box.GetSafeHwnd();
@@ -382,7 +340,7 @@ TEST(PictureBox, HandCursorWhenClickable)
     EXPECT_EQ(GetCursor(), arrow);
 
     SetCursorPos(kShownAt.x + 5, kShownAt.y + 5);
-    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint({kShownAt.x + 5, kShownAt.y + 5}) == hwnd; }));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return WindowFromPoint({kShownAt.x + 5, kShownAt.y + 5}) == hwnd; }));
     box.SetClickable(true);
     EXPECT_EQ(GetCursor(), CKelPictureBox::HandCursor()) << "at once";
     SetCursor(arrow);
@@ -397,7 +355,7 @@ TEST(PictureBox, HandCursorWhenClickable)
 // the box reach the tooltip, and the tooltip goes with the box.
 TEST(PictureBox, TooltipCoversTheBoxWithOneTool)
 {
-    Parent parent(true);
+    RecordingWindow parent(kShown);
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 30, 20}, parent.Get(), 9));
     const HWND hwnd = box.GetSafeHwnd();
@@ -424,7 +382,8 @@ TEST(PictureBox, TooltipCoversTheBoxWithOneTool)
     SendMessageA(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
     SetCursorPos(kShownAt.x + 10, kShownAt.y + 10);
     PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
-    EXPECT_TRUE(PumpUntil([&] { return IsWindowVisible(tip) != FALSE; }, 5000)) << "relayed pointer messages show it";
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return IsWindowVisible(tip) != FALSE; }))
+        << "relayed pointer messages show it";
 
     box.DestroyWindow();
     EXPECT_FALSE(IsWindow(tip));

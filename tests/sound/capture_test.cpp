@@ -5,13 +5,17 @@
 #include "capture_check.h"
 #include "services/SoundSystem.h"
 #include "services/StreamSound.h"
+#include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -80,18 +84,33 @@ const char* CaptureFile()
 }
 
 
-// The device writes the capture until it is closed: wait for the file to stop
-// growing.
+// The device runs on this long after the end: its last frames reach the
+// capture, and so would anything played after the end.
+constexpr auto kTail = 300ms;
+
+ULONGLONG CaptureSize()
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(CaptureFile(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The writer goes on after the device is closed, paced to real time: the
+// capture is whole once the file has stopped growing for half a second.
 Pcm ReadCapture()
 {
+    using Clock = std::chrono::steady_clock;
+    ULONGLONG last = ~0ull;
+    Clock::time_point grew = Clock::now();
+    EXPECT_TRUE(PumpUntil(10s, [&] {
+        const ULONGLONG size = CaptureSize();
+        if (size != last) {
+            last = size;
+            grew = Clock::now();
+        }
+        return Clock::now() - grew >= 500ms;
+    })) << "the capture keeps growing";
     Pcm captured;
-    size_t last = static_cast<size_t>(-1);
-    for (int still = 0, i = 0; still < 5 && i < 100; ++i) {
-        const size_t size = ReadBytes(CaptureFile()).size();
-        still = size == last ? still + 1 : 0;
-        last = size;
-        Sleep(100);
-    }
     EXPECT_TRUE(ReadWav(CaptureFile(), captured)) << CaptureFile();
     return captured;
 }
@@ -112,10 +131,10 @@ Pcm PlayAndCapture(const std::string& path, bool expectStreaming)
     EXPECT_NE(sound, nullptr);
     if (sound) {
         EXPECT_EQ(sound->IsStreaming(), expectStreaming);
-        EXPECT_TRUE(WaitFor([&] { return Ended(system); }));
+        EXPECT_TRUE(PumpUntil(10s, [&] { return Ended(system); }));
         EXPECT_EQ(sound->GetError(), 0u);
     }
-    Sleep(300);
+    PumpFor(kTail);
     SoundSystem::Release();
     return ReadCapture();
 }
@@ -169,8 +188,8 @@ TEST_F(Capture, Script)
         auto* system = static_cast<SoundSystem*>(result.GetPointer());
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->GetCount(), 1u) << "the play request made a sound";
-        EXPECT_TRUE(WaitFor([&] { return Ended(system); }));
-        Sleep(300);
+        EXPECT_TRUE(PumpUntil(10s, [&] { return Ended(system); }));
+        PumpFor(kTail);
     }
     EXPECT_EQ(CheckPlayedOnce(source, ReadCapture()), "");
 }

@@ -1,7 +1,6 @@
 #include "sound_files.h"
 
 #include <vorbis/vorbisfile.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,17 +10,6 @@
 std::string Fixture(const char* name)
 {
     return std::string(KEL_SOUND_FIXTURES) + "/" + name;
-}
-
-bool WaitFor(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 1000; ++i) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        if (done()) return true;
-        Sleep(10);
-    }
-    return done();
 }
 
 std::vector<char> ReadBytes(const std::string& path)

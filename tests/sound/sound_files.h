@@ -1,7 +1,6 @@
 #pragma once
-// Test helpers: fixture paths, waiting, PCM of WAV and Ogg files, files written from bytes.
+// Test helpers: fixture paths, PCM of WAV and Ogg files, files written from bytes.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +12,6 @@ struct Pcm {
 };
 
 std::string Fixture(const char* name);
-// Pumps this thread's messages until done() holds or about ten seconds pass.
-bool WaitFor(const std::function<bool()>& done);
 std::vector<char> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<char>& bytes);
 

@@ -4,11 +4,15 @@
 #include "services/SoundSystem.h"
 #include "services/StreamSound.h"
 #include "sound_files.h"
+#include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -66,13 +70,13 @@ TEST_F(Sound, ShortFilesFitOneBufferAndAreRewoundWhenTheyEnd)
         EXPECT_FALSE(sound->IsStreaming()) << name;
         EXPECT_EQ(sound->GetBufferFrames(), sound->GetTotalFrames()) << name;
         EXPECT_EQ(sound->GetState(), StreamSound::kDraining) << name;
-        ASSERT_TRUE(WaitFor([&] { return sound->GetState() == StreamSound::kEnded; })) << name;
+        ASSERT_TRUE(PumpUntil(10s, [&] { return sound->GetState() == StreamSound::kEnded; })) << name;
         EXPECT_FALSE(sound->IsPlaying()) << name;
         EXPECT_EQ(sound->GetError(), 0u) << name;
-        ASSERT_TRUE(WaitFor([&] { return !sound->IsRunning(); })) << name << ": the end timer stops";
+        ASSERT_TRUE(PumpUntil(10s, [&] { return !sound->IsRunning(); })) << name << ": the end timer stops";
         // Rewound: it plays again from the start.
         EXPECT_TRUE(sound->Play(false)) << name;
-        ASSERT_TRUE(WaitFor([&] { return sound->GetState() == StreamSound::kEnded; })) << name;
+        ASSERT_TRUE(PumpUntil(10s, [&] { return sound->GetState() == StreamSound::kEnded; })) << name;
     }
 }
 
@@ -84,7 +88,7 @@ TEST_F(Sound, AFileOfExactlyOneBufferStreams)
     EXPECT_EQ(sound->GetBufferFrames(), 44100u);
     EXPECT_TRUE(sound->IsStreaming());
     EXPECT_TRUE(sound->IsRunning()) << "the refill timer runs";
-    ASSERT_TRUE(WaitFor([&] { return EndedOrFailed(sound); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return EndedOrFailed(sound); }));
     EXPECT_EQ(sound->GetError(), 0u);
     EXPECT_FALSE(sound->IsPlaying());
 }
@@ -95,9 +99,9 @@ TEST_F(Sound, ALongFileStreamsToItsEndWithOneBuffer)
     StreamSound* sound = Last();
     EXPECT_EQ(sound->GetBufferFrames(), 44100u);
     EXPECT_GT(sound->GetTotalFrames(), 44100u);
-    ASSERT_TRUE(WaitFor([&] { return EndedOrFailed(sound); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return EndedOrFailed(sound); }));
     EXPECT_EQ(sound->GetError(), 0u);
-    ASSERT_TRUE(WaitFor([&] { return !sound->IsRunning(); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !sound->IsRunning(); }));
 }
 
 TEST_F(Sound, PlayRefusesOtherFilesAndOnlyPrunesTheList)
@@ -107,7 +111,7 @@ TEST_F(Sound, PlayRefusesOtherFilesAndOnlyPrunesTheList)
     StreamSound* playing = Last();
     ASSERT_EQ(System()->Play(Fixture("tone.wav").c_str(), 0), 1);
     StreamSound* ended = Last();
-    ASSERT_TRUE(WaitFor([&] { return !ended->IsPlaying(); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !ended->IsPlaying(); }));
     ASSERT_TRUE(playing->IsPlaying());
     ASSERT_EQ(System()->GetCount(), 2u);
 
@@ -276,7 +280,7 @@ TEST_F(Sound, AnOggFileCutInItsAudioPlaysWhatItHoldsAndEnds)
     ASSERT_EQ(System()->Play(Scratch("cut-in-audio.ogg").c_str(), 0), 1);
     StreamSound* sound = Last();
     EXPECT_LT(sound->GetTotalFrames(), whole.Frames());
-    ASSERT_TRUE(WaitFor([&] { return EndedOrFailed(sound); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return EndedOrFailed(sound); }));
     EXPECT_FALSE(sound->IsPlaying());
 }
 
@@ -288,12 +292,12 @@ TEST_F(Sound, AFileBreakingWhileStreamingStopsThatSoundOnly)
     StreamSound* bystander = Last();
     ASSERT_EQ(System()->Play(Scratch("breaks.wav").c_str(), 0), 1);
     StreamSound* broken = Last();
-    ASSERT_TRUE(WaitFor([&] { return broken->GetError() != 0; }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return broken->GetError() != 0; }));
     EXPECT_EQ(broken->GetError(), StreamSound::kDecoderShort);
-    ASSERT_TRUE(WaitFor([&] { return !broken->IsPlaying() && !broken->IsRunning(); }))
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !broken->IsPlaying() && !broken->IsRunning(); }))
         << "the broken sound stops instead of repeating its buffer";
     EXPECT_EQ(bystander->GetError(), 0u);
-    ASSERT_TRUE(WaitFor([&] { return EndedOrFailed(bystander); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return EndedOrFailed(bystander); }));
     EXPECT_EQ(bystander->GetError(), 0u);
     EXPECT_EQ(bystander->GetState(), StreamSound::kEnded);
 }

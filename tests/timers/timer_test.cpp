@@ -3,34 +3,23 @@
 #include "services/KelMMTimer.h"
 #include "services/KelTRTimer.h"
 #include "services/KelWMTimer.h"
+#include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 #include <mmsystem.h>
 
 #include <atomic>
-#include <functional>
+#include <chrono>
 #include <vector>
 
-namespace {
+using namespace std::chrono_literals;
 
-// Pumps this thread's messages (the window-message timer ticks there) until
-// done() holds or about ten seconds have passed.
-bool WaitFor(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 10000; ++i) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        if (done()) return true;
-        Sleep(1);
-    }
-    return done();
-}
+namespace {
 
 // Lets any tick that is still under way or queued arrive.
 void Settle()
 {
-    const DWORD until = timeGetTime() + 150;
-    WaitFor([&] { return static_cast<LONG>(timeGetTime() - until) >= 0; });
+    PumpFor(150ms);
 }
 
 struct Owner : IKelTimerCallback {
@@ -60,7 +49,7 @@ TYPED_TEST(TimerKinds, OwnerSayingStopGetsOneStoppedCallAndNoFurtherTick)
     CountingTimer<TypeParam> timer(&owner);
     ASSERT_TRUE(timer.Start(5));
     EXPECT_TRUE(timer.IsRunning());
-    ASSERT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !timer.IsRunning(); }));
     Settle();
     EXPECT_EQ(owner.ticks, 3);
     EXPECT_EQ(timer.stopped, 1);
@@ -69,7 +58,7 @@ TYPED_TEST(TimerKinds, OwnerSayingStopGetsOneStoppedCallAndNoFurtherTick)
     // A stopped timer starts again.
     owner.ticks = 0;
     ASSERT_TRUE(timer.Start(5));
-    ASSERT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !timer.IsRunning(); }));
     Settle();
     EXPECT_EQ(owner.ticks, 3);
     EXPECT_EQ(timer.stopped, 2);
@@ -79,7 +68,7 @@ TYPED_TEST(TimerKinds, TimerWithoutOwnerStopsAtItsFirstTick)
 {
     CountingTimer<TypeParam> timer(nullptr);
     ASSERT_TRUE(timer.Start(5));
-    ASSERT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !timer.IsRunning(); }));
     Settle();
     EXPECT_EQ(timer.stopped, 1);
 }
@@ -89,11 +78,11 @@ TYPED_TEST(TimerKinds, RestartLeavesNoOldTimerRunning)
     Owner owner(1 << 30);
     CountingTimer<TypeParam> timer(&owner);
     ASSERT_TRUE(timer.Start(5));
-    ASSERT_TRUE(WaitFor([&] { return owner.ticks > 0; }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return owner.ticks > 0; }));
     ASSERT_TRUE(timer.Start(7));
     ASSERT_TRUE(timer.Start(5));
     const int before = owner.ticks;
-    ASSERT_TRUE(WaitFor([&] { return owner.ticks > before + 2; })) << "the restarted timer ticks";
+    ASSERT_TRUE(PumpUntil(10s, [&] { return owner.ticks > before + 2; })) << "the restarted timer ticks";
     timer.Stop();
     EXPECT_FALSE(timer.IsRunning());
     Settle();
@@ -110,7 +99,7 @@ TYPED_TEST(TimerKinds, DestructionStopsTheTimer)
     {
         CountingTimer<TypeParam> timer(&owner);
         ASSERT_TRUE(timer.Start(5));
-        ASSERT_TRUE(WaitFor([&] { return owner.ticks > 1; }));
+        ASSERT_TRUE(PumpUntil(10s, [&] { return owner.ticks > 1; }));
     }
     const int atDestruction = owner.ticks;
     Settle();
@@ -135,7 +124,7 @@ TEST(ThreadTimer, TicksOnlyAfterMoreThanThePeriod)
     CKelTRTimer timer(&owner);
     const DWORD started = timeGetTime();
     ASSERT_TRUE(timer.Start(10));
-    ASSERT_TRUE(WaitFor([&] { return !timer.IsRunning(); }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return !timer.IsRunning(); }));
     ASSERT_EQ(owner.ticks.size(), 8u);
     EXPECT_GE(owner.ticks[0] - started, 11u);
     for (size_t i = 1; i < owner.ticks.size(); ++i) EXPECT_GE(owner.ticks[i] - owner.ticks[i - 1], 11u) << i;
@@ -153,7 +142,7 @@ TEST(ThreadTimer, RestartFromItsOwnTickKeepsOneWorker)
     } owner;
     CKelTRTimer timer(&owner);
     ASSERT_TRUE(timer.Start(5));
-    ASSERT_TRUE(WaitFor([&] { return owner.ticks > 5; }));
+    ASSERT_TRUE(PumpUntil(10s, [&] { return owner.ticks > 5; }));
     timer.Stop();
     const int stoppedAt = owner.ticks;
     Settle();

@@ -1,5 +1,6 @@
 // Device-context helpers: pixels drawn through a memory DC with its own
 // bitmap, selection restored, painting through the paint DC.
+#include "tests/support/Pump.h"
 #include "tests/wnd/wnd_test_support.h"
 #include "wnd/KelDC.h"
 #include "wnd/KelWindow.h"

@@ -1,13 +1,12 @@
 // Dialogs of the layer: the modal loop and its ways to end, modeless dialogs,
 // templates from the application's resources.
 #include "host/KelHostDialogs.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/Pump.h"
 #include "tests/wnd/wnd_test_support.h"
 #include "wnd/KelDialog.h"
 
 #include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -23,11 +22,11 @@ public:
     bool initialised = false;
     bool ownerEnabledInside = true;
     bool runningModalInside = false;
-    std::vector<std::string>* journal = nullptr;
+    MessageLog* journal = nullptr;
 
     ~TestDialog() override
     {
-        if (journal) journal->push_back("deleted");
+        if (journal) journal->AddEvent("deleted");
     }
 
 protected:
@@ -52,7 +51,7 @@ protected:
             ownerEnabledInside = IsWindowEnabled(GetWindow(GetSafeHwnd(), GW_OWNER)) != FALSE;
             runningModalInside = IsRunningModal(GetSafeHwnd());
             EndDialog(code_);
-            if (journal) journal->push_back("handler end");
+            if (journal) journal->AddEvent("handler end");
             return 0;
         }
         return CKelDialog::WindowProc(msg, wparam, lparam);
@@ -131,19 +130,20 @@ TEST_F(DialogTest, ModalLoopFailsCleanly)
 
 TEST_F(DialogTest, SelfOwnedModalDialogIsDeletedAfterTheLoopReturns)
 {
-    std::vector<std::string> journal;
+    MessageLog journal;
     auto* dialog = new TestDialog(Start::PostEnd, 5);
     dialog->journal = &journal;
     dialog->SetAutoDelete(true);
     const INT_PTR result = dialog->DoModal(CKelDialog::FindTemplate(KEL_IDD_POPUP), owner_.GetSafeHwnd());
-    journal.push_back("returned");
+    journal.AddEvent("returned");
     EXPECT_EQ(result, 5);
-    EXPECT_EQ(journal, (std::vector<std::string>{"handler end", "deleted", "returned"}));
+    EXPECT_TRUE(ExpectSequence(journal, {seq::Event("handler end"), seq::Event("deleted"), seq::Event("returned")},
+                               "modal, deleting itself"));
 }
 
 TEST_F(DialogTest, ModelessDialogsLiveUntilEnded)
 {
-    std::vector<std::string> journal;
+    MessageLog journal;
     auto* dialog = new TestDialog(Start::Timer, 0);
     dialog->journal = &journal;
     dialog->SetAutoDelete(true);
@@ -157,19 +157,19 @@ TEST_F(DialogTest, ModelessDialogsLiveUntilEnded)
     EXPECT_STREQ(className, "#32770");
     // The timer ends it from the owner's ordinary loop: the dialog goes and
     // takes its object with it, after the handler.
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
-    EXPECT_EQ(journal, (std::vector<std::string>{"handler end", "deleted"}));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindow(hwnd); }));
+    EXPECT_TRUE(ExpectSequence(journal, {seq::Event("handler end"), seq::Event("deleted")}, "modeless"));
     EXPECT_TRUE(IsWindowEnabled(owner_.GetSafeHwnd()));
 }
 
 TEST_F(DialogTest, EscapeCancelsThroughKeyboardNavigation)
 {
-    std::vector<std::string> journal;
+    MessageLog journal;
     struct Cancelled : TestDialog {
         using TestDialog::TestDialog;
         void OnCancel() override
         {
-            journal->push_back("cancel");
+            journal->AddEvent("cancel");
             TestDialog::OnCancel();
         }
     };
@@ -181,8 +181,8 @@ TEST_F(DialogTest, EscapeCancelsThroughKeyboardNavigation)
     KillTimer(hwnd, 1);
     // The key goes to a control; the dialog's pre-translation turns it into IDCANCEL.
     PostMessageA(GetDlgItem(hwnd, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
-    EXPECT_EQ(journal, (std::vector<std::string>{"cancel", "deleted"}));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindow(hwnd); }));
+    EXPECT_TRUE(ExpectSequence(journal, {seq::Event("cancel"), seq::Event("deleted")}, "escape"));
 }
 
 TEST_F(DialogTest, ChildTemplateMakesAChildDialog)

@@ -1,6 +1,8 @@
 // Menu objects of the window layer: the handle map and ownership, owner-drawn
 // items reaching their object (menu bar, tracked popups, nested sub-menus),
 // and the measuring hook of windows made from descriptors.
+#include "tests/support/MessageLog.h"
+#include "tests/support/Pump.h"
 #include "tests/ui/UITestSupport.h"
 #include "tests/wnd/wnd_test_support.h"
 #include "ui/XmlCustomObjectCreator.h"
@@ -21,27 +23,33 @@ namespace {
 constexpr UINT kItemWidth = 40;
 constexpr UINT kItemHeight = 18;
 
-// Records the items it measures and draws; measuring may run a step.
+// Logs the items it measures and draws; measuring may run a step.
 class RecordingMenu : public CKelMenuObject {
 public:
-    std::vector<UINT> measured;
-    std::vector<UINT> drawn;
+    MessageLog log;
     std::function<void()> onMeasure;
 
     void MeasureItem(MEASUREITEMSTRUCT* measure) override
     {
-        measured.push_back(measure->itemID);
+        log.Add(nullptr, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(measure));
         measure->itemWidth = kItemWidth;
         measure->itemHeight = kItemHeight;
         if (onMeasure) onMeasure();
     }
-    void DrawItem(DRAWITEMSTRUCT* draw) override { drawn.push_back(draw->itemID); }
-};
+    void DrawItem(DRAWITEMSTRUCT* draw) override { log.Add(nullptr, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(draw)); }
 
-bool Has(const std::vector<UINT>& ids, UINT id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
+    bool Measured(UINT id) const { return log.Contains(Item(WM_MEASUREITEM, id)); }
+    bool Drew(UINT id) const { return log.Contains(Item(WM_DRAWITEM, id)); }
+    size_t MeasureCount() const { return log.Count({WM_MEASUREITEM}); }
+
+private:
+    static MessageEntry Item(UINT msg, UINT id)
+    {
+        MessageEntry entry(msg, seq::id);
+        entry.id = id;
+        return entry;
+    }
+};
 
 ULONG_PTR DataOf(UINT id)
 {
@@ -171,12 +179,12 @@ TEST_F(MenuTest, MenuBarItemsAreMeasuredAndDrawnThroughTheirObject)
     const HWND hwnd = host.GetSafeHwnd();
     // Setting the bar measures its items; drawing them needs the window shown.
     ASSERT_TRUE(SetMenu(hwnd, bar.GetSafeHmenu()));
-    EXPECT_TRUE(Has(bar.measured, 101));
-    EXPECT_TRUE(Has(bar.measured, 102));
+    EXPECT_TRUE(bar.Measured(101));
+    EXPECT_TRUE(bar.Measured(102));
     host.ShowWindow(SW_SHOWNOACTIVATE);
     DrawMenuBar(hwnd);
     UpdateWindow(hwnd);
-    EXPECT_TRUE(PumpUntil([&] { return Has(bar.drawn, 101) && Has(bar.drawn, 102); }));
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return bar.Drew(101) && bar.Drew(102); }));
     // No popup was tracked: the menu bar answered.
     EXPECT_TRUE(std::all_of(host.trackedAtMeasure.begin(), host.trackedAtMeasure.end(),
                             [](HMENU menu) { return menu == nullptr; }));
@@ -208,7 +216,7 @@ TEST_F(MenuTest, WindowHandsOnlyMenuItemsWithAnObjectToDrawItem)
         draw.itemID = 7;
         draw.hwndItem = reinterpret_cast<HWND>(c.menu);
         EXPECT_EQ(host.SendMessage(WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw)), c.result) << c.what;
-        EXPECT_EQ(menu.drawn.size(), c.drawn) << c.what;
+        EXPECT_EQ(menu.log.Count({WM_DRAWITEM}), c.drawn) << c.what;
     }
     EXPECT_EQ(host.SendMessage(WM_DRAWITEM, 0, 0), 0);
     DestroyMenu(foreign);
@@ -224,8 +232,8 @@ TEST_F(MenuTest, TrackedPopupIsRecordedForItsWindowWhileItRuns)
     AppendItems(popup, {201, 202});
 
     EXPECT_EQ(TrackBriefly(popup, hwnd), 0);
-    EXPECT_TRUE(Has(popup.measured, 201));
-    EXPECT_TRUE(Has(popup.measured, 202));
+    EXPECT_TRUE(popup.Measured(201));
+    EXPECT_TRUE(popup.Measured(202));
     ASSERT_FALSE(host.trackedAtMeasure.empty());
     for (HMENU tracked : host.trackedAtMeasure) EXPECT_EQ(tracked, popup.GetSafeHmenu());
     EXPECT_EQ(CKelMenuObject::GetTrackingMenu(hwnd), nullptr);
@@ -248,7 +256,7 @@ TEST_F(MenuTest, NestedTrackingRestoresTheOuterRecord)
     HMENU innerDuringInner = nullptr;
     HMENU outerDuringInner = nullptr;
     outer.onMeasure = [&] {
-        if (!inner.measured.empty()) return;
+        if (inner.MeasureCount() > 0) return;
         inner.onMeasure = [&] {
             innerDuringInner = CKelMenuObject::GetTrackingMenu(innerHost.GetSafeHwnd());
             outerDuringInner = CKelMenuObject::GetTrackingMenu(outerHost.GetSafeHwnd());
@@ -258,7 +266,7 @@ TEST_F(MenuTest, NestedTrackingRestoresTheOuterRecord)
     };
     TrackBriefly(outer, outerHost.GetSafeHwnd());
 
-    ASSERT_TRUE(Has(inner.measured, 401));
+    ASSERT_TRUE(inner.Measured(401));
     EXPECT_EQ(innerDuringInner, inner.GetSafeHmenu());
     EXPECT_EQ(outerDuringInner, nullptr);
     EXPECT_EQ(outerAfterInner, outer.GetSafeHmenu());
@@ -349,8 +357,8 @@ TEST_F(XmlWndMenuTest, MenuItemsAreMeasuredByTheMenuHoldingThem)
     UpdateWindow(hwnd_);
 
     // Drawn by the system: measured through the hook, drawn through the layer.
-    EXPECT_TRUE(PumpUntil([&] { return Has(bar.drawn, 501); }));
-    EXPECT_TRUE(Has(bar.measured, 501));
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return bar.Drew(501); }));
+    EXPECT_TRUE(bar.Measured(501));
     EXPECT_EQ(window_->ownMeasures, 0);
 
     struct {
@@ -369,12 +377,12 @@ TEST_F(XmlWndMenuTest, MenuItemsAreMeasuredByTheMenuHoldingThem)
         {"button", ODT_BUTTON, 501, DataOf(501), nullptr, ProbeWnd::kOwnAnswer},
     };
     for (const auto& c : cases) {
-        bar.measured.clear();
-        sub.measured.clear();
+        bar.log.Clear();
+        sub.log.Clear();
         const int own = window_->ownMeasures;
         EXPECT_EQ(Measure(c.type, c.id, c.data), c.result) << c.what;
-        EXPECT_EQ(bar.measured.size(), c.measurer == &bar ? 1u : 0u) << c.what;
-        EXPECT_EQ(sub.measured.size(), c.measurer == &sub ? 1u : 0u) << c.what;
+        EXPECT_EQ(bar.MeasureCount(), c.measurer == &bar ? 1u : 0u) << c.what;
+        EXPECT_EQ(sub.MeasureCount(), c.measurer == &sub ? 1u : 0u) << c.what;
         EXPECT_EQ(window_->ownMeasures - own, c.type == ODT_MENU ? 0 : 1) << c.what;
     }
     EXPECT_EQ(SendMessageA(hwnd_, WM_MEASUREITEM, 0, 0), ProbeWnd::kOwnAnswer);
@@ -389,11 +397,11 @@ TEST_F(XmlWndMenuTest, TrackedPopupIsMeasuredRatherThanTheMenuBar)
     AppendItems(bar, {701});
     AppendItems(popup, {701});
     ASSERT_TRUE(SetMenu(hwnd_, bar.GetSafeHmenu()));
-    bar.measured.clear();
+    bar.log.Clear();
 
     EXPECT_EQ(TrackBriefly(popup, hwnd_), 0);
-    EXPECT_TRUE(Has(popup.measured, 701));
-    EXPECT_TRUE(bar.measured.empty());
+    EXPECT_TRUE(popup.Measured(701));
+    EXPECT_EQ(bar.MeasureCount(), 0u);
     EXPECT_EQ(window_->ownMeasures, 0);
 }
 
@@ -409,10 +417,10 @@ TEST_F(XmlWndMenuTest, ChildWindowIdIsNotTakenForAMenu)
     ASSERT_EQ(GetMenu(child), menu.GetSafeHmenu());
 
     EXPECT_EQ(MeasureAt(child, ODT_MENU, 801, DataOf(801)), 0);
-    EXPECT_TRUE(menu.measured.empty());
+    EXPECT_EQ(menu.MeasureCount(), 0u);
     // Tracked for the child, the popup is measured as usual.
     EXPECT_EQ(TrackBriefly(menu, child), 0);
-    EXPECT_TRUE(Has(menu.measured, 801));
+    EXPECT_TRUE(menu.Measured(801));
 }
 
 } // namespace

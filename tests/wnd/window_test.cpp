@@ -1,16 +1,15 @@
 // The window-object layer: handle mapping, message routing with default
 // processing, subclassing, ownership and self-destruction, pre-translation,
 // the main window and run-time classes.
+#include "tests/support/MessageLog.h"
+#include "tests/support/Pump.h"
 #include "tests/wnd/wnd_test_support.h"
 #include "wnd/KelRuntimeClassMap.h"
 #include "wnd/KelWindow.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -18,24 +17,19 @@ constexpr UINT kAnswer = WM_APP;          // answered with 42
 constexpr UINT kDestroySelf = WM_APP + 1; // the window destroys itself
 constexpr UINT kConsumed = WM_APP + 2;    // consumed by pre-translation
 
-// Records the messages it sees and answers kAnswer itself.
-class Recorder : public CKelWindow {
+// Logs the messages it sees and answers kAnswer itself.
+class ProbeWindow : public CKelWindow {
 public:
-    std::vector<UINT> seen;
+    MessageLog log;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override
     {
-        seen.push_back(msg);
+        log.Add(GetSafeHwnd(), msg, wparam, lparam);
         if (msg == kAnswer) return 42;
         return CKelWindow::WindowProc(msg, wparam, lparam);
     }
 };
-
-bool Saw(const Recorder& window, UINT msg)
-{
-    return std::find(window.seen.begin(), window.seen.end(), msg) != window.seen.end();
-}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -45,13 +39,13 @@ protected:
 
 TEST_F(WindowTest, RegisteredClassWindowIsBoundFromItsFirstMessage)
 {
-    Recorder window;
+    ProbeWindow window;
     ASSERT_TRUE(window.Create(kTestClass, "title", WS_OVERLAPPEDWINDOW, 0, TestRect(), nullptr));
     HWND hwnd = window.GetSafeHwnd();
     ASSERT_TRUE(IsWindow(hwnd));
     EXPECT_EQ(CKelWindow::FromHandlePermanent(hwnd), &window);
-    EXPECT_TRUE(Saw(window, WM_NCCREATE));
-    EXPECT_TRUE(Saw(window, WM_CREATE));
+    EXPECT_TRUE(window.log.Contains({WM_NCCREATE}));
+    EXPECT_TRUE(window.log.Contains({WM_CREATE}));
     EXPECT_EQ(SendMessageA(hwnd, kAnswer, 0, 0), 42);
     // Unhandled messages get the default processing.
     SetWindowTextA(hwnd, "changed");
@@ -62,14 +56,14 @@ TEST_F(WindowTest, RegisteredClassWindowIsBoundFromItsFirstMessage)
     EXPECT_TRUE(window.DestroyWindow());
     EXPECT_EQ(window.GetSafeHwnd(), nullptr);
     EXPECT_EQ(CKelWindow::FromHandlePermanent(hwnd), nullptr);
-    EXPECT_EQ(window.seen.back(), static_cast<UINT>(WM_NCDESTROY));
+    EXPECT_EQ(window.log.Entries().back().message, static_cast<UINT>(WM_NCDESTROY));
 }
 
 TEST_F(WindowTest, StandardControlIsSubclassedAndKeepsItsOwnBehaviour)
 {
-    Recorder parent;
+    ProbeWindow parent;
     ASSERT_TRUE(parent.Create(kTestClass, "", WS_OVERLAPPEDWINDOW, 0, TestRect(), nullptr));
-    Recorder check;
+    ProbeWindow check;
     ASSERT_TRUE(check.Create("BUTTON", "check", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 0, TestRect(0, 0, 60, 20),
                              parent.GetSafeHwnd(), 77));
     HWND hwnd = check.GetSafeHwnd();
@@ -78,7 +72,7 @@ TEST_F(WindowTest, StandardControlIsSubclassedAndKeepsItsOwnBehaviour)
     EXPECT_EQ(SendMessageA(hwnd, kAnswer, 0, 0), 42);
     SendMessageA(hwnd, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(SendMessageA(hwnd, BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_TRUE(Saw(check, BM_SETCHECK));
+    EXPECT_TRUE(check.log.Contains({BM_SETCHECK}));
     char text[16] = {};
     GetWindowTextA(hwnd, text, sizeof text);
     EXPECT_STREQ(text, "check");
@@ -96,9 +90,9 @@ TEST_F(WindowTest, SubclassAndUnsubclassAForeignWindow)
     ASSERT_TRUE(hwnd);
     const LONG_PTR original = GetWindowLongPtrA(hwnd, GWLP_WNDPROC);
     {
-        Recorder window;
+        ProbeWindow window;
         ASSERT_TRUE(window.SubclassWindow(hwnd));
-        Recorder second;
+        ProbeWindow second;
         EXPECT_FALSE(second.SubclassWindow(hwnd)) << "one object per window";
         EXPECT_EQ(SendMessageA(hwnd, kAnswer, 0, 0), 42);
         SetWindowTextA(hwnd, "static text");
@@ -130,11 +124,11 @@ TEST_F(WindowTest, SubclassAndUnsubclassAForeignWindow)
 TEST_F(WindowTest, AttachMapsWithoutRouting)
 {
     HWND hwnd = CreateForeignWindow();
-    Recorder window;
+    ProbeWindow window;
     ASSERT_TRUE(window.Attach(hwnd));
     EXPECT_EQ(CKelWindow::FromHandle(hwnd), &window);
     EXPECT_EQ(SendMessageA(hwnd, kAnswer, 0, 0), 0);
-    EXPECT_TRUE(window.seen.empty());
+    EXPECT_TRUE(ExpectSequence(window.log, {}, "attached only"));
     EXPECT_EQ(window.Detach(), hwnd);
     EXPECT_EQ(CKelWindow::FromHandlePermanent(hwnd), nullptr);
     DestroyWindow(hwnd);
@@ -153,7 +147,7 @@ TEST_F(WindowTest, FromHandleGivesTemporaryObjectsForForeignWindows)
     EXPECT_EQ(CKelWindow::FromHandle(nullptr), nullptr);
     EXPECT_EQ(CKelWindow::FromHandle(reinterpret_cast<HWND>(0x4321)), nullptr);
 
-    Recorder permanent;
+    ProbeWindow permanent;
     ASSERT_TRUE(permanent.SubclassWindow(hwnd));
     EXPECT_EQ(CKelWindow::FromHandle(hwnd), &permanent);
     permanent.UnsubclassWindow();
@@ -163,17 +157,17 @@ TEST_F(WindowTest, FromHandleGivesTemporaryObjectsForForeignWindows)
 // Logs what happens to it in a shared journal and destroys itself on request.
 class SelfDestroying : public CKelWindow {
 public:
-    explicit SelfDestroying(std::vector<std::string>& journal) : journal_(journal) { SetAutoDelete(true); }
-    ~SelfDestroying() override { journal_.push_back("deleted"); }
+    explicit SelfDestroying(MessageLog& journal) : journal_(journal) { SetAutoDelete(true); }
+    ~SelfDestroying() override { journal_.AddEvent("deleted"); }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override
     {
-        if (msg == WM_DESTROY) journal_.push_back("destroy");
+        if (msg == WM_DESTROY) journal_.AddEvent("destroy");
         if (msg == kDestroySelf) {
             DestroyWindow();
             // Still alive here: the release waits for this handler to return.
-            journal_.push_back(GetSafeHwnd() ? "handler end (bound)" : "handler end");
+            journal_.AddEvent(GetSafeHwnd() ? "handler end (bound)" : "handler end");
             return 1;
         }
         if (msg == WM_CREATE && fail_) return -1;
@@ -184,44 +178,45 @@ public:
     bool fail_ = false;
 
 private:
-    std::vector<std::string>& journal_;
+    MessageLog& journal_;
 };
 
 TEST_F(WindowTest, WindowDestroyedFromItsOwnHandlerIsDeletedOnceAfterIt)
 {
-    std::vector<std::string> journal;
+    MessageLog journal;
     auto* window = new SelfDestroying(journal);
     ASSERT_TRUE(window->Create(kTestClass, "", WS_POPUP, 0, TestRect(), nullptr));
     HWND hwnd = window->GetSafeHwnd();
     EXPECT_EQ(SendMessageA(hwnd, kDestroySelf, 0, 0), 1);
     EXPECT_FALSE(IsWindow(hwnd));
-    EXPECT_EQ(journal, (std::vector<std::string>{"destroy", "handler end", "deleted"}));
+    EXPECT_TRUE(ExpectSequence(journal, {seq::Event("destroy"), seq::Event("handler end"), seq::Event("deleted")},
+                               "destroyed from its handler"));
 }
 
 TEST_F(WindowTest, OwnershipFollowsHowTheWindowCameToBe)
 {
-    std::vector<std::string> journal;
+    MessageLog journal;
     // Destroyed from outside: the window takes its object with it.
     auto* owned = new SelfDestroying(journal);
     ASSERT_TRUE(owned->Create(kTestClass, "", WS_POPUP, 0, TestRect(), nullptr));
     DestroyWindow(owned->GetSafeHwnd());
-    EXPECT_EQ(journal, (std::vector<std::string>{"destroy", "deleted"}));
+    EXPECT_TRUE(ExpectSequence(journal, {seq::Event("destroy"), seq::Event("deleted")}, "destroyed from outside"));
 
     // A failed creation never deletes: the caller still holds the object.
-    journal.clear();
+    journal.Clear();
     auto* failing = new SelfDestroying(journal);
     failing->fail_ = true;
     EXPECT_FALSE(failing->Create(kTestClass, "", WS_POPUP, 0, TestRect(), nullptr));
-    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(ExpectSequence(journal, {}, "failed creation"));
     EXPECT_EQ(failing->GetSafeHwnd(), nullptr);
     EXPECT_TRUE(failing->IsAutoDelete());
     delete failing;
-    EXPECT_EQ(journal, (std::vector<std::string>{"deleted"}));
+    EXPECT_TRUE(ExpectSequence(journal, {seq::Event("deleted")}, "deleted by its caller"));
 
     // An object that owns its window destroys it when deleted.
     HWND hwnd = nullptr;
     {
-        Recorder scoped;
+        ProbeWindow scoped;
         ASSERT_TRUE(scoped.Create(kTestClass, "", WS_POPUP, 0, TestRect(), nullptr));
         hwnd = scoped.GetSafeHwnd();
     }
@@ -229,15 +224,23 @@ TEST_F(WindowTest, OwnershipFollowsHowTheWindowCameToBe)
     EXPECT_EQ(CKelWindow::FromHandlePermanent(hwnd), nullptr);
 }
 
-// Consumes kConsumed for itself and its descendants, records the rest.
-class Translator : public Recorder {
+// A queued message as pre-translation saw it: its window and what it was.
+MessageEntry For(HWND hwnd, UINT msg)
+{
+    MessageEntry entry(msg, seq::hwnd);
+    entry.hwnd = hwnd;
+    return entry;
+}
+
+// Consumes kConsumed for itself and its descendants, logs the rest.
+class Translator : public ProbeWindow {
 public:
-    std::vector<std::pair<HWND, UINT>> pretranslated;
+    MessageLog pretranslated;
 
     BOOL PreTranslateMessage(MSG* msg) override
     {
         if (msg->message < WM_APP) return FALSE;
-        pretranslated.emplace_back(msg->hwnd, msg->message);
+        pretranslated.Add(msg->hwnd, msg->message, msg->wParam, msg->lParam);
         return msg->message == kConsumed;
     }
 };
@@ -255,20 +258,20 @@ TEST_F(WindowTest, QueuedMessagesArePreTranslatedInnermostFirst)
     PostMessageA(foreign, kAnswer, 0, 0);
     PumpMessages();
 
-    using Seen = std::vector<std::pair<HWND, UINT>>;
     // The child consumes kConsumed itself, so the parent never sees it.
-    EXPECT_EQ(child.pretranslated,
-              (Seen{{child.GetSafeHwnd(), kAnswer}, {child.GetSafeHwnd(), kConsumed}, {foreign, kAnswer}}));
-    EXPECT_EQ(parent.pretranslated, (Seen{{child.GetSafeHwnd(), kAnswer}, {foreign, kAnswer}}));
-    EXPECT_TRUE(Saw(child, kAnswer));
-    EXPECT_FALSE(Saw(child, kConsumed));
+    const HWND inner = child.GetSafeHwnd();
+    EXPECT_TRUE(ExpectSequence(child.pretranslated, {For(inner, kAnswer), For(inner, kConsumed), For(foreign, kAnswer)},
+                               "the child"));
+    EXPECT_TRUE(ExpectSequence(parent.pretranslated, {For(inner, kAnswer), For(foreign, kAnswer)}, "the parent"));
+    EXPECT_TRUE(child.log.Contains({kAnswer}));
+    EXPECT_FALSE(child.log.Contains({kConsumed}));
     DestroyWindow(foreign);
 }
 
 TEST_F(WindowTest, MainWindowIsSetExplicitlyAndForgottenWithItsWindow)
 {
     EXPECT_EQ(CKelWindow::GetMainWnd(), nullptr);
-    Recorder main;
+    ProbeWindow main;
     ASSERT_TRUE(main.Create(kTestClass, "main", WS_OVERLAPPEDWINDOW, 0, TestRect(), nullptr));
     EXPECT_EQ(CKelWindow::GetMainWnd(), nullptr) << "creating a window does not make it the main one";
     CKelWindow::SetMainWnd(&main);

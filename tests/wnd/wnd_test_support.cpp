@@ -1,26 +1,6 @@
 #include "tests/wnd/wnd_test_support.h"
 
-#include "wnd/KelWindow.h"
-
 const char kTestClass[] = "KelWndTest";
-
-void PumpMessages()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-bool PumpUntil(const std::function<bool()>& done)
-{
-    for (int i = 0; i < 5000 && !done(); ++i) {
-        PumpMessages();
-        Sleep(1);
-    }
-    return done();
-}
 
 HWND CreateForeignWindow(HWND parent)
 {

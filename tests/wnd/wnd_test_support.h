@@ -1,13 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <functional>
-
-// Processes this thread's pending messages.
-void PumpMessages();
-// Pumps until done() holds or about five seconds have passed.
-bool PumpUntil(const std::function<bool()>& done);
-
 // A top-level window made without the layer (a plain STATIC).
 HWND CreateForeignWindow(HWND parent = nullptr);
 

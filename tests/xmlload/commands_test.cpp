@@ -6,17 +6,17 @@
 #include "action/ActionFactory.h"
 #include "action/ActionHost.h"
 #include "containers/ContainerRegistry.h"
+#include "tests/support/MessageLog.h"
 #include "xml/XmlConfigSystem.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"
 
 #include <memory>
-#include <vector>
 
 namespace {
 
-std::vector<std::string> g_calls;
+MessageLog g_calls;
 
 // Stands in for the UI system's element to see that "Initialize" reaches it.
 class UISystemSpy : public ActionElementT<UISystemSpy> {
@@ -24,7 +24,7 @@ public:
     UISystemSpy() { RegisterOwn("Initialize", &UISystemSpy::Initialize); }
     long Initialize(CKelVariant* args, CKelVariant*)
     {
-        g_calls.push_back(args ? "ui initialize with argument" : "ui initialize");
+        g_calls.AddEvent(args ? "ui initialize with argument" : "ui initialize");
         return S_OK;
     }
 };
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         XmlLoadTest::SetUp();
-        g_calls.clear();
+        g_calls.Clear();
         ActionFactory* factory = ActionFactory::Instance();
         RegisterContainerElements(*factory);
         factory->Register("ContainerXmlUISystem", []() -> ActionElement* {
@@ -67,7 +67,7 @@ TEST_F(Commands, InitializeRunsTheUISystemFirstAndReportsTheLoad)
     args.Child("specific_path").SetString(FixtureFolder("good/local").c_str());
     args.Child("config_xml").SetString("config.xml");
     EXPECT_EQ(Call("ContainerXmlScriptSystem", "Initialize", &args, nullptr), S_OK);
-    EXPECT_EQ(g_calls, std::vector<std::string>{"ui initialize"});
+    EXPECT_TRUE(ExpectSequence(g_calls, {seq::Event("ui initialize")}, "a good load"));
     EXPECT_EQ(XmlConfigSystem::Instance()->GetConfigInfo("LAST.value"), "reached");
 
     // Fired also when the configuration then fails to load.
@@ -76,7 +76,8 @@ TEST_F(Commands, InitializeRunsTheUISystemFirstAndReportsTheLoad)
     CKelVariant none;
     EXPECT_EQ(Call("ContainerXmlScriptSystem", "Initialize", &none, nullptr), E_FAIL);
     EXPECT_EQ(Call("ContainerXmlScriptSystem", "Initialize", nullptr, nullptr), E_FAIL);
-    EXPECT_EQ(g_calls.size(), 4u);
+    const MessageEntry initialize = seq::Event("ui initialize");
+    EXPECT_TRUE(ExpectSequence(g_calls, {initialize, initialize, initialize, initialize}, "good and failed loads"));
 }
 
 TEST_F(Commands, GetConfigInfoFillsTheRequestedKeys)
