@@ -458,3 +458,19 @@ void DrawStyleFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exStyle, const
     InflateRect(&r, 1, 1);
     DrawBox(hdc, r, light, dark);
 }
+
+void TileImage(HDC hdc, const RECT& rect, CKelImage& image)
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+    const CKelGdiHandle<HBITMAP> bitmap(image.GetHBITMAP());
+    if (!bitmap) return;
+    const CKelGdiHandle<HBRUSH> brush(CreatePatternBrush(bitmap.Get()));
+    if (!brush) return;
+    // The brush origin is in device units.
+    POINT origin{rect.left, rect.top};
+    LPtoDP(hdc, &origin, 1);
+    POINT previous{};
+    SetBrushOrgEx(hdc, origin.x, origin.y, &previous);
+    FillRect(hdc, &rect, brush.Get());
+    SetBrushOrgEx(hdc, previous.x, previous.y, nullptr);
+}

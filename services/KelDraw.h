@@ -55,3 +55,6 @@ void DrawBox(HDC hdc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight);
 // the first five colours of the set: dark-shadow rings, then the client edge,
 // static edge or modal frame outlines from the inside out.
 void DrawStyleFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exStyle, const CKelColorSet& colors);
+
+// The image repeated over rect from its top-left corner, cut at the far edges.
+void TileImage(HDC hdc, const RECT& rect, CKelImage& image);

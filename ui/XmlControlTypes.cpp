@@ -12,12 +12,12 @@
 #include "ui/XmlNormalWnd.h"
 #include "ui/XmlPicture.h"
 #include "ui/XmlPictureControl.h"
-#include "ui/XmlProgressControl.h"
-#include "ui/XmlScrollControl.h"
-#include "ui/XmlSelectColorControl.h"
+#include "ui/XmlProgress.h"
+#include "ui/XmlScroll.h"
+#include "ui/XmlSelectColor.h"
 #include "ui/XmlTextControl.h"
 #include "ui/XmlTickerControl.h"
-#include "ui/XmlToolTipControl.h"
+#include "ui/XmlToolTip.h"
 #include "ui/XmlWebControl.h"
 
 #include <iterator>
@@ -48,14 +48,14 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_AVATAR, Make<XmlAvatarControl>, kNoWindow},
     {CTRL_TYPE_PICTURE, Make<XmlPictureControl>, KEL_RUNTIME_CLASS(XmlPicture)},
     {CTRL_TYPE_TICKER, Make<XmlTickerControl>, kNoWindow},
-    {CTRL_TYPE_SELCOLOR, Make<XmlSelectColorControl>, kNoWindow},
-    {CTRL_TYPE_SCROLL, Make<XmlScrollControl>, kNoWindow},
-    {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, kNoWindow},
+    {CTRL_TYPE_SELCOLOR, Make<XmlSelectColorControl>, KEL_RUNTIME_CLASS(XmlSelectColor)},
+    {CTRL_TYPE_SCROLL, Make<XmlScrollControl>, KEL_RUNTIME_CLASS(XmlScroll)},
+    {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, KEL_RUNTIME_CLASS(XmlToolTip)},
     {CTRL_TYPE_WEB, Make<XmlWebControl>, kNoWindow},
     {CTRL_TYPE_FORMATDRAW, Make<XmlFormatDrawControl>, kNoWindow},
     {CTRL_TYPE_TEXTDRAW, Make<XmlTextDrawControl>, kNoWindow},
     {CTRL_TYPE_NUMBERDRAW, Make<XmlNumberDrawControl>, kNoWindow},
-    {CTRL_TYPE_PROGRESS, Make<XmlProgressControl>, kNoWindow},
+    {CTRL_TYPE_PROGRESS, Make<XmlProgressControl>, KEL_RUNTIME_CLASS(XmlProgress)},
 };
 
 } // namespace
