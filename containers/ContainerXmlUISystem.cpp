@@ -1,7 +1,5 @@
 #include "containers/ContainerXmlUISystem.h"
 
-#include "action/ActionCommander.h"
-#include "action/ActionCustomObjectCreator.h"
 #include "action/ActionFactory.h"
 #include "containers/ContainerSupport.h"
 #include "ui/XmlUIFactory.h"
@@ -10,6 +8,9 @@
 #include "wnd/KelDialog.h"
 
 namespace {
+
+XmlScriptCommander* g_commander = nullptr;
+XmlCustomObjectCreator* g_creator = nullptr;
 
 // The window named by "hwnd" (when present; a dead handle finds none) or else
 // by "name".
@@ -79,10 +80,16 @@ long ContainerXmlUISystem::GetXmlUISystem(CKelVariant*, CKelVariant* result)
     return ReturnSystem(XmlUISystem::Instance(), result);
 }
 
+void ContainerXmlUISystem::SetBridges(XmlScriptCommander* commander, XmlCustomObjectCreator* creator)
+{
+    g_commander = commander;
+    g_creator = creator;
+}
+
 long ContainerXmlUISystem::Initialize(CKelVariant*, CKelVariant*)
 {
-    XmlUISystem::Instance()->SetCommander(&ActionCommander::Instance());
-    XmlUIFactory::Instance()->SetCustomCreator(&ActionCustomObjectCreator::Instance());
+    XmlUISystem::Instance()->SetCommander(g_commander);
+    XmlUIFactory::Instance()->SetCustomCreator(g_creator);
     return S_OK;
 }
 

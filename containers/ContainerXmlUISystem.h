@@ -1,10 +1,18 @@
 #pragma once
 #include "action/ActionElement.h"
 
+class XmlCustomObjectCreator;
+class XmlScriptCommander;
+
 // Script face of XmlUISystem.
 class ContainerXmlUISystem : public ActionElementT<ContainerXmlUISystem> {
 public:
     ContainerXmlUISystem();
+
+    // The action framework's commander and custom window creator, which
+    // "Initialize" wires in; given by the module's composition root, which
+    // sits above this layer.
+    static void SetBridges(XmlScriptCommander* commander, XmlCustomObjectCreator* creator);
 
     long GetXmlUISystem(CKelVariant* args, CKelVariant* result);
     // Wires the action framework's commander and custom window creator into

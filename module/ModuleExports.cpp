@@ -1,7 +1,7 @@
 // The module's three exports and its start-up registration.
 #include "action/ActionFactory.h"
-#include "action/ContainerApp.h"
 #include "containers/ContainerRegistry.h"
+#include "module/ContainerApp.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "services/SocketHttpTransport.h"
 #include "services/WinInetHttpTransport.h"
-#include "xml/XmlConfigSystem.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -16,6 +16,9 @@ constexpr DWORD kIdlePollMs = 100;
 constexpr DWORD kShutdownPollMs = 10;
 constexpr int kAvatarBuckets = 64;
 constexpr size_t kMaxFileNameLength = 255;
+// URLs carry these (query strings, wild cards); file names cannot.
+constexpr std::string_view kUnfitInNames = "?*\"<>|";
+constexpr char kEscape = '_';
 
 bool FileExists(const std::string& path)
 {
@@ -46,6 +49,28 @@ bool IsSafeFileName(const std::string& name)
     }
     if (name.back() == '.' || name.back() == ' ') return false;
     return !IsDeviceName(name);
+}
+
+// Writes each character of kUnfitInNames, and the escape character itself, as
+// "_XX"; false, leaving the name as it was, when it holds none of the former.
+bool EscapeName(std::string& name)
+{
+    if (name.find_first_of(kUnfitInNames) == std::string::npos) return false;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(name.size() + 8);
+    for (const char c : name) {
+        if (c == kEscape || kUnfitInNames.find(c) != std::string_view::npos) {
+            const auto byte = static_cast<unsigned char>(c);
+            escaped += kEscape;
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0F];
+        } else {
+            escaped += c;
+        }
+    }
+    name.swap(escaped);
+    return true;
 }
 
 std::string ReadAvatarRoot()
@@ -114,24 +139,20 @@ FileCacheSystem::~FileCacheSystem()
     if (wake_) CloseHandle(wake_);
 }
 
-void FileCacheSystem::SetAvatarServer(const char* schemeAndHost)
+void FileCacheSystem::SetAvatarServer(AvatarServerSource source)
 {
     CKelLockGuard guard(lock_);
-    avatarServer_ = schemeAndHost ? schemeAndHost : "";
-    avatarServerSet_ = true;
+    avatarServer_ = std::move(source);
 }
 
 std::string FileCacheSystem::AvatarBase() const
 {
-    std::string server;
+    AvatarServerSource source;
     {
         CKelLockGuard guard(lock_);
-        if (avatarServerSet_) server = avatarServer_;
+        source = avatarServer_;
     }
-    if (server.empty()) {
-        const XmlConfigSystem* config = XmlConfigSystem::Peek();
-        if (config) server = config->GetConfigInfo(kConfigKey);
-    }
+    const std::string server = source ? source() : std::string();
     return server.empty() ? server : server + kAvatarPath;
 }
 
@@ -145,11 +166,14 @@ std::string FileCacheSystem::LocalPath(const char* url) const
     const std::string avatarBase = AvatarBase();
     std::string path;
     if (!avatarBase.empty() && text.compare(0, avatarBase.size(), avatarBase) == 0) {
-        const std::string name = text.substr(text.rfind('/') + 1);
+        std::string name = text.substr(text.rfind('/') + 1);
+        // Any plain name may be some avatar URL's own, so escaped names get
+        // buckets of their own.
+        const unsigned firstBucket = EscapeName(name) ? kAvatarBuckets : 0;
         if (!IsSafeFileName(name)) return "";
         unsigned sum = 0;
         for (size_t i = 0; i < name.size(); ++i) sum += static_cast<unsigned>(i + 1) * static_cast<unsigned char>(name[i]);
-        const std::string bucket = avatarRoot_ + std::to_string(sum % kAvatarBuckets) + "\\";
+        const std::string bucket = avatarRoot_ + std::to_string(firstBucket + sum % kAvatarBuckets) + "\\";
         CreateDirectoryA(bucket.c_str(), nullptr);
         path = bucket + name;
     } else {
@@ -163,6 +187,8 @@ std::string FileCacheSystem::LocalPath(const char* url) const
             default: break;
             }
         }
+        // No "_" is left, so an escaped name cannot spell another URL's name.
+        EscapeName(name);
         if (cacheFolder_.empty() || !IsSafeFileName(name)) return "";
         CreateDirectoryA(cacheFolder_.c_str(), nullptr);
         path = cacheFolder_ + name;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,10 +42,15 @@ struct DownloadJob {
 //
 // Avatar pictures live under the avatar root (registry value "root" of
 // HKCU\Software\Kelvan\Torva\Install, plus "Avatar\") in 64 buckets; their
-// server's scheme and host come from the configuration value
-// "AVATARIMAGESERVER.value" (a CONFIG element named AVATARIMAGESERVER, for
-// example value="http://img.example.com"), unless SetAvatarServer gave them.
-// Every other URL maps into "cachefiles\" beside the host executable.
+// server's scheme and host come from the source SetAvatarServer gave (the
+// module hands in its configuration). Every other URL maps into "cachefiles\"
+// beside the host executable.
+//
+// Characters a URL may carry but a file name cannot (? * " < > |, as in query
+// strings) are written as "_XX" with the byte in upper-case hex. Other URLs
+// keep the names they always had. Escaped names never meet those: in
+// "cachefiles\" no other name holds "_" (it becomes "T"), and escaped avatar
+// names, where "_" is escaped too, take buckets 64 to 127 of their own.
 class FileCacheSystem : public CKelSingletonEx<FileCacheSystem> {
 public:
     static constexpr int kWorkerCount = 3;
@@ -53,7 +59,6 @@ public:
     static constexpr DWORD kRefusalMs = 300000;
     static constexpr size_t kMaxTextLength = 1024;
     static constexpr char kAvatarPath[] = "/charimg/item_real2/";
-    static constexpr char kConfigKey[] = "AVATARIMAGESERVER.value";
 
     // Results of RequestFile.
     enum { kRequestFailed = 0, kFileReady = 1, kQueued = 2 };
@@ -61,6 +66,9 @@ public:
     enum { kRefused = 0, kOnDisk = 1, kMissing = 2 };
 
     using TickSource = DWORD(WINAPI*)();
+    // Scheme and host of the avatar image server, without the path; empty when
+    // there is none.
+    using AvatarServerSource = std::function<std::string()>;
 
     FileCacheSystem();
     virtual ~FileCacheSystem();
@@ -73,9 +81,9 @@ public:
                     LPARAM lparam, BOOL forceReload, BOOL computePath);
     BOOL AddWaiter(const char* url, const char* path, HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-    // Scheme and host of the avatar image server, without the path; overrides
-    // the configuration value.
-    void SetAvatarServer(const char* schemeAndHost);
+    // Asked at each mapping, on the caller's thread, so a server configured
+    // after start-up still counts.
+    void SetAvatarServer(AvatarServerSource source);
     // 0: the socket transport (the default); anything else: WinINet.
     void SetTransportChoice(int choice) { transportChoice_ = choice; }
     void SetTransportTimeout(DWORD milliseconds) { timeoutMs_ = milliseconds; }
@@ -106,8 +114,7 @@ private:
     std::atomic<int> transportChoice_{0};
     std::atomic<DWORD> timeoutMs_;
     std::atomic<TickSource> tickSource_{&GetTickCount};
-    std::string avatarServer_;
-    bool avatarServerSet_ = false;
+    AvatarServerSource avatarServer_;
     std::string avatarRoot_;
     std::string cacheFolder_;
 };

@@ -6,48 +6,62 @@
 #include "xml/XmlMenuLoader.h"
 #include "xml/XmlSoundLoader.h"
 #include "xml/XmlStringTLoader.h"
-#include "xml/XmlUILoader.h"
+
+#include <algorithm>
 
 namespace {
 
 template <class Loader>
-XmlLoader* Make()
+CKelPtr<XmlLoader> Make()
 {
-    return new Loader();
+    return CKelPtr<XmlLoader>(new Loader());
 }
 
-struct SectionEntry {
+struct BuiltInSection {
     const char* name;
-    XmlLoader* (*make)();
+    XmlLoaderFactory::Maker make;
 };
 
-const SectionEntry kSections[] = {
+const BuiltInSection kSections[] = {
     {"CONFIG_INFO", &Make<XmlConfigLoader>},
     {"STRINGTABLE_INFO", &Make<XmlStringTLoader>},
-    {"GUI_INFO", &Make<XmlUILoader>},
     {"IMAGE_INFO", &Make<XmlImageLoader>},
     {"SOUND_INFO", &Make<XmlSoundLoader>},
     {"MENU_INFO", &Make<XmlMenuLoader>},
 };
 
-const SectionEntry* FindSection(const XmlElement& element)
+} // namespace
+
+XmlLoaderFactory::Maker XmlLoaderFactory::FindMaker(const XmlElement& element) const
 {
     if (!element) return nullptr;
-    for (const SectionEntry& section : kSections) {
-        if (element.IsName(section.name)) return &section;
+    for (const BuiltInSection& section : kSections) {
+        if (element.IsName(section.name)) return section.make;
+    }
+    for (const Section& section : registered_) {
+        if (element.IsName(section.name.c_str())) return section.make;
     }
     return nullptr;
 }
 
-} // namespace
-
 CKelPtr<XmlLoader> XmlLoaderFactory::CreateLoader(const XmlElement& element)
 {
-    const SectionEntry* section = FindSection(element);
-    return section ? CKelPtr<XmlLoader>(section->make()) : CKelPtr<XmlLoader>();
+    const Maker make = FindMaker(element);
+    return make ? make() : CKelPtr<XmlLoader>();
 }
 
-bool XmlLoaderFactory::IsSection(const XmlElement& element)
+bool XmlLoaderFactory::IsSection(const XmlElement& element) const
 {
-    return FindSection(element) != nullptr;
+    return FindMaker(element) != nullptr;
+}
+
+void XmlLoaderFactory::RegisterSection(const char* name, Maker make)
+{
+    auto same = [name](const Section& section) { return XmlElement::SameLetters(section.name.c_str(), name); };
+    const auto found = std::find_if(registered_.begin(), registered_.end(), same);
+    if (found != registered_.end()) {
+        found->make = make;
+    } else {
+        registered_.push_back({name, make});
+    }
 }

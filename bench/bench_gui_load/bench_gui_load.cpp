@@ -1,8 +1,8 @@
 // Loading window definitions: a generated GUI_INFO of 2,000 containers with 10
 // controls each, read through the script system, against pugixml parsing the
 // same bytes alone.
+#include "module/XmlScript.h"
 #include "ui/XmlUISystem.h"
-#include "xml/XmlScript.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <windows.h>

@@ -2,9 +2,9 @@
 // enciphered, beside the time the XML parser alone needs for the same bytes;
 // and the deciphering rate of the cipher.
 #include "bench/KelBenchClock.h"
+#include "module/XmlScript.h"
 #include "xml/KelBlowFish.h"
 #include "xml/KelFileBlowFish.h"
-#include "xml/XmlScript.h"
 #include "xml/XmlScriptSystem.h"
 #include "xml/XmlStringTSystem.h"
 

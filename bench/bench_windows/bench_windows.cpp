@@ -2,9 +2,9 @@
 // number of plain CreateWindowEx calls (one popup, 200 static children), in one
 // run. Both are destroyed after each round.
 #include "bench/KelBenchClock.h"
+#include "module/XmlScript.h"
 #include "ui/XmlUISystem.h"
 #include "ui/XmlWnd.h"
-#include "xml/XmlScript.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <windows.h>

@@ -1,11 +1,11 @@
 // The two bridges from the window layer into the action framework: COMMAND
 // entries become script calls, custom windows come from action elements.
-#include "action/ActionCommander.h"
-#include "action/ActionCustomObjectCreator.h"
 #include "action/ActionElement.h"
 #include "action/ActionFactory.h"
 #include "action/ActionHost.h"
 #include "action/KelObject.h"
+#include "module/ActionCommander.h"
+#include "module/ActionCustomObjectCreator.h"
 #include "tests/support/MessageLog.h"
 #include "ui/XmlCommandInfo.h"
 

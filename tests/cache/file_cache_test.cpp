@@ -1,3 +1,4 @@
+#include "module/ModuleEnvironment.h"
 #include "services/FileCacheSystem.h"
 #include "tests/cache/http_test_support.h"
 #include "xml/XmlConfigSystem.h"
@@ -6,7 +7,9 @@
 
 #include <atomic>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -54,7 +57,7 @@ protected:
         RegCloseKey(key);
         g_clockOffset = 0;
         cache_ = std::make_unique<FileCacheSystem>();
-        cache_->SetAvatarServer(kAvatarServer);
+        cache_->SetAvatarServer([] { return std::string(kAvatarServer); });
         cache_->SetTickSource(&ShiftedClock);
     }
 
@@ -100,17 +103,51 @@ TEST_F(FileCacheTest, MapsUrlsIntoTheCacheFolders)
     for (const Case& c : cases) EXPECT_EQ(PathFor(*cache_, c.url), c.expected) << c.url;
 }
 
+// Characters that URLs carry but file names cannot hold are escaped as "_XX";
+// every other name stays as stored caches know it, and no two URLs share a
+// file: an escape never spells another URL's plain name.
+TEST_F(FileCacheTest, EscapesWhatFileNamesCannotHold)
+{
+    const std::string files = cache_->CacheFolder();
+    const std::string avatars = installRoot_ + "\\Avatar\\";
+    const std::string base = std::string(kAvatarServer) + FileCacheSystem::kAvatarPath;
+    struct Case {
+        std::string url;
+        std::string expected;
+    } const cases[] = {
+        {"http://h/p.png?v=2", files + "hCp.png_3Fv=2"},
+        {"http://h/a*b", files + "hCa_2Ab"},
+        {"http://h/\"<q>|", files + "hC_22_3Cq_3E_7C"},
+        {"http://h/a?", files + "hCa_3F"},
+        {"http://h/a_3F", files + "hCaT3F"},
+        {"http://h/a%3F", files + "hCa%3F"},
+        {"http://h/100%25?x", files + "hC100%25_3Fx"},
+        // Escaped avatar names take buckets 64 and up (the sum of the escaped name, plus 64).
+        {base + "p.png?v=2", avatars + "84\\p.png_3Fv=2"},
+        {base + "a?", avatars + "80\\a_3F"},
+        {base + "a_3F", avatars + "16\\a_3F"},
+        {base + "a_?", avatars + "77\\a_5F_3F"},
+        {base + "a%3F", avatars + "28\\a%3F"},
+    };
+    std::set<std::string> paths;
+    for (const Case& c : cases) {
+        EXPECT_EQ(PathFor(*cache_, c.url), c.expected) << c.url;
+        paths.insert(c.expected);
+    }
+    EXPECT_EQ(paths.size(), std::size(cases)) << "two URLs share a file";
+}
+
 // Names that would leave the cache folder, name a device or collide after
-// the system trims them are refused: no path, no download.
+// the system trims them are refused, escaped or not: no path, no download.
 TEST_F(FileCacheTest, RefusesNamesThatAreNotPlainFiles)
 {
     const std::string base = std::string(kAvatarServer) + FileCacheSystem::kAvatarPath;
     const std::string hostile[] = {
         base + "..",          base + "x\\..\\..\\evil.png", base + "C:evil.png", base + "CON",
-        base + "nul.png",     base + "com1",                base + "LPT9.txt",    base + "stream.png:hidden",
-        base + "trailing.",   base + "",                    base + "a?b",         base + "tab\there",
-        "http://CON",         "http://nul.txt",             "http://a/b?c=d",     "http://a/b*",
-        "http:/",             "",                           std::string(2000, 'h'),
+        base + "nul.png",     base + "com1",                base + "LPT9.txt",   base + "stream.png:hidden",
+        base + "trailing.",   base + "",                    base + "tab\there",  base + "nul.png?v=2",
+        base + "..\\x?",      base + "trailing?.",          "http://CON",        "http://nul.txt",
+        "http://nul.txt?v=2", "http:/",                     "",                  std::string(2000, 'h'),
     };
     for (const std::string& url : hostile) {
         EXPECT_EQ(PathFor(*cache_, url), "") << url;
@@ -253,15 +290,44 @@ TEST_F(FileCacheTest, FullJobTableRefusesAndShutdownStopsStalledWorkers)
     cache_.reset();
 }
 
-TEST(FileCacheConfig, AvatarServerComesFromTheConfiguration)
+// A query string no longer keeps a file from loading: it arrives under its
+// escaped name.
+TEST_F(FileCacheTest, DownloadsUrlsWithQueryStrings)
 {
-    XmlConfigSystem::Instance()->SetConfigInfo(FileCacheSystem::kConfigKey, "http://configured.test");
+    const std::string url = FreshUrl("/file/avatar.png?v=2");
+    const std::string local = PathFor(*cache_, url);
+    EXPECT_TRUE(local.ends_with("CfileCavatar.png_3Fv=2")) << local;
+    MessageSink sink;
+    ASSERT_EQ(Request(url, sink.Handle()), FileCacheSystem::kQueued);
+    ASSERT_TRUE(sink.WaitFor(1));
+    EXPECT_EQ(ReadWholeFile(local), ExpectedContent("avatar.png", 1000));
+    EXPECT_EQ(cache_->IsCached(url.c_str()), FileCacheSystem::kOnDisk);
+}
+
+// The server is asked at each mapping, so one configured after start-up counts.
+TEST(FileCacheConfig, AvatarServerIsAskedAtEachMapping)
+{
+    std::string server;
     FileCacheSystem cache;
-    char path[1024];
-    ASSERT_TRUE(cache.LocalPathFor("http://configured.test/charimg/item_real2/a", path, sizeof path));
-    EXPECT_EQ(std::string(path), cache.AvatarRoot() + "33\\a");
-    cache.SetAvatarServer("http://other.test");
-    ASSERT_TRUE(cache.LocalPathFor("http://configured.test/charimg/item_real2/a", path, sizeof path));
-    EXPECT_EQ(std::string(path), cache.CacheFolder() + "configured.testCcharimgCitemTreal2Ca");
+    cache.SetAvatarServer([&server] { return server; });
+    const std::string url = "http://configured.test/charimg/item_real2/a";
+    const std::string plain = cache.CacheFolder() + "configured.testCcharimgCitemTreal2Ca";
+    struct Step {
+        const char* server;
+        std::string expected;
+    } const steps[] = {{"", plain}, {"http://configured.test", cache.AvatarRoot() + "33\\a"}, {"http://other.test", plain}};
+    for (const Step& step : steps) {
+        server = step.server;
+        EXPECT_EQ(PathFor(cache, url), step.expected) << step.server;
+    }
+}
+
+TEST(FileCacheConfig, TheModuleTakesTheAvatarServerFromItsConfiguration)
+{
+    ModuleEnvironment::Instance()->Init(nullptr);
+    FileCacheSystem& cache = *FileCacheSystem::Instance();
+    XmlConfigSystem::Instance()->SetConfigInfo("AVATARIMAGESERVER.value", "http://configured.test");
+    EXPECT_EQ(PathFor(cache, "http://configured.test/charimg/item_real2/a"), cache.AvatarRoot() + "33\\a");
     XmlConfigSystem::Release();
+    ModuleEnvironment::Release();
 }

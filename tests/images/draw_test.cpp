@@ -185,7 +185,7 @@ TEST(Draw, NineGridSmallerThanOneCell)
 }
 
 // Nine cells laid out like the equal grid draw the same frame; with any other
-// number of cells the image frame falls back to the equal grid.
+// number of cells, or none, the image frame falls back to the equal grid.
 TEST(Draw, NineCellFrameMatchesTheGrid)
 {
     GridSource source;
@@ -204,13 +204,15 @@ TEST(Draw, NineCellFrameMatchesTheGrid)
     CKelPtr<CKelImage> image = LoadImageFromBitmap(source.Bitmap(), TRUE);
     ASSERT_TRUE(image);
     Dib framed(11, 9);
-    DrawImageFrame(framed.Dc(), rect, &info, *image);
+    DrawImageFrame(framed.Dc(), rect, &info.GetCells(), *image);
     EXPECT_EQ(framed.Bytes(), grid.Bytes());
     XmlImageInfo eight;
     for (int i = 0; i < 8; ++i) eight.AddRect(0, 0, 1, 1);
-    Dib fallback(11, 9);
-    DrawImageFrame(fallback.Dc(), rect, &eight, *image);
-    EXPECT_EQ(fallback.Bytes(), grid.Bytes());
+    for (const std::vector<RECT>* given : {&eight.GetCells(), static_cast<const std::vector<RECT>*>(nullptr)}) {
+        Dib fallback(11, 9);
+        DrawImageFrame(fallback.Dc(), rect, given, *image);
+        EXPECT_EQ(fallback.Bytes(), grid.Bytes()) << (given ? "eight cells" : "no cells");
+    }
 }
 
 TEST(Draw, RegionFromBitmapKeepsThePixelsOffTheKey)

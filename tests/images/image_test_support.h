@@ -1,5 +1,5 @@
 #pragma once
-#include "action/ModuleEnvironment.h"
+#include "module/ModuleEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

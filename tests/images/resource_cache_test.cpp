@@ -1,7 +1,7 @@
 #include "action/KelBitmap.h"
 #include "action/KelBrush.h"
 #include "action/KelFont.h"
-#include "action/ModuleEnvironment.h"
+#include "module/ModuleEnvironment.h"
 #include "services/FileCacheSystem.h"
 #include "services/KelImage.h"
 #include "tests/images/image_test_support.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Shared pieces of the resource-loading tests: fresh resource singletons per
 // test, a scratch folder for generated files, and a recording load observer.
+#include "module/XmlScript.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlLoadObserver.h"
-#include "xml/XmlScript.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <windows.h>

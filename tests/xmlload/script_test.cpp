@@ -4,6 +4,8 @@
 
 #include "xml/XmlConfigSystem.h"
 #include "xml/XmlImageSystem.h"
+#include "xml/XmlLoader.h"
+#include "xml/XmlLoaderFactory.h"
 #include "xml/XmlMenuSystem.h"
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"
@@ -106,6 +108,42 @@ TEST_F(ScriptLoading, NestedSectionEndsTheOuterSiblingRun)
     EXPECT_EQ(XmlStringTSystem::Instance()->FindString("nested"), "yes");
     EXPECT_EQ(ConfigValue("A.value"), "1");
     EXPECT_EQ(ConfigValue("B.value"), "");
+}
+
+// A section of a layer above this one: every element it holds is taken.
+class CountingLoader : public XmlLoader {
+public:
+    static inline int taken = 0;
+    int OnElement(const XmlElement&) override { return ++taken; }
+};
+
+CKelPtr<XmlLoader> MakeCounting() { return CKelPtr<XmlLoader>(new CountingLoader()); }
+CKelPtr<XmlLoader> MakeNothing() { return CKelPtr<XmlLoader>(); }
+
+// The resource layer alone knows neither GUI_INFO nor any other section of the
+// layers above; one they register loads at the root and nested, by name
+// without regard to letter case, and a second registration replaces the first.
+TEST_F(ScriptLoading, SectionsOfLayersAboveLoadOnceRegistered)
+{
+    XmlLoaderFactory::Release();
+    RecordingObserver observer;
+    Scripts()->SetObserver(&observer);
+    EXPECT_EQ(LoadText("<GUI_INFO/>"), 0);
+    EXPECT_EQ(LoadText("<EXTRA_INFO><A/></EXTRA_INFO>"), 0);
+    ASSERT_EQ(observer.failures.size(), 2u);
+    EXPECT_EQ(observer.failures[0].reason, "unknown root element GUI_INFO");
+    EXPECT_EQ(observer.failures[1].reason, "unknown root element EXTRA_INFO");
+
+    CountingLoader::taken = 0;
+    XmlLoaderFactory::Instance()->RegisterSection("EXTRA_INFO", &MakeCounting);
+    EXPECT_EQ(LoadText("<extra_info><A/><B/></extra_info>"), 1);
+    EXPECT_EQ(LoadText("<CONFIG_INFO><Extra_Info><C/></Extra_Info></CONFIG_INFO>"), 1);
+    EXPECT_EQ(CountingLoader::taken, 3);
+
+    XmlLoaderFactory::Instance()->RegisterSection("Extra_Info", &MakeNothing);
+    EXPECT_EQ(LoadText("<EXTRA_INFO><A/></EXTRA_INFO>"), 0);
+    EXPECT_EQ(CountingLoader::taken, 3);
+    Scripts()->SetObserver(nullptr);
 }
 
 TEST_F(ScriptLoading, SpecificPathChoosesTheFolderOnlyForOne)

@@ -1,11 +1,11 @@
 // kelpack check: loads a configuration the way the module does and says what
 // failed and where, then what was registered.
+#include "module/XmlScript.h"
 #include "tools/kelpack/Kelpack.h"
 #include "xml/XmlConfigSystem.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlLoadObserver.h"
 #include "xml/XmlMenuSystem.h"
-#include "xml/XmlScript.h"
 #include "xml/XmlScriptSystem.h"
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"

@@ -1,10 +1,10 @@
 // kelpack tree: loads a configuration as the module does and prints the
 // descriptor tree of one window with its resolved rectangles, styles and
 // commands.
+#include "module/XmlScript.h"
 #include "tools/kelpack/Kelpack.h"
 #include "ui/XmlDescriptor.h"
 #include "ui/XmlUISystem.h"
-#include "xml/XmlScript.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <cstdio>

@@ -1,6 +1,10 @@
-#include "xml/XmlScript.h"
+#include "module/XmlScript.h"
 
+#include "containers/ContainerXmlUISystem.h"
+#include "module/ActionCommander.h"
+#include "module/ActionCustomObjectCreator.h"
 #include "ui/XmlUIFactory.h"
+#include "ui/XmlUILoader.h"
 #include "ui/XmlUISystem.h"
 #include "xml/XmlConfigSystem.h"
 #include "xml/XmlIDGenerator.h"
@@ -12,6 +16,15 @@
 #include "xml/XmlStringTSystem.h"
 #include "xml/XmlType.h"
 
+namespace {
+
+CKelPtr<XmlLoader> MakeUILoader()
+{
+    return CKelPtr<XmlLoader>(new XmlUILoader());
+}
+
+} // namespace
+
 void XmlScript::Init()
 {
     // Null arguments only bring the script system into being.
@@ -19,13 +32,14 @@ void XmlScript::Init()
     XmlUISystem::Instance();
     XmlType::Instance();
     XmlUIFactory::Instance();
-    XmlLoaderFactory::Instance();
+    XmlLoaderFactory::Instance()->RegisterSection("GUI_INFO", &MakeUILoader);
     XmlConfigSystem::Instance();
     XmlImageSystem::Instance();
     XmlSoundSystem::Instance();
     XmlStringTSystem::Instance();
     XmlMenuSystem::Instance();
     XmlIDGenerator::Instance();
+    ContainerXmlUISystem::SetBridges(&ActionCommander::Instance(), &ActionCustomObjectCreator::Instance());
 }
 
 XmlScript::~XmlScript()

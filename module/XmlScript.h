@@ -1,8 +1,10 @@
 #pragma once
 #include "action/KelSingleton.h"
 
-// Owner of the resource layer: brings every resource and UI singleton into
-// being at start-up and releases them at shutdown.
+// Owner of the resource layer and the window layer on top of it: brings every
+// resource and UI singleton into being at start-up, gives the script system
+// the GUI_INFO loader and the UI element the action framework's bridges, and
+// releases the singletons at shutdown.
 class XmlScript : public CKelSingletonEx<XmlScript> {
 public:
     XmlScript() = default;

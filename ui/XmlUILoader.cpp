@@ -1,4 +1,4 @@
-#include "xml/XmlUILoader.h"
+#include "ui/XmlUILoader.h"
 
 #include "ui/XmlDescriptor.h"
 #include "ui/XmlUIFactory.h"
@@ -37,7 +37,7 @@ int XmlUILoader::OnElement(const XmlElement& element)
 {
     // Nested sections are refused silently: their own loaders take them, and
     // one may change the configured default font.
-    if (XmlLoaderFactory::IsSection(element)) {
+    if (XmlLoaderFactory::Instance()->IsSection(element)) {
         XmlDescriptorProperty::ForgetLoadDefaults();
         return 0;
     }

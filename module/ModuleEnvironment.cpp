@@ -1,4 +1,4 @@
-#include "action/ModuleEnvironment.h"
+#include "module/ModuleEnvironment.h"
 
 #include "action/KelBitmap.h"
 #include "action/KelBrush.h"
@@ -6,12 +6,23 @@
 #include "services/FileCacheSystem.h"
 #include "services/KelImage.h"
 #include "services/ScreenSystem.h"
+#include "xml/XmlConfigSystem.h"
 
 #include <winsock2.h>
 #include <objidl.h>
 #include <gdiplus.h>
 
 namespace {
+
+// The configuration value naming the avatar image server's scheme and host (a
+// CONFIG element AVATARIMAGESERVER, for example value="http://img.example.com").
+constexpr char kAvatarServerKey[] = "AVATARIMAGESERVER.value";
+
+std::string ConfiguredAvatarServer()
+{
+    const XmlConfigSystem* config = XmlConfigSystem::Peek();
+    return config ? config->GetConfigInfo(kAvatarServerKey) : std::string();
+}
 
 // GDI+ is started once per process by this module and shut down with the
 // environment that started it.
@@ -45,7 +56,7 @@ BOOL ModuleEnvironment::Init(HWND)
 {
     // With a null window the screen system attaches nothing.
     ScreenSystem::Instance();
-    FileCacheSystem::Instance();
+    FileCacheSystem::Instance()->SetAvatarServer(&ConfiguredAvatarServer);
     if (!socketsStarted_) {
         WSADATA data;
         socketsStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;

@@ -3,9 +3,10 @@
 
 #include <windows.h>
 
-// Process-level services of the module: the screen system, the file cache, the
-// socket library, GDI+ and the resource caches. Brought up by the application
-// object and torn down in reverse.
+// Process-level services of the module: the screen system, the file cache
+// (its avatar server read from the configuration), the socket library, GDI+
+// and the resource caches. Brought up by the application object and torn down
+// in reverse.
 class ModuleEnvironment : public CKelSingletonEx<ModuleEnvironment> {
 public:
     ModuleEnvironment() = default;

@@ -1,4 +1,4 @@
-#include "action/ActionCustomObjectCreator.h"
+#include "module/ActionCustomObjectCreator.h"
 
 #include "action/ActionElement.h"
 #include "action/ActionFactory.h"

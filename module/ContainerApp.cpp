@@ -1,9 +1,9 @@
-#include "action/ContainerApp.h"
+#include "module/ContainerApp.h"
 
-#include "action/ModuleEnvironment.h"
+#include "module/ModuleEnvironment.h"
+#include "module/XmlScript.h"
 #include "services/SoundSystem.h"
 #include "xml/KelKeyContainer.h"
-#include "xml/XmlScript.h"
 
 ContainerApp::ContainerApp()
 {

@@ -1,4 +1,4 @@
-#include "action/ActionCommander.h"
+#include "module/ActionCommander.h"
 
 #include "action/ActionFactory.h"
 #include "ui/XmlCommandInfo.h"
