@@ -1,5 +1,6 @@
 // CKelMemDC and CKelPictureBox: off-screen copies, frames from the colour set,
 // the animation timer, remote images, clicks, click sounds, cursor and tooltip.
+#include "controls/KelCursor.h"
 #include "controls/KelMemDC.h"
 #include "controls/KelPictureBox.h"
 #include "services/FileCacheSystem.h"
@@ -34,15 +35,15 @@ constexpr COLORREF kShadow = RGB(70, 80, 90);
 constexpr COLORREF kDarkShadow = RGB(100, 110, 120);
 constexpr COLORREF kWindow = RGB(200, 210, 220);
 
-CKelPictureBox::ColorSet Colors()
+CKelColorSet Colors()
 {
-    CKelPictureBox::ColorSet colors{};
-    colors[CKelPictureBox::kFace] = kFace;
-    colors[CKelPictureBox::kLight] = kLight;
-    colors[CKelPictureBox::kHighlight] = kHighlight;
-    colors[CKelPictureBox::kShadow] = kShadow;
-    colors[CKelPictureBox::kDarkShadow] = kDarkShadow;
-    colors[CKelPictureBox::kWindow] = kWindow;
+    CKelColorSet colors{};
+    colors[UI_COLOR_FACE3D] = kFace;
+    colors[UI_COLOR_LIGHT3D] = kLight;
+    colors[UI_COLOR_HIGHLIGHT3D] = kHighlight;
+    colors[UI_COLOR_SHADOW3D] = kShadow;
+    colors[UI_COLOR_DKSHADOW3D] = kDarkShadow;
+    colors[UI_COLOR_WINDOW] = kWindow;
     return colors;
 }
 
@@ -330,7 +331,7 @@ TEST(PictureBox, RemoteClickSoundIsTheCachedFile)
 // the pointer is over the box.
 TEST(PictureBox, HandCursorWhenClickable)
 {
-    EXPECT_EQ(CKelPictureBox::HandCursor(), LoadCursor(nullptr, IDC_HAND));
+    EXPECT_EQ(KelHandCursor(), LoadCursor(nullptr, IDC_HAND));
     RecordingWindow parent(kShown);
     CKelPictureBox box;
     ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 4));
@@ -342,10 +343,10 @@ TEST(PictureBox, HandCursorWhenClickable)
     SetCursorPos(kShownAt.x + 5, kShownAt.y + 5);
     ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return WindowFromPoint({kShownAt.x + 5, kShownAt.y + 5}) == hwnd; }));
     box.SetClickable(true);
-    EXPECT_EQ(GetCursor(), CKelPictureBox::HandCursor()) << "at once";
+    EXPECT_EQ(GetCursor(), KelHandCursor()) << "at once";
     SetCursor(arrow);
     SendMessageA(hwnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_EQ(GetCursor(), CKelPictureBox::HandCursor());
+    EXPECT_EQ(GetCursor(), KelHandCursor());
     box.SetClickable(false);
     EXPECT_EQ(GetCursor(), arrow);
 }

@@ -2,6 +2,7 @@
 #include "action/KelObject.h"
 #include "containers/ContainerXmlUISystem.h"
 #include "tests/ui/UITestSupport.h"
+#include "ui/XmlControlTypes.h"
 #include "ui/XmlCustomObjectCreator.h"
 #include "ui/XmlScriptCommander.h"
 #include "ui/XmlUIFactory.h"
@@ -11,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <memory>
 
 TEST_F(UITest, FactoryMakesAFreshDescriptorPerType)
@@ -31,10 +33,13 @@ TEST_F(UITest, FactoryMakesAFreshDescriptorPerType)
         EXPECT_NE(first->GetProperty().Get(), second->GetProperty().Get()) << name;
         EXPECT_NE(first->GetLoader().Get(), second->GetLoader().Get()) << name;
         EXPECT_EQ(first->GetLoader()->GetProperty(), first->GetProperty().Get()) << name;
-        // The types with window classes so far.
+        // A type makes window objects exactly when its row names a window class.
         const std::unique_ptr<CKelObject> window(first->CreateWndObject());
-        const bool live = name == "CTRL_TYPE_NORMAL" || name == "CTRL_TYPE_DIALOG" || name == "CTRL_TYPE_PICTURE" ||
-                          name == "CTRL_TYPE_GROUP";
+        const XmlControlTypeTable types = XmlControlTypes();
+        const auto row = std::find_if(types.begin(), types.end(),
+                                      [&](const XmlControlType& type) { return type.type == static_cast<int>(value); });
+        ASSERT_NE(row, types.end()) << name;
+        const bool live = row->windowClass.name != nullptr;
         EXPECT_EQ(dynamic_cast<XmlWnd*>(window.get()) != nullptr, live) << name;
         CKelPtr<XmlDescriptor> copy = first->NewInstance(1);
         EXPECT_EQ(typeid(*copy), typeid(*first)) << name;
