@@ -40,9 +40,10 @@ int ClampToInt(long long value)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-RECT Span(const RECT& client, bool vertical, int from, int to)
+// The piece of rect from one coordinate along the bar to another.
+RECT Segment(const RECT& rect, bool vertical, int from, int to)
 {
-    return vertical ? RECT{client.left, from, client.right, to} : RECT{from, client.top, to, client.bottom};
+    return vertical ? RECT{rect.left, from, rect.right, to} : RECT{from, rect.top, to, rect.bottom};
 }
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour)
@@ -395,11 +396,11 @@ void CKelScrollBar::Paint(HDC dc, const RECT& client)
     const int length = Length();
     const int arrow = ArrowLength();
     Fill(dc, client, colors_[UI_COLOR_TRACK]);
-    if (skin_.background) DrawImageIn(dc, *skin_.background, Span(client, vertical, arrow, length - arrow));
-    PaintArrow(dc, Span(client, vertical, 0, arrow), kFirstArrow);
-    PaintArrow(dc, Span(client, vertical, length - arrow, length), kSecondArrow);
+    if (skin_.background) DrawImageIn(dc, *skin_.background, Segment(client, vertical, arrow, length - arrow));
+    PaintArrow(dc, Segment(client, vertical, 0, arrow), kFirstArrow);
+    PaintArrow(dc, Segment(client, vertical, length - arrow, length), kSecondArrow);
     if (const CKelScrollThumb thumb = Thumb()) {
-        PaintThumb(dc, Span(client, vertical, thumb.start, thumb.start + thumb.length));
+        PaintThumb(dc, Segment(client, vertical, thumb.start, thumb.start + thumb.length));
     }
 }
 
@@ -444,12 +445,9 @@ void CKelScrollBar::PaintThumb(HDC dc, const RECT& rect)
     const int to = vertical ? rect.bottom : rect.right;
     const int head = piece(skin_.thumbStart);
     const int tail = piece(skin_.thumbEnd);
-    const auto along = [&](int a, int b) {
-        return vertical ? RECT{rect.left, a, rect.right, b} : RECT{a, rect.top, b, rect.bottom};
-    };
-    if (skin_.thumbMiddle) TileImage(dc, along(from + head, to - tail), *skin_.thumbMiddle);
-    if (head > 0) DrawImageIn(dc, *skin_.thumbStart, along(from, from + head));
-    if (tail > 0) DrawImageIn(dc, *skin_.thumbEnd, along(to - tail, to));
+    if (skin_.thumbMiddle) TileImage(dc, Segment(rect, vertical, from + head, to - tail), *skin_.thumbMiddle);
+    if (head > 0) DrawImageIn(dc, *skin_.thumbStart, Segment(rect, vertical, from, from + head));
+    if (tail > 0) DrawImageIn(dc, *skin_.thumbEnd, Segment(rect, vertical, to - tail, to));
 }
 
 LRESULT CKelScrollBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
@@ -474,7 +472,9 @@ LRESULT CKelScrollBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case WM_LBUTTONDOWN:
-        CKelWnd::WindowProc(msg, wparam, lparam);
+        // Only a tab stop takes the focus, so a bar inside an edit or a list
+        // leaves the focus with it.
+        if (style_ & WS_TABSTOP) SetFocus(GetSafeHwnd());
         OnButtonDown(at);
         return 0;
     case WM_MOUSEMOVE:

@@ -52,7 +52,8 @@ struct CKelScrollThumb {
 // scroll messages to its owner (WM_VSCROLL or WM_HSCROLL, lParam the bar). The
 // owner moves the position itself, except while the thumb is dragged: then
 // the bar follows the pointer and reports SB_THUMBTRACK positions, and
-// SB_THUMBPOSITION at the release.
+// SB_THUMBPOSITION at the release. A press takes the focus only for a bar
+// with WS_TABSTOP.
 class CKelScrollBar : public CKelWnd {
 public:
     static constexpr const char* kClassName = "GameScrollBar";

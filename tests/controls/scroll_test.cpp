@@ -55,10 +55,10 @@ MessageEntry Scroll(HWND bar, int code, int position = 0)
 // A shown parent with a vertical bar 16 x length at its top-left, and the
 // scroll messages the parent gets.
 struct ShownBar {
-    explicit ShownBar(int length, const SCROLLINFO& info)
+    ShownBar(int length, const SCROLLINFO& info, DWORD style = 0)
         : parent({.shown = true, .at = kShownAt, .size = {100, 200}})
     {
-        created = bar.CreateBar(WS_CHILD | WS_VISIBLE | SBS_VERT, {0, 0, 16, length}, parent.Get(), 5);
+        created = bar.CreateBar(WS_CHILD | WS_VISIBLE | SBS_VERT | style, {0, 0, 16, length}, parent.Get(), 5);
         bar.SetScrollInfo(info);
         hwnd = bar.GetSafeHwnd();
         owner = std::make_unique<MessageSpy>(parent.Get(), IsScroll);
@@ -209,7 +209,7 @@ TEST(ScrollBar, RangeAndPositionRules)
 // held, none once the pointer has left the arrow.
 TEST(ScrollBar, HeldArrowRepeatsOnlyWhileThePointerStaysOnIt)
 {
-    ShownBar shown(116, Info(0, 99, 10, 0));
+    ShownBar shown(116, Info(0, 99, 10, 0), WS_TABSTOP);
     ASSERT_TRUE(shown.created);
     const MessageEntry lineDown = Scroll(shown.hwnd, SB_LINEDOWN);
     const MessageLog& sent = shown.owner->Log();
@@ -217,6 +217,7 @@ TEST(ScrollBar, HeldArrowRepeatsOnlyWhileThePointerStaysOnIt)
     real_input::LeftDown();
     ASSERT_TRUE(shown.Seen(WM_LBUTTONDOWN));
     EXPECT_EQ(sent.Count(lineDown), 1u) << "one at once";
+    EXPECT_EQ(GetFocus(), shown.hwnd) << "a tab stop takes the focus";
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return sent.Count(lineDown) >= 3; })) << "more while held";
 
     ASSERT_TRUE(shown.PointAt({8, 60}));
@@ -236,8 +237,10 @@ TEST(ScrollBar, ThumbDragTracksThenSetsThePosition)
     ShownBar shown(116, Info(0, 99, 10, 0));
     ASSERT_TRUE(shown.created);
     ASSERT_TRUE(shown.PointAt({8, 20}));  // 4 pixels into the thumb at 16
+    SetFocus(shown.parent.Get());
     real_input::LeftDown();
     ASSERT_TRUE(shown.Seen(WM_LBUTTONDOWN));
+    EXPECT_EQ(GetFocus(), shown.parent.Get()) << "a bar that is no tab stop leaves the focus";
     // position = round((y - 4 - 16) * 100 / 84)
     for (const int y : {40, 60, 80, 150}) ASSERT_TRUE(shown.PointAt({8, y})) << y;
     real_input::LeftUp();
