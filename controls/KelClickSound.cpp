@@ -1,18 +1,18 @@
 #include "controls/KelClickSound.h"
 
 #include "services/FileCacheSystem.h"
+#include "services/HttpUrl.h"
 #include "services/SoundSystem.h"
 
 namespace {
 
 constexpr int kLocalPathSize = 2048;
-constexpr char kRemotePrefix[] = "http://";
 
 } // namespace
 
 void CKelClickSound::Set(std::string path)
 {
-    if (path.rfind(kRemotePrefix, 0) == 0) {
+    if (HasHttpScheme(path)) {
         char local[kLocalPathSize] = {};
         if (FileCacheSystem* cache = FileCacheSystem::Peek()) {
             cache->RequestFile(path.c_str(), local, sizeof local, nullptr, 0, 0, 0, FALSE, TRUE);

@@ -60,8 +60,9 @@ bool AnimatedBitmap::MakeFrames()
     status_ = image_->GetFrameDimensionsList(list.data(), dimensions);
     if (status_ != Ok) return false;
     dimension_ = list[0];
-    frameCount_ = static_cast<int>(image_->GetFrameCount(&dimension_));
-    if (frameCount_ <= 0) return false;
+    const UINT frames = image_->GetFrameCount(&dimension_);
+    if (frames == 0) return false;
+    frameCount_ = frames < kMaxFrames ? static_cast<int>(frames) : kMaxFrames;
 
     const UINT size = image_->GetPropertyItemSize(PropertyTagFrameDelay);
     if (size >= sizeof(PropertyItem)) {
@@ -73,39 +74,60 @@ bool AnimatedBitmap::MakeFrames()
             std::memcpy(frameDelays_.data(), item->value, count * sizeof(UINT));
         }
     }
-
-    ScreenGraphics screen;
-    for (int i = 0; i < frameCount_; ++i) {
-        status_ = image_->SelectActiveFrame(&dimension_, static_cast<UINT>(i));
-        if (status_ != Ok || !CacheFrame(*image_, screen.Get())) return false;
-    }
-    status_ = image_->SelectActiveFrame(&dimension_, 0);
+    frames_.resize(static_cast<size_t>(frameCount_));
     current_ = 0;
-    return status_ == Ok;
+    // The first frame is made now: an image GDI+ cannot draw fails its load.
+    return Frame(0) != nullptr;
 }
 
 bool AnimatedBitmap::MakeCellFrames()
 {
-    const int width = static_cast<int>(image_->GetWidth()) / cellCount_;
-    const int height = static_cast<int>(image_->GetHeight());
-    if (width <= 0 || height <= 0) return false;
-    ScreenGraphics screen;
-    for (int cell = 0; cell < cellCount_; ++cell) {
-        std::unique_ptr<Bitmap> piece(image_->Clone(cell * width, 0, width, height, image_->GetPixelFormat()));
-        if (!piece || piece->GetLastStatus() != Ok || !CacheFrame(*piece, screen.Get())) return false;
-    }
+    if (Width() <= 0 || Height() <= 0) return false;
     frameCount_ = cellCount_;
+    frames_.resize(static_cast<size_t>(frameCount_));
     current_ = 0;
-    return true;
+    return Frame(0) != nullptr;
 }
 
-bool AnimatedBitmap::CacheFrame(Bitmap& frame, Graphics& screen)
+std::unique_ptr<CachedBitmap> AnimatedBitmap::Decode(int index) const
 {
-    std::unique_ptr<CachedBitmap> cached(new CachedBitmap(&frame, &screen));
+    ScreenGraphics screen;
+    std::unique_ptr<CachedBitmap> cached;
+    if (cellCount_ > 0) {
+        const int width = Width();
+        std::unique_ptr<Bitmap> piece(image_->Clone(index * width, 0, width, Height(), image_->GetPixelFormat()));
+        if (!piece || (status_ = piece->GetLastStatus()) != Ok) return nullptr;
+        cached.reset(new CachedBitmap(piece.get(), &screen.Get()));
+    } else {
+        status_ = image_->SelectActiveFrame(&dimension_, static_cast<UINT>(index));
+        if (status_ != Ok) return nullptr;
+        cached.reset(new CachedBitmap(image_.get(), &screen.Get()));
+        // Stretched drawing and GetHBITMAP show the selected frame: keep it.
+        if (index != selected_) image_->SelectActiveFrame(&dimension_, static_cast<UINT>(selected_));
+    }
     status_ = cached->GetLastStatus();
-    if (status_ != Ok) return false;
-    frames_.push_back(std::move(cached));
-    return true;
+    return status_ == Ok ? std::move(cached) : nullptr;
+}
+
+CachedBitmap* AnimatedBitmap::Frame(int index) const
+{
+    auto& slot = frames_[static_cast<size_t>(index)];
+    if (slot) return slot.get();
+    const size_t bytes = static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * 4;
+    if (cachedBytes_ + bytes > kCachedBytes) {
+        for (auto& frame : frames_) frame.reset();
+        cachedBytes_ = 0;
+    }
+    slot = Decode(index);
+    if (slot) cachedBytes_ += bytes;
+    return slot.get();
+}
+
+int AnimatedBitmap::CachedFrames() const
+{
+    int count = 0;
+    for (const auto& frame : frames_) count += frame != nullptr;
+    return count;
 }
 
 int AnimatedBitmap::Width() const
@@ -148,15 +170,18 @@ bool AnimatedBitmap::Animate(double speed, bool selectFrame, DWORD now)
     if (now - lastChange_ < due) return false;
     lastChange_ = now;
     current_ = (current_ + 1) % frameCount_;
-    if (selectFrame && cellCount_ <= 0) image_->SelectActiveFrame(&dimension_, static_cast<UINT>(current_));
+    if (selectFrame && cellCount_ <= 0 && image_->SelectActiveFrame(&dimension_, static_cast<UINT>(current_)) == Ok)
+        selected_ = current_;
     return true;
 }
 
 Status AnimatedBitmap::DrawAt(HDC hdc, int x, int y) const
 {
     if (!hdc || frames_.empty()) return InvalidParameter;
+    CachedBitmap* frame = Frame(current_);
+    if (!frame) return status_;
     Graphics graphics(hdc);
-    return graphics.DrawCachedBitmap(frames_[static_cast<size_t>(current_)].get(), x, y);
+    return graphics.DrawCachedBitmap(frame, x, y);
 }
 
 Status AnimatedBitmap::DrawStretched(HDC hdc, const Rect& dest, const Rect& src, Unit unit,

@@ -8,10 +8,16 @@
 
 // A GDI+ bitmap with frames: either the file's own frames (an animated GIF,
 // with their delays) or a horizontal strip of equal cells played with one
-// delay. Every frame is turned into a cached bitmap once, at load time.
+// delay. A frame becomes a cached bitmap when it is first drawn, so a file of
+// thousands of frames opens at once; the cached frames share a byte budget.
 class AnimatedBitmap : public Gdiplus::GdiplusBase {
 public:
     static constexpr int kDefaultFrameMs = 100;
+    // Frames beyond this many are not played.
+    static constexpr int kMaxFrames = 1000;
+    // Decoded frames kept at once; past it the others are let go and made
+    // again when they come round.
+    static constexpr size_t kCachedBytes = 32u << 20;
 
     // Null when GDI+ cannot read the file or make its frames.
     static std::unique_ptr<AnimatedBitmap> FromFile(const wchar_t* path, int cellCount, int cellDelay);
@@ -26,6 +32,8 @@ public:
     int FrameCount() const { return frameCount_; }
     int CellCount() const { return cellCount_; }
     int CurrentFrame() const { return current_; }
+    // Frames decoded into cached bitmaps now.
+    int CachedFrames() const;
     // The image width, or one cell's width for a strip.
     int Width() const;
     int Height() const;
@@ -47,17 +55,22 @@ private:
     AnimatedBitmap(std::unique_ptr<Gdiplus::Bitmap> image, int cellCount, int cellDelay);
     bool MakeFrames();
     bool MakeCellFrames();
-    bool CacheFrame(Gdiplus::Bitmap& frame, Gdiplus::Graphics& screen);
+    // The cached bitmap of frame index, made now if it is not there yet.
+    Gdiplus::CachedBitmap* Frame(int index) const;
+    std::unique_ptr<Gdiplus::CachedBitmap> Decode(int index) const;
 
-    Gdiplus::Status status_ = Gdiplus::Ok;
+    mutable Gdiplus::Status status_ = Gdiplus::Ok;
     std::unique_ptr<Gdiplus::Bitmap> image_;
     int frameCount_ = 0;
     int cellCount_ = 0;
     int current_ = 0;
     int cellDelay_ = 0;
+    int selected_ = 0;  // the frame selected in the GDI+ image
     DWORD lastChange_ = 0;
     bool started_ = false;
     GUID dimension_{};
     std::vector<UINT> frameDelays_;  // hundredths of a second, one per frame; empty without the property
-    std::vector<std::unique_ptr<Gdiplus::CachedBitmap>> frames_;
+    // One slot per frame, empty until the frame is drawn.
+    mutable std::vector<std::unique_ptr<Gdiplus::CachedBitmap>> frames_;
+    mutable size_t cachedBytes_ = 0;
 };

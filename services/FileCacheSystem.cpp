@@ -1,5 +1,6 @@
 #include "services/FileCacheSystem.h"
 
+#include "services/HttpUrl.h"
 #include "services/SocketHttpTransport.h"
 #include "services/WinInetHttpTransport.h"
 
@@ -113,6 +114,12 @@ FileCacheSystem::FileCacheSystem()
     current_.fill(-1);
     const std::string folder = ExecutableFolder();
     if (!folder.empty()) cacheFolder_ = folder + kCacheFolderName;
+    // Without the install setting the avatar folders go under the cache
+    // folder, not wherever the current directory happens to be.
+    if (avatarRoot_.empty() && !cacheFolder_.empty()) {
+        CreateDirectoryA(cacheFolder_.c_str(), nullptr);
+        avatarRoot_ = cacheFolder_ + "Avatar\\";
+    }
     if (!avatarRoot_.empty()) CreateDirectoryA(avatarRoot_.c_str(), nullptr);
 
     wake_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -139,6 +146,12 @@ FileCacheSystem::~FileCacheSystem()
     if (wake_) CloseHandle(wake_);
 }
 
+void FileCacheSystem::SetDownloadLimits(const HttpLimits& limits)
+{
+    CKelLockGuard guard(lock_);
+    limits_ = limits;
+}
+
 void FileCacheSystem::SetAvatarServer(AvatarServerSource source)
 {
     CKelLockGuard guard(lock_);
@@ -162,6 +175,9 @@ std::string FileCacheSystem::LocalPath(const char* url) const
     const size_t length = strnlen(url, kMaxTextLength);
     if (length < 7 || length >= kMaxTextLength) return "";
     const std::string text(url, length);
+    // A control character anywhere would reach the request head (a CR LF
+    // starts a header of its own), not only in the file name checked below.
+    if (HasControlCharacter(text)) return "";
 
     const std::string avatarBase = AvatarBase();
     std::string path;
@@ -349,6 +365,8 @@ std::unique_ptr<HttpTransport> FileCacheSystem::CreateTransport() const
         transport = std::make_unique<SocketHttpTransport>();
     }
     transport->SetTimeout(timeoutMs_);
+    CKelLockGuard guard(lock_);
+    transport->SetLimits(limits_);
     return transport;
 }
 

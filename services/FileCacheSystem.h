@@ -1,6 +1,7 @@
 #pragma once
 #include "action/KelLock.h"
 #include "action/KelSingleton.h"
+#include "services/HttpTransport.h"
 
 #include <windows.h>
 
@@ -12,8 +13,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-class HttpTransport;
 
 // A window to tell when a file has arrived.
 struct DownloadWaiter {
@@ -43,8 +42,9 @@ struct DownloadJob {
 // Avatar pictures live under the avatar root (registry value "root" of
 // HKCU\Software\Kelvan\Torva\Install, plus "Avatar\") in 64 buckets; their
 // server's scheme and host come from the source SetAvatarServer gave (the
-// module hands in its configuration). Every other URL maps into "cachefiles\"
-// beside the host executable.
+// module hands in its configuration); without the registry value the root is
+// "Avatar\" in the cache folder. Every other URL maps into "cachefiles\"
+// beside the host executable. URLs holding a control character map nowhere.
 //
 // Characters a URL may carry but a file name cannot (? * " < > |, as in query
 // strings) are written as "_XX" with the byte in upper-case hex. Other URLs
@@ -87,6 +87,9 @@ public:
     // 0: the socket transport (the default); anything else: WinINet.
     void SetTransportChoice(int choice) { transportChoice_ = choice; }
     void SetTransportTimeout(DWORD milliseconds) { timeoutMs_ = milliseconds; }
+    // Bounds of every download: its deadline, its least rate and the largest
+    // file kept. A download past them fails (and is retried like any other).
+    void SetDownloadLimits(const HttpLimits& limits);
     // The clock of the failure map (GetTickCount by default).
     void SetTickSource(TickSource source) { tickSource_ = source ? source : &GetTickCount; }
 
@@ -115,6 +118,7 @@ private:
     std::atomic<DWORD> timeoutMs_;
     std::atomic<TickSource> tickSource_{&GetTickCount};
     AvatarServerSource avatarServer_;
+    HttpLimits limits_;  // under lock_
     std::string avatarRoot_;
     std::string cacheFolder_;
 };

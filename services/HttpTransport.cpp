@@ -1,12 +1,10 @@
 #include "services/HttpTransport.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr size_t kMaxUrlLength = 4096;
 constexpr char kTempSuffix[] = ".__T";
 
 // A file handle that closes itself.
@@ -37,26 +35,23 @@ bool WriteAll(HANDLE file, const char* data, int size)
 
 } // namespace
 
-HttpUrl ParseHttpUrl(const char* url)
+DWORD HttpTransport::TimeLeft() const
 {
-    HttpUrl parsed;
-    if (!url) return parsed;
-    std::string text(url, strnlen(url, kMaxUrlLength));
-    size_t at = 0;
-    if (text.size() >= 7 && _strnicmp(text.c_str(), "http://", 7) == 0) at = 7;
+    const DWORD elapsed = GetTickCount() - started_;
+    return elapsed < limits_.deadlineMs ? limits_.deadlineMs - elapsed : 0;
+}
 
-    const size_t end = text.find_first_of(":/", at);
-    parsed.host = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (end == std::string::npos) return parsed;
+DWORD HttpTransport::WaitLimit() const
+{
+    return std::min(timeoutMs_, TimeLeft());
+}
 
-    if (text[end] == ':') {
-        parsed.port = std::atoi(text.c_str() + end + 1);
-        const size_t slash = text.find('/', end);
-        if (slash != std::string::npos) parsed.path = text.substr(slash);
-    } else {
-        parsed.path = text.substr(end);
-    }
-    return parsed;
+bool HttpTransport::WithinLimits(unsigned long long bodyBytes) const
+{
+    if (bodyBytes > limits_.maxBodyBytes || TimeLeft() == 0) return false;
+    const DWORD elapsed = GetTickCount() - started_;
+    return elapsed < limits_.rateGraceMs ||
+           bodyBytes * 1000 >= static_cast<unsigned long long>(limits_.minBytesPerSecond) * elapsed;
 }
 
 BOOL HttpTransport::DownloadToFile(const char* url, const char* path)
@@ -77,10 +72,12 @@ BOOL HttpTransport::SaveBody(const char* path)
     if (!file.IsValid()) return FALSE;
 
     char piece[kPieceSize];
+    unsigned long long total = 0;
     for (;;) {
         const int got = Read(piece, kPieceSize);
         if (got == 0) break;
-        if (got < 0 || !WriteAll(file.Get(), piece, got)) {
+        if (got > 0) total += static_cast<unsigned>(got);
+        if (got < 0 || !WithinLimits(total) || !WriteAll(file.Get(), piece, got)) {
             file.Close();
             DeleteFileA(temp.c_str());
             return FALSE;

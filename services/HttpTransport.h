@@ -1,18 +1,19 @@
 #pragma once
+#include "services/HttpUrl.h"
+
 #include <windows.h>
 
 #include <string>
 
-// Where a URL points: host, port and path.
-struct HttpUrl {
-    std::string host;
-    int port = 80;
-    std::string path = "/";
+// Bounds of one transfer, so that a server can neither hold a worker (a byte
+// every few seconds keeps every single wait short) nor fill the disk (a body
+// without Content-Length that never ends).
+struct HttpLimits {
+    DWORD deadlineMs = 120000;           // the whole transfer, head and body
+    DWORD rateGraceMs = 10000;           // after this long the body must have come
+    DWORD minBytesPerSecond = 256;       // at least this fast on average
+    unsigned long long maxBodyBytes = 32ull << 20;
 };
-
-// Splits "http://host[:port][/path]"; the scheme is optional and compared
-// without regard to case, and at most 4096 characters of the URL are read.
-HttpUrl ParseHttpUrl(const char* url);
 
 // One HTTP request and its response body. Close may be called from another
 // thread while a worker is inside Request or Read: the transfer then fails.
@@ -38,6 +39,8 @@ public:
     // Longest wait for the server (connecting, sending, receiving).
     void SetTimeout(DWORD milliseconds) { timeoutMs_ = milliseconds; }
     DWORD Timeout() const { return timeoutMs_; }
+    void SetLimits(const HttpLimits& limits) { limits_ = limits; }
+    const HttpLimits& Limits() const { return limits_; }
 
     // Copies the body to path through a temporary file beside it: path is only
     // ever written by renaming a complete body, and a failed body leaves nothing.
@@ -45,7 +48,17 @@ public:
 
 protected:
     virtual void PrepareTarget(const char*) {}
+    // Starts the deadline; each Request calls it first.
+    void StartClock() { started_ = GetTickCount(); }
+    // Milliseconds left of the deadline, 0 once it has passed.
+    DWORD TimeLeft() const;
+    // The longest single wait now: the timeout, cut to what the deadline leaves.
+    DWORD WaitLimit() const;
+    // Whether a body of this many bytes so far keeps to the limits.
+    bool WithinLimits(unsigned long long bodyBytes) const;
 
 private:
     DWORD timeoutMs_ = kDefaultTimeoutMs;
+    HttpLimits limits_;
+    DWORD started_ = GetTickCount();
 };

@@ -1,6 +1,7 @@
 #include "services/KelImage.h"
 
 #include "services/FileCacheSystem.h"
+#include "services/HttpUrl.h"
 
 #include <mmsystem.h>
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr char kRemotePrefix[] = "http://";
-constexpr size_t kRemotePrefixLength = sizeof kRemotePrefix - 1;
 constexpr int kPathBufferSize = 2048;
 constexpr DWORD kWaitPollMs = 10;
 
@@ -41,9 +40,10 @@ std::wstring Widen(const std::string& text)
     return wide;
 }
 
+// Schemes are case-insensitive: "HTTP://" names a remote image too.
 bool IsRemote(const char* name)
 {
-    return std::strncmp(name, kRemotePrefix, kRemotePrefixLength) == 0;
+    return HasHttpScheme(name);
 }
 
 } // namespace

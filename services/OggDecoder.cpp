@@ -1,5 +1,7 @@
 #include "services/OggDecoder.h"
 
+#include "services/VorbisSetupCheck.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -89,7 +91,7 @@ bool OggDecoder::Open(const char* path, SoundFormat& format)
     Close();
     if (!path) return false;
     source_.file = std::fopen(path, "rb");
-    if (!source_.file || !FindStream(path) || !OpenOnLargeStack(&vorbis_, &source_)) {
+    if (!source_.file || !FindStream(path) || !SetupFits() || !OpenOnLargeStack(&vorbis_, &source_)) {
         Close();
         return false;
     }
@@ -112,6 +114,10 @@ bool OggDecoder::Open(const char* path, SoundFormat& format)
     result->nBlockAlign = static_cast<WORD>(info->channels * 2);
     result->nAvgBytesPerSec = result->nBlockAlign * result->nSamplesPerSec;
     result->cbSize = 0;
+    if (!IsPlayableFormat(*result)) {
+        Close();
+        return false;
+    }
     size_ = static_cast<DWORD>(frames * info->channels * 2);
     format = std::move(result);
     return true;
@@ -128,6 +134,11 @@ bool OggDecoder::FindStream(const char* path)
     if (offset > 0x7FFFFFFF - kPsnHeaderSize) return false;
     source_.base = kPsnHeaderSize + static_cast<long>(offset);
     return std::fseek(source_.file, source_.base, SEEK_SET) == 0;
+}
+
+bool OggDecoder::SetupFits()
+{
+    return VorbisSetupFits(source_.file) && std::fseek(source_.file, source_.base, SEEK_SET) == 0;
 }
 
 void OggDecoder::Close()

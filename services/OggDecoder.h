@@ -36,6 +36,9 @@ private:
     // Positions the file at the Ogg stream (behind a ".psn" header when the name
     // says so).
     bool FindStream(const char* path);
+    // Refuses codebooks libvorbis could not allocate (and would not survive),
+    // then returns to the stream's start.
+    bool SetupFits();
 
     Source source_;
     OggVorbis_File vorbis_{};

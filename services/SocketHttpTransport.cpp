@@ -1,5 +1,7 @@
 #include "services/SocketHttpTransport.h"
 
+#include "services/HttpResponse.h"
+
 #include <ws2tcpip.h>
 
 #include <algorithm>
@@ -10,20 +12,6 @@
 
 namespace {
 
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t length = std::strlen(prefix);
-    return text.size() >= length && _strnicmp(text.c_str(), prefix, length) == 0;
-}
-
-// The first run of digits at or after from; -1 when there is none.
-long long FirstNumber(const std::string& text, size_t from)
-{
-    const size_t digit = text.find_first_of("0123456789", from);
-    if (digit == std::string::npos) return -1;
-    return std::strtoll(text.c_str() + digit, nullptr, 10);
-}
 
 timeval ToTimeval(DWORD milliseconds)
 {
@@ -82,6 +70,7 @@ std::string SocketHttpTransport::BuildRequest(const HttpUrl& url, const char* bo
 BOOL SocketHttpTransport::Request(const char* url, const char* body, int bodyLength, int* rangeStart)
 {
     CloseSocket();
+    StartClock();
     if (!url) return FALSE;
     const HttpUrl parsed = ParseHttpUrl(url);
     int start = rangeStart ? std::max(*rangeStart, 0) : 0;
@@ -103,6 +92,9 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
     lengthKnown_ = false;
     remaining_ = 0;
     ended_ = false;
+    chunked_.reset();
+    decoded_.clear();
+    decodedStart_ = 0;
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -184,7 +176,15 @@ int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
     }
     int got = kNothingYet;
     bool ready = true;
-    if (onlyIfReady) {
+    // Each wait ends by the transfer's deadline, however often bytes trickle in.
+    const DWORD wait = WaitLimit();
+    if (wait == 0) {
+        ready = false;
+        got = -1;
+    } else if (!onlyIfReady) {
+        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+    }
+    if (ready && onlyIfReady) {
         fd_set readable;
         FD_ZERO(&readable);
         FD_SET(s, &readable);
@@ -227,30 +227,27 @@ SocketHttpTransport::Line SocketHttpTransport::ReadLine(std::string& line)
 bool SocketHttpTransport::ReadHead(int* rangeStart)
 {
     std::string line;
-    if (ReadLine(line) != Line::kOk) return false;
-    const size_t space = line.find(' ');
-    if (space == std::string::npos) return false;
-    const int status = std::atoi(line.c_str() + space + 1);
-    if (status != 200 && status != 206) return false;
-
-    long long start = 0;
+    HttpResponseHead head;
+    if (ReadLine(line) != Line::kOk || !ParseHttpStatusLine(line, head)) return false;
+    if (head.status != 200 && head.status != 206) return false;
     for (int count = 0;; ++count) {
         if (count > kMaxHeaderLines || ReadLine(line) != Line::kOk) return false;
         if (line.empty()) break;
-        if (StartsWithNoCase(line, "Content-Length")) {
-            const long long length = FirstNumber(line, std::strlen("Content-Length"));
-            if (length >= 0) {
-                lengthKnown_ = true;
-                remaining_ = length;
-            }
-        } else if (StartsWithNoCase(line, "Content-Range: bytes ")) {
-            start = std::max(0LL, FirstNumber(line, std::strlen("Content-Range: bytes ")));
-        }
+        if (!ParseHttpHeaderLine(line, head)) return false;
     }
-    if (status == 200) start = 0;
+    // A coded body (gzip and the like) is not the file: nothing is saved.
+    if (head.undecodable) return false;
+    if (head.chunked) {
+        chunked_ = std::make_unique<HttpChunkedDecoder>();
+    } else if (head.lengthKnown) {
+        if (static_cast<unsigned long long>(head.contentLength) > Limits().maxBodyBytes) return false;
+        lengthKnown_ = true;
+        remaining_ = head.contentLength;
+    }
+    const long long start = head.status == 200 ? 0 : std::min<long long>(head.rangeStart, 0x7FFFFFFF);
     if (rangeStart) {
         *rangeStart = static_cast<int>(start);
-    } else if (status == 206) {
+    } else if (head.status == 206) {
         return false;
     }
     return true;
@@ -259,6 +256,7 @@ bool SocketHttpTransport::ReadHead(int* rangeStart)
 int SocketHttpTransport::Read(void* buffer, int size)
 {
     if (!buffer || size <= 0) return -1;
+    if (chunked_) return ReadChunked(static_cast<char*>(buffer), size);
     if (ended_) return 0;
     if (lengthKnown_ && remaining_ == 0) {
         if (bufferStart_ != bufferEnd_ || !ServerClosedAfterBody()) return -1;
@@ -284,6 +282,24 @@ int SocketHttpTransport::Read(void* buffer, int size)
     std::memcpy(buffer, buffer_.data() + bufferStart_, static_cast<size_t>(take));
     bufferStart_ += take;
     return take;
+}
+
+int SocketHttpTransport::ReadChunked(char* buffer, int size)
+{
+    while (decodedStart_ == decoded_.size()) {
+        decoded_.clear();
+        decodedStart_ = 0;
+        if (chunked_->Done()) return 0;
+        if (bufferStart_ == bufferEnd_ && Fill(false) <= 0) return -1;  // closed before the last chunk
+        const bool ok = chunked_->Feed(buffer_.data() + bufferStart_, static_cast<size_t>(bufferEnd_ - bufferStart_),
+                                       decoded_);
+        bufferStart_ = bufferEnd_;
+        if (!ok) return -1;
+    }
+    const size_t take = std::min(static_cast<size_t>(size), decoded_.size() - decodedStart_);
+    std::memcpy(buffer, decoded_.data() + decodedStart_, take);
+    decodedStart_ += take;
+    return static_cast<int>(take);
 }
 
 // Bytes that have already arrived beyond Content-Length mean the length was

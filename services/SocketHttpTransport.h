@@ -4,8 +4,11 @@
 
 #include <winsock2.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class HttpChunkedDecoder;
 
 // A minimal HTTP/1.0 client on one TCP socket. The response head is bounded
 // (line length, line count) and every wait is bounded by the timeout, so a
@@ -40,6 +43,8 @@ private:
     int Receive(char* buffer, int size, bool onlyIfReady);
     int Fill(bool onlyIfReady);
     bool ServerClosedAfterBody();
+    // Read for a chunked body: decoded bytes, 0 after the last chunk.
+    int ReadChunked(char* buffer, int size);
     void CloseSocket();
 
     CKelCriticalSection lock_;
@@ -57,4 +62,9 @@ private:
     bool lengthKnown_ = false;
     long long remaining_ = 0;
     bool ended_ = false;
+    // Set for a chunked body: its decoder and what it decoded but Read has not
+    // handed out yet.
+    std::unique_ptr<HttpChunkedDecoder> chunked_;
+    std::string decoded_;
+    size_t decodedStart_ = 0;
 };

@@ -11,6 +11,19 @@ struct SoundFormatFree {
 };
 using SoundFormat = std::unique_ptr<WAVEFORMATEX, SoundFormatFree>;
 
+// What a secondary buffer really plays: 8- or 16-bit PCM, mono or stereo, at
+// 100 Hz to 192 kHz, with a consistent frame size. Anything else is refused at
+// open: Wine's mixer divides by the rate ratio, and an absurd rate (10 MHz)
+// takes the host down on the first play instead of failing the load.
+inline bool IsPlayableFormat(const WAVEFORMATEX& format)
+{
+    constexpr DWORD kMinRate = 100, kMaxRate = 192000;
+    return format.wFormatTag == WAVE_FORMAT_PCM && (format.nChannels == 1 || format.nChannels == 2) &&
+           (format.wBitsPerSample == 8 || format.wBitsPerSample == 16) &&
+           format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8 && format.nSamplesPerSec >= kMinRate &&
+           format.nSamplesPerSec <= kMaxRate;
+}
+
 // A source of PCM frames for a StreamSound.
 class SoundDecoder {
 public:

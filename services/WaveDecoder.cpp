@@ -32,18 +32,15 @@ bool WaveDecoder::ReadFormat(SoundFormat& format)
 
     PCMWAVEFORMAT pcm{};
     if (mmioRead(file_, reinterpret_cast<HPSTR>(&pcm), sizeof(pcm)) != sizeof(pcm)) return false;
-    WORD extra = 0;
-    if (pcm.wf.wFormatTag != WAVE_FORMAT_PCM &&
-        mmioRead(file_, reinterpret_cast<HPSTR>(&extra), sizeof(extra)) != sizeof(extra))
-        return false;
-    // Frame and rate sizes divide every position computation later on.
-    if (pcm.wf.nChannels == 0 || pcm.wf.nBlockAlign == 0 || pcm.wf.nSamplesPerSec == 0) return false;
+    WAVEFORMATEX declared{};
+    std::memcpy(&declared, &pcm, sizeof(pcm));
+    if (!IsPlayableFormat(declared)) return false;
 
-    SoundFormat result(static_cast<WAVEFORMATEX*>(GlobalAlloc(GPTR, sizeof(WAVEFORMATEX) + extra)));
+    SoundFormat result(static_cast<WAVEFORMATEX*>(GlobalAlloc(GPTR, sizeof(WAVEFORMATEX))));
     if (!result) return false;
-    std::memcpy(result.get(), &pcm, sizeof(pcm));
-    result->cbSize = extra;
-    if (extra && mmioRead(file_, reinterpret_cast<HPSTR>(result.get() + 1), extra) != extra) return false;
+    *result = declared;
+    // Derived from the checked fields: the mixer trusts it.
+    result->nAvgBytesPerSec = declared.nSamplesPerSec * declared.nBlockAlign;
     if (mmioAscend(file_, &chunk, 0) != MMSYSERR_NOERROR) return false;
     format = std::move(result);
     return true;

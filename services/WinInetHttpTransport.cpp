@@ -1,9 +1,11 @@
 #include "services/WinInetHttpTransport.h"
 
+#include "services/HttpResponse.h"
 #include "services/SocketHttpTransport.h"
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 static_assert(WinInetHttpTransport::kRequestFlags == 0x84400100);
 
@@ -62,6 +64,20 @@ bool WinInetHttpTransport::HeadIsBounded(HINTERNET request)
     return lines <= SocketHttpTransport::kMaxHeaderLines + 1;
 }
 
+// The system library takes chunked bodies apart itself but hands gzip and
+// other codings over as they came: such a body is not the file.
+bool WinInetHttpTransport::BodyIsPlain(HINTERNET request)
+{
+    HttpResponseHead head;
+    for (const auto& [query, name] : {std::pair{HTTP_QUERY_CONTENT_ENCODING, "Content-Encoding: "},
+                                      std::pair{HTTP_QUERY_TRANSFER_ENCODING, "Transfer-Encoding: "}}) {
+        char value[256] = {};
+        DWORD size = sizeof value - 1;
+        if (HttpQueryInfoA(request, query, value, &size, nullptr)) ParseHttpHeaderLine(name + std::string(value), head);
+    }
+    return !head.undecodable;
+}
+
 BOOL WinInetHttpTransport::Send(HINTERNET request, const char* body, int bodyLength)
 {
     if (body && bodyLength > 0) {
@@ -76,6 +92,7 @@ BOOL WinInetHttpTransport::Request(const char* url, const char* body, int bodyLe
 {
     CKelLockGuard guard(lock_);
     CloseHandles();
+    StartClock();
     if (!url) return FALSE;
     const HttpUrl parsed = ParseHttpUrl(url);
     if (parsed.path.empty() || parsed.host.empty() || parsed.port <= 0 || parsed.port > 65535) return FALSE;
@@ -116,7 +133,7 @@ BOOL WinInetHttpTransport::Request(const char* url, const char* body, int bodyLe
         CloseHandles();
         return FALSE;
     }
-    if (!HeadIsBounded(request_)) {
+    if (!HeadIsBounded(request_) || !BodyIsPlain(request_)) {
         CloseHandles();
         return FALSE;
     }
@@ -124,6 +141,10 @@ BOOL WinInetHttpTransport::Request(const char* url, const char* body, int bodyLe
     size = sizeof length;
     lengthKnown_ = HttpQueryInfoA(request_, HTTP_QUERY_CONTENT_LENGTH, length, &size, nullptr) != FALSE;
     remaining_ = lengthKnown_ ? std::strtoull(length, nullptr, 10) : 0;
+    if (lengthKnown_ && remaining_ > Limits().maxBodyBytes) {
+        CloseHandles();
+        return FALSE;
+    }
     return TRUE;
 }
 

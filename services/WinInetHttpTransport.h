@@ -31,6 +31,7 @@ private:
     BOOL Send(HINTERNET request, const char* body, int bodyLength);
     void SetTimeouts(HINTERNET handle) const;
     static bool HeadIsBounded(HINTERNET request);
+    static bool BodyIsPlain(HINTERNET request);
     void CloseHandles();
 
     CKelCriticalSection lock_;

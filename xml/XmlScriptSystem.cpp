@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
 #include <pugixml.hpp>
 
 namespace {
@@ -30,6 +33,33 @@ struct FileHandle {
     HANDLE handle;
 };
 
+// A file saved as UTF-16 (its byte-order mark first) is turned into the
+// ANSI code page text the loaders read; its zero bytes would otherwise end the
+// text early or fail the parse with a misleading error. False for other files.
+bool FromUtf16(std::string_view bytes, std::string& text)
+{
+    if (bytes.size() < 2) return false;
+    const auto b0 = static_cast<unsigned char>(bytes[0]), b1 = static_cast<unsigned char>(bytes[1]);
+    const bool little = b0 == 0xFF && b1 == 0xFE;
+    if (!little && !(b0 == 0xFE && b1 == 0xFF)) return false;
+    std::wstring wide;
+    wide.reserve(bytes.size() / 2);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+        const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+        const wchar_t unit = static_cast<wchar_t>(lo | hi << 8);
+        if (unit == 0) break;  // the enciphered reader's zero padding
+        wide += unit;
+    }
+    text.clear();
+    if (wide.empty()) return true;
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
+                                         nullptr);
+    text.resize(static_cast<size_t>(size));
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
+    return true;
+}
+
 bool ReadPlain(const std::string& path, std::string& text)
 {
     FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -43,6 +73,8 @@ bool ReadPlain(const std::string& path, std::string& text)
         return false;
     }
     text.resize(read);
+    std::string converted;
+    if (FromUtf16(text, converted)) text.swap(converted);
     return true;
 }
 
@@ -53,9 +85,12 @@ bool ReadEnciphered(const std::string& path, std::string& text)
     std::vector<char> buffer;
     DWORD length = 0;
     if (!CKelFileBlowFish::ReadWholeFile(path.c_str(), buffer, length)) return false;
-    const char* begin = buffer.data();
-    const char* end = static_cast<const char*>(std::memchr(begin, 0, buffer.size()));
-    if (!end) end = begin + buffer.size();
+    std::string converted;
+    const bool wide = FromUtf16(std::string_view(buffer.data(), buffer.size()), converted);
+    const char* begin = wide ? converted.data() : buffer.data();
+    const size_t size = wide ? converted.size() : buffer.size();
+    const char* end = static_cast<const char*>(std::memchr(begin, 0, size));
+    if (!end) end = begin + size;
     text.resize(static_cast<size_t>(end - begin));
     char* out = text.data();
     for (const char* p = begin; p != end; ++p) {
@@ -93,6 +128,11 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
 {
     if (!file) return XmlLoadStatus::NotFound;
     const std::string path = GetFullPath(folderChoice == 1, file);
+    if (sources_.empty()) {
+        filesThisLoad_ = 0;
+        bytesThisLoad_ = 0;
+    }
+    if (!Admit(path)) return XmlLoadStatus::TooLarge;
     // A buffer of an earlier file of this load is warm memory; a fresh block
     // per file costs about as much in page faults as the read itself.
     std::string text;
@@ -100,14 +140,37 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
         text.swap(spareTexts_.back());
         spareTexts_.pop_back();
     }
-    const bool read = enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
-    const XmlLoadStatus status = read ? LoadText(path, text) : XmlLoadStatus::NotFound;
+    XmlLoadStatus status = XmlLoadStatus::TooLarge;
+    try {
+        const bool read = enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
+        status = read ? LoadText(path, text) : XmlLoadStatus::NotFound;
+    } catch (const std::bad_alloc&) {
+        ReportFailure(nullptr, "out of memory reading " + path);
+    }
     if (sources_.empty()) {
         spareTexts_.clear();
     } else {
         spareTexts_.push_back(std::move(text));
     }
     return status;
+}
+
+bool XmlScriptSystem::Admit(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return true;  // not found: said later
+    const unsigned long long bytes = static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    if (bytes > kMaxFileBytes) {
+        ReportFailure(nullptr, "resource file too large: " + path + " holds " + std::to_string(bytes) +
+                                   " bytes, more than " + std::to_string(kMaxFileBytes));
+        return false;
+    }
+    if (++filesThisLoad_ > kMaxFilesPerLoad || (bytesThisLoad_ += bytes) > kMaxBytesPerLoad) {
+        ReportFailure(nullptr, "load too large: more than " + std::to_string(kMaxFilesPerLoad) + " files or " +
+                                   std::to_string(kMaxBytesPerLoad) + " bytes with " + path);
+        return false;
+    }
+    return true;
 }
 
 XmlLoadStatus XmlScriptSystem::LoadText(const std::string& path, std::string& text)

@@ -17,6 +17,8 @@ enum class XmlLoadStatus {
     ParseError,
     NoLoader,
     Refused,
+    // Past a size or load budget, or out of memory: refused whole and reported.
+    TooLarge,
 };
 
 // Holds the two resource folders and loads resource files from them.
@@ -25,6 +27,13 @@ public:
     // Files read inside one another (FILE includes) deeper than this are
     // refused: every level costs stack.
     static constexpr std::size_t kMaxIncludeDepth = 64;
+    // One resource file may hold this many bytes; a whole load (a
+    // configuration file with everything it includes) this many files and
+    // bytes. Includes fan out: eight small files each including the next ten
+    // times are 10^5 reads on the user-interface thread.
+    static constexpr unsigned long long kMaxFileBytes = 64ull << 20;
+    static constexpr std::size_t kMaxFilesPerLoad = 2048;
+    static constexpr unsigned long long kMaxBytesPerLoad = 256ull << 20;
 
     virtual ~XmlScriptSystem() = default;
 
@@ -65,6 +74,8 @@ private:
     };
 
     XmlLoadStatus LoadText(const std::string& path, std::string& text);
+    // Counts the file against the load's budget; false (reported) past it.
+    bool Admit(const std::string& path);
     // offset: into the text of the file being read; -1 for none.
     void ReportAt(std::ptrdiff_t offset, std::string_view reason);
 
@@ -73,6 +84,9 @@ private:
     IXmlLoadObserver* observer_ = nullptr;
     unsigned failures_ = 0;
     std::vector<Source> sources_;
+    // What the load under way has read so far.
+    std::size_t filesThisLoad_ = 0;
+    unsigned long long bytesThisLoad_ = 0;
     // Read buffers of finished files, kept until the outermost load ends.
     std::vector<std::string> spareTexts_;
 };

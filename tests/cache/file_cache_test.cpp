@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -148,6 +150,9 @@ TEST_F(FileCacheTest, RefusesNamesThatAreNotPlainFiles)
         base + "trailing.",   base + "",                    base + "tab\there",  base + "nul.png?v=2",
         base + "..\\x?",      base + "trailing?.",          "http://CON",        "http://nul.txt",
         "http://nul.txt?v=2", "http:/",                     "",                  std::string(2000, 'h'),
+        // A CR LF before the name (from "&#13;&#10;" in a window file) would
+        // have gone into the request head.
+        base + "x\r\nX-Injected: 1/a.png", "http://h/a\r\nX: 1/b.png", "http://h/a.png\x7F",
     };
     for (const std::string& url : hostile) {
         EXPECT_EQ(PathFor(*cache_, url), "") << url;
@@ -304,6 +309,33 @@ TEST_F(FileCacheTest, DownloadsUrlsWithQueryStrings)
     EXPECT_EQ(cache_->IsCached(url.c_str()), FileCacheSystem::kOnDisk);
 }
 
+// Hostile servers neither hold the workers, nor fill the disk, nor leave a
+// coded body behind as the file; chunked bodies are decoded.
+TEST_F(FileCacheTest, DownloadsKeepToTheirLimits)
+{
+    HttpLimits limits;
+    limits.rateGraceMs = 1000;
+    limits.minBytesPerSecond = 1000;
+    limits.maxBodyBytes = 1 << 20;
+    cache_->SetDownloadLimits(limits);
+    // Three servers dripping a byte every 0.3 s held all three workers.
+    const std::string hostile[] = {FreshUrl("/drip/a"), FreshUrl("/drip/b"), FreshUrl("/drip/c"),
+                                   FreshUrl("/gzip/g?size=3000"), FreshUrl("/flood"), FreshUrl("/sized/2000000/big")};
+    for (const std::string& url : hostile) ASSERT_EQ(Request(url), FileCacheSystem::kQueued) << url;
+    MessageSink sink;
+    const std::string chunked = FreshUrl("/chunked/c?size=5000");
+    ASSERT_EQ(Request(chunked, sink.Handle()), FileCacheSystem::kQueued);
+    ASSERT_TRUE(sink.WaitFor(1)) << "a worker was free for another file";
+    EXPECT_EQ(ReadWholeFile(PathFor(*cache_, chunked)), ExpectedContent("c", 5000));
+    // Each fails its attempts and is then refused; nothing of it was kept.
+    ASSERT_TRUE(PumpUntil(std::chrono::seconds(60), [&] {
+        return std::all_of(std::begin(hostile), std::end(hostile), [&](const std::string& url) {
+            return cache_->IsCached(url.c_str()) == FileCacheSystem::kRefused;
+        });
+    }));
+    for (const std::string& url : hostile) EXPECT_FALSE(FileExistsAt(PathFor(*cache_, url))) << url;
+}
+
 // The server is asked at each mapping, so one configured after start-up counts.
 TEST(FileCacheConfig, AvatarServerIsAskedAtEachMapping)
 {
@@ -320,6 +352,23 @@ TEST(FileCacheConfig, AvatarServerIsAskedAtEachMapping)
         server = step.server;
         EXPECT_EQ(PathFor(cache, url), step.expected) << step.server;
     }
+}
+
+// Without the install setting avatar folders go under the cache folder, not
+// under whatever the current directory is.
+TEST(FileCacheConfig, AvatarFoldersStayInTheCacheWithoutTheInstallSetting)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Kelvan\\Torva\\Install", 0, KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+        RegDeleteValueA(key, "root");
+        RegCloseKey(key);
+    }
+    FileCacheSystem cache;
+    cache.SetAvatarServer([] { return std::string(kAvatarServer); });
+    const std::string avatars = cache.CacheFolder() + "Avatar\\";
+    EXPECT_EQ(cache.AvatarRoot(), avatars);
+    EXPECT_EQ(PathFor(cache, std::string(kAvatarServer) + FileCacheSystem::kAvatarPath + "a"), avatars + "33\\a");
 }
 
 TEST(FileCacheConfig, TheModuleTakesTheAvatarServerFromItsConfiguration)

@@ -19,6 +19,10 @@ Paths:
   /long-line               one header line of 10000 bytes
   /stall                   status and headers, then nothing until the client leaves
   /trickle/NAME?size=N     the bytes of /file with Content-Length, a few bytes at a time with pauses
+  /chunked/NAME?size=N     the bytes of /file as an HTTP/1.1 chunked body (with an extension and a trailer)
+  /gzip/NAME?size=N        the bytes of /file gzip-coded, with Content-Encoding: gzip
+  /drip/NAME               Content-Length 100, then one byte every 0.3 s until the client leaves
+  /flood                   no Content-Length, then 64 KB pieces until the client leaves
   /redirect/NAME           302 to /file/NAME
   /echo                    the request head (and body) as the response body
   /hits/PATH               how many requests reached /PATH so far
@@ -29,6 +33,7 @@ Paths:
   /notimage/NAME           200 with bytes that are no image
 """
 import functools
+import gzip
 import os
 import signal
 import socket
@@ -178,6 +183,32 @@ class Handler(socketserver.StreamRequestHandler):
                 self.wfile.write(data[i:i + 7])
                 self.wfile.flush()
                 time.sleep(0.01)
+        elif kind == "chunked":
+            data = content(name, size)
+            out = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+            for n, i in enumerate(range(0, len(data), 700)):
+                piece = data[i:i + 700]
+                out += f"{len(piece):x}{';ext=1' if n == 1 else ''}\r\n".encode() + piece + b"\r\n"
+            self.wfile.write(out + b"0\r\nX-Trailer: t\r\n\r\n")
+        elif kind == "gzip":
+            self.send("200 OK", gzip.compress(content(name, size)), ["Content-Encoding: gzip"])
+        elif kind == "drip":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\n")
+            try:
+                for _ in range(100):
+                    self.wfile.write(b"d")
+                    self.wfile.flush()
+                    time.sleep(0.3)
+            except OSError:
+                pass
+        elif kind == "flood":
+            self.wfile.write(b"HTTP/1.0 200 OK\r\n\r\n")
+            piece = b"f" * 65536
+            try:
+                for _ in range(8192):
+                    self.wfile.write(piece)
+            except OSError:
+                pass
         elif kind == "redirect":
             self.send("302 Found", b"", [f"Location: /file/{name}"])
         elif kind == "echo":

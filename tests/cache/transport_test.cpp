@@ -45,6 +45,18 @@ TEST(HttpUrl, SplitsHostPortAndPath)
         {"host/only/path", "host", 80, "/only/path"},
         {"http://host:81", "host", 81, "/"},
         {"", "", 80, "/"},
+        // What may not go raw into a request line is encoded; the fragment stays home.
+        {"http://host/a b/c.png#part", "host", 80, "/a%20b/c.png"},
+        {"http://host/\"<\xE9>\\{|}^`", "host", 80, "/%22%3C%E9%3E%5C%7B%7C%7D%5E%60"},
+        {"http://host/already%20escaped?q=1&r=~", "host", 80, "/already%20escaped?q=1&r=~"},
+        {"http://host#only-fragment", "host", 80, "/"},
+        // A control character anywhere (a CR LF from "&#13;&#10;" would start a
+        // header of its own) leaves no host to connect to.
+        {"http://host/x\r\nX-Injected: 1\r\n/a.png", "", 80, "/"},
+        {"http://ho\tst/a.png", "", 80, "/"},
+        {"http://host/a.png\x7F", "", 80, "/"},
+        {"http://bad host/a.png", "", 80, "/a.png"},
+        {"http://host:99999/a", "host", 0, "/a"},
     };
     for (const Case& c : cases) {
         const HttpUrl parsed = ParseHttpUrl(c.url);
@@ -113,6 +125,7 @@ TEST(WinInetHttpTransport, SendsItsAgentName)
     const std::string echoed = Body(transport);
     EXPECT_EQ(echoed.substr(0, 20), "GET /echo HTTP/1.0\r\n") << echoed;
     EXPECT_NE(echoed.find("User-Agent: Kelvan\r\n"), std::string::npos) << echoed;
+    EXPECT_EQ(echoed.find("Accept-Encoding"), std::string::npos) << "asks for no coding it cannot undo";
 }
 
 // Every server behaviour, through both transports: the target holds exactly
@@ -143,7 +156,20 @@ TEST(HttpTransport, DownloadsOrFailsCleanly)
         // The system library reads an endless head for minutes before it gives up.
         {"/endless-headers", false, false, "", true},
         {"/long-line", false, true, "body"},
+        // HTTP/1.1 servers send chunked bodies: decoded, not saved raw.
+        {"/chunked/c?size=5000", true, true, ExpectedContent("c", 5000)},
+        // A coded body is not the file.
+        {"/gzip/g?size=3000", false, false, ""},
+        // A byte at a time, each wait short: only the least rate ends it.
+        {"/drip/d", false, false, ""},
+        // No Content-Length and no end, or more than a cached file may hold.
+        {"/flood", false, false, ""},
+        {"/sized/2000000/big", false, false, ""},
     };
+    HttpLimits limits;
+    limits.rateGraceMs = 1000;
+    limits.minBytesPerSecond = 1000;
+    limits.maxBodyBytes = 1 << 20;
     for (int kind = 0; kind < 2; ++kind) {
         for (const Case& c : cases) {
             if (kind == 1 && c.socketOnly) continue;
@@ -154,6 +180,7 @@ TEST(HttpTransport, DownloadsOrFailsCleanly)
                 transport = std::make_unique<WinInetHttpTransport>();
             }
             transport->SetTimeout(kShortTimeoutMs);
+            transport->SetLimits(limits);
             const std::string target = TempTarget("download.bin");
             const bool ok = kind == 0 ? c.socketOk : c.winInetOk;
             const char* name = kind == 0 ? "socket" : "wininet";

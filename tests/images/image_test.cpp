@@ -94,6 +94,28 @@ TEST_F(ImageTest, GifFramesUseTheirOwnDelays)
     EXPECT_EQ(shown.GetValue() & 0xFFFFFF, 0x0000FFu);
 }
 
+TEST_F(ImageTest, FramesAreDecodedWhenTheyComeRoundAndTheirCountIsCapped)
+{
+    // 20,000 frames decoded up front held a window's creation for seconds.
+    CKelPtr<CKelImage> image = LoadImage(WriteGif("many.gif", 5, 20000).c_str(), nullptr, 0, 0, 0, 0, TRUE);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->FrameCount(), AnimatedBitmap::kMaxFrames);
+    EXPECT_EQ(image->Bitmap()->CachedFrames(), 1) << "only the first frame is decoded on load";
+    image->Animate(1.0, false);
+    for (int frame = 1; frame <= 3; ++frame) {
+        g_now += 50;
+        ASSERT_TRUE(image->Animate(1.0, false));
+        EXPECT_EQ(DrawnColour(*image), frame % 2 ? RGB(0, 0, 255) : RGB(255, 0, 0)) << frame;
+    }
+    EXPECT_EQ(image->Bitmap()->CachedFrames(), 4);
+    image->SetFrame(AnimatedBitmap::kMaxFrames - 1);
+    EXPECT_EQ(DrawnColour(*image), RGB(0, 0, 255));
+    // Decoding a frame for drawing leaves the selected frame alone.
+    Gdiplus::Color shown;
+    ASSERT_EQ(image->Bitmap()->Image()->GetPixel(0, 0, &shown), Gdiplus::Ok);
+    EXPECT_EQ(shown.GetValue() & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST_F(ImageTest, SingleFramesDoNotAnimateAndFrameIndexWraps)
 {
     CKelPtr<CKelImage> single = LoadImage(WriteBmp("one.bmp", 3, 3, [](int, int) { return RGB(0, 0, 9); }).c_str());
@@ -191,13 +213,16 @@ TEST_F(ImageTest, RemoteImageArrivesWithItsMessage)
 
 TEST_F(ImageTest, RemoteImageWaitsAndRefusedUrlsFail)
 {
-    const std::string url = ServerUrl("/bmp/2x2/102030");
-    char local[1024];
-    ASSERT_TRUE(FileCacheSystem::Instance()->LocalPathFor(url.c_str(), local, sizeof local));
-    DeleteFileA(local);
-    CKelPtr<CKelImage> image = LoadImage(url.c_str(), nullptr, 0, 0, 0, 20000);
-    ASSERT_TRUE(image);
-    EXPECT_TRUE(image->IsLoaded());
+    // Schemes are case-insensitive: an upper-case one is fetched as well.
+    const std::string base = ServerUrl("/bmp/2x2/");
+    for (const std::string& url : {base + "102030", "HTTP://" + base.substr(7) + "405060"}) {
+        char local[1024];
+        ASSERT_TRUE(FileCacheSystem::Instance()->LocalPathFor(url.c_str(), local, sizeof local));
+        DeleteFileA(local);
+        CKelPtr<CKelImage> image = LoadImage(url.c_str(), nullptr, 0, 0, 0, 20000);
+        ASSERT_TRUE(image) << url;
+        EXPECT_TRUE(image->IsLoaded()) << url;
+    }
     EXPECT_FALSE(LoadImage("http://nul"));
 }
 

@@ -112,9 +112,15 @@ std::string WriteBmp(const std::string& name, int width, int height, const std::
 
 std::string WriteTwoFrameGif(const std::string& name, int delay)
 {
+    return WriteGif(name, delay, 2);
+}
+
+std::string WriteGif(const std::string& name, int delay, int frames)
+{
     std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
                                       0xFF, 0, 0, 0, 0, 0xFF};
-    for (unsigned char index : {0, 1}) {
+    for (int i = 0; i < frames; ++i) {
+        const unsigned index = static_cast<unsigned>(i % 2);
         // Graphic control extension with the delay, then a 1 x 1 image whose
         // LZW stream is: clear (4), the palette index, end (5), 3 bits each.
         const unsigned code = 4u | (index << 3) | (5u << 6);

@@ -44,6 +44,8 @@ private:
 std::string WriteBmp(const std::string& name, int width, int height, const std::function<COLORREF(int, int)>& colourAt);
 // A two-frame 1 x 1 GIF, red then blue, each frame delayed by delay hundredths.
 std::string WriteTwoFrameGif(const std::string& name, int delay);
+// A 1 x 1 GIF of `frames` frames, red and blue in turn.
+std::string WriteGif(const std::string& name, int delay, int frames);
 std::string TempFile(const std::string& name);
 
 bool NearColour(COLORREF a, COLORREF b, int tolerance);

@@ -23,3 +23,9 @@ bool DecodeOgg(const std::string& path, Pcm& pcm);
 
 // A ".psn" container holding ogg behind a gap of gapBytes after the header.
 std::vector<char> MakePsn(const std::vector<char>& ogg, uint32_t gapBytes);
+
+// The three header pages of an Ogg Vorbis stream whose setup header declares
+// `books` codebooks of `entries` entries each (and ends after them).
+std::vector<char> MakeOggHeaders(int books, uint32_t entries, int serial);
+// The Ogg file with the sample rate in its identification header replaced.
+std::vector<char> WithOggRate(std::vector<char> ogg, uint32_t rate);

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -233,6 +234,22 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
     std::memcpy(psnPastEnd.data() + 20, &beyond, 4);
     std::vector<char> notVorbis = ogg;
     std::fill(notVorbis.begin() + 28, notVorbis.end(), '\0');
+    auto withFormat = [&](uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
+        std::vector<char> bytes = wav;
+        const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+        const uint32_t perSecond = rate * align;
+        std::memcpy(bytes.data() + 20, &tag, 2);
+        std::memcpy(bytes.data() + 22, &channels, 2);
+        std::memcpy(bytes.data() + 24, &rate, 4);
+        std::memcpy(bytes.data() + 28, &perSecond, 4);
+        std::memcpy(bytes.data() + 32, &align, 2);
+        std::memcpy(bytes.data() + 34, &bits, 2);
+        return bytes;
+    };
+    // 255 books of 2^23 - 1 entries: libvorbis would allocate past 1.8 GB.
+    const std::vector<char> hugeBooks = MakeOggHeaders(255, (1u << 23) - 1, 7);
+    std::vector<char> hugeSecondLink = ogg;
+    hugeSecondLink.insert(hugeSecondLink.end(), hugeBooks.begin(), hugeBooks.end());
 
     const struct {
         const char* name;
@@ -255,7 +272,24 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
         {"past-end.psn", psnPastEnd, StreamSound::kOpenFailed},
         {"header-only.psn", cut(MakePsn(ogg, 0), 20), StreamSound::kOpenFailed},
         {"empty.psn", {}, StreamSound::kNoDecoder},
+        // Formats no secondary buffer plays (a 10 MHz rate took the host down).
+        {"rate-10mhz.wav", withFormat(1, 2, 10000000, 16), StreamSound::kOpenFailed},
+        {"rate-50hz.wav", withFormat(1, 2, 50, 16), StreamSound::kOpenFailed},
+        {"six-channels.wav", withFormat(1, 6, 48000, 16), StreamSound::kOpenFailed},
+        {"24-bit.wav", withFormat(1, 2, 48000, 24), StreamSound::kOpenFailed},
+        {"adpcm.wav", withFormat(2, 2, 48000, 4), StreamSound::kOpenFailed},
+        {"rate-10mhz.ogg", WithOggRate(ogg, 10000000), StreamSound::kOpenFailed},
+        {"huge-books.ogg", hugeBooks, StreamSound::kOpenFailed},
+        {"huge-books-second-link.ogg", hugeSecondLink, StreamSound::kOpenFailed},
+        {"huge-books.psn", MakePsn(hugeBooks, 0), StreamSound::kOpenFailed},
     };
+    // The rewritten headers are sound: at a playable rate the same files load.
+    for (const auto& [name, bytes] : {std::pair{"rate-22khz.wav", withFormat(1, 1, 22050, 8)},
+                                      std::pair{"rate-22khz.ogg", WithOggRate(ogg, 22050)}}) {
+        WriteBytes(Scratch(name), bytes);
+        StreamSound sound(System()->GetDevice(), 0, false);
+        EXPECT_TRUE(sound.Load(Scratch(name).c_str())) << name;
+    }
     ASSERT_EQ(System()->Play(Fixture("long.ogg").c_str(), 0), 1);
     StreamSound* bystander = Last();
     for (const auto& c : cases) {

@@ -218,6 +218,78 @@ TEST_F(ScriptLoading, EncipheredFilesAndIncludes)
     EXPECT_EQ(Scripts()->LoadScript("config2.xml", 1, 0), 0);
 }
 
+TEST_F(ScriptLoading, Utf16FilesAreReadAsText)
+{
+    // Saved as UTF-16 by an editor: the byte-order mark says which way round.
+    const std::string text = "<CONFIG_INFO><CONFIG name='U' value='caf\xE9'/></CONFIG_INFO>";
+    auto utf16 = [&](bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : text) {
+            const char unit[2] = {c, '\0'};
+            bytes += little ? std::string(unit, 2) : std::string{unit[1], unit[0]};
+        }
+        return bytes;
+    };
+    for (const bool little : {true, false}) {
+        for (const bool enciphered : {false, true}) {
+            XmlScript::Release();
+            XmlScript::Instance()->Init();
+            if (enciphered) {
+                scratch_.WriteEnciphered("inner.xml", utf16(little));
+            } else {
+                scratch_.Write("inner.xml", utf16(little));
+            }
+            scratch_.Write("config.xml", std::string("<CONFIG_INFO><FILE file='inner.xml' encrypt='") +
+                                             (enciphered ? "1" : "0") + "'/></CONFIG_INFO>");
+            ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1)
+                << little << enciphered;
+            EXPECT_EQ(ConfigValue("U.value"), "caf\xE9") << little << enciphered;
+        }
+    }
+}
+
+TEST_F(ScriptLoading, FilesAndLoadsPastTheirBudgetFailCleanly)
+{
+    RecordingObserver observer;
+    Scripts()->SetObserver(&observer);
+    // A file of 1 GB (sparse: nothing is written) is refused before it is read,
+    // plain or through the enciphered-file reader.
+    {
+        HANDLE file = CreateFileA((scratch_.Path() + "huge.xml").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = 1ll << 30;
+        EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    for (const char* encrypt : {"0", "1"}) {
+        observer.failures.clear();
+        EXPECT_EQ(LoadText(std::string("<CONFIG_INFO><FILE file='huge.xml' encrypt='") + encrypt + "'/></CONFIG_INFO>"),
+                  0);
+        ASSERT_FALSE(observer.failures.empty()) << encrypt;
+        EXPECT_EQ(observer.failures[0].reason.rfind("resource file too large: " + scratch_.Path() + "huge.xml", 0),
+                  0u)
+            << observer.failures[0].reason;
+    }
+
+    // Includes fanning out: five levels, each file including the next ten
+    // times, are 11111 reads. The load stops at its file budget.
+    for (int level = 0; level < 5; ++level) {
+        std::string text = "<CONFIG_INFO><CONFIG name='F' value='" + std::to_string(level) + "'/>";
+        for (int i = 0; level < 4 && i < 10; ++i) text += "<FILE file='fan" + std::to_string(level + 1) + ".xml'/>";
+        scratch_.Write("fan" + std::to_string(level) + ".xml", text + "</CONFIG_INFO>");
+    }
+    observer.failures.clear();
+    EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "fan0.xml"), 0);
+    ASSERT_EQ(observer.failures.size(), 1u);
+    EXPECT_EQ(observer.failures[0].reason.rfind("load too large: more than 2048 files", 0), 0u)
+        << observer.failures[0].reason;
+    // The budget is per load: the next one starts afresh.
+    EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "fan3.xml"), 1);
+    Scripts()->SetObserver(nullptr);
+}
+
 TEST_F(ScriptLoading, EncipheredTextEndsAtItsFirstZeroByte)
 {
     scratch_.WriteEnciphered("config.xml",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 int KelpackEncode(int argc, char** argv)
 {
@@ -40,7 +41,24 @@ int KelpackDecode(int argc, char** argv)
         std::fprintf(stderr, "kelpack decode: cannot read '%s'\n", argv[0]);
         return kKelpackFailed;
     }
-    // Enciphered data is padded to whole blocks; the header has the true length.
-    const size_t keep = in.IsEnciphered() ? static_cast<size_t>(std::min<ULONGLONG>(got, in.GetHeader().plainLength)) : got;
-    return KelpackWriteFile(argv[1], data.data(), keep) ? kKelpackOk : kKelpackFailed;
+    if (!in.IsEnciphered()) {
+        // A signature without the rest of its header is a cut file, not plain text.
+        if (CKelFileBlowFish::HasSignature(data.data(), data.size())) {
+            std::fprintf(stderr, "kelpack decode: '%s' is damaged: its header is cut short (%u bytes)\n", argv[0],
+                         got);
+            return kKelpackFailed;
+        }
+        return KelpackWriteFile(argv[1], data.data(), got) ? kKelpackOk : kKelpackFailed;
+    }
+    // Enciphered data is the recorded length padded to whole blocks: anything
+    // else is a damaged file, and deciphering it would hand out garbage.
+    const ULONGLONG recorded = in.GetHeader().plainLength;
+    if (got % 8 != 0 || recorded > got || got - recorded >= 8) {
+        std::fprintf(stderr,
+                     "kelpack decode: '%s' is damaged: its header records %s bytes but %u data bytes follow it "
+                     "(the recorded length padded to whole 8-byte blocks)\n",
+                     argv[0], std::to_string(recorded).c_str(), got);
+        return kKelpackFailed;
+    }
+    return KelpackWriteFile(argv[1], data.data(), static_cast<size_t>(recorded)) ? kKelpackOk : kKelpackFailed;
 }
