@@ -6,6 +6,7 @@
 #include "wnd/KelDC.h"
 
 #include <algorithm>
+#include <optional>
 
 void XmlContainerSkin::Load(const XmlContainerProperty& property)
 {
@@ -15,14 +16,15 @@ void XmlContainerSkin::Load(const XmlContainerProperty& property)
     titleText_ = XmlResolve::Text(property.titleText);
 }
 
-void XmlContainerSkin::Paint(HWND hwnd, const XmlContainerProperty& property, CKelImage* buffer) const
+void XmlContainerSkin::Paint(HWND hwnd, const XmlContainerProperty& property, CKelImage* buffer, HDC into) const
 {
-    CKelPaintDC dc(hwnd);
+    std::optional<CKelPaintDC> paint;
+    const HDC dc = into ? into : paint.emplace(hwnd).Get();
     RECT client{};
     GetClientRect(hwnd, &client);
     const XmlDraw& draw = XmlDraw::Instance();
-    draw.DrawBackground(dc.Get(), hwnd, client, property, buffer, background_.Get(), grip_.Get());
-    draw.DrawTitle(dc.Get(), hwnd, titleText_, property, titleIcon_.Get());
+    draw.DrawBackground(dc, hwnd, client, property, buffer, background_.Get(), grip_.Get());
+    draw.DrawTitle(dc, hwnd, titleText_, property, titleIcon_.Get());
 }
 
 LRESULT XmlContainerSkin::HitTest(HWND hwnd, const XmlContainerProperty& property, LPARAM point, LRESULT hit)

@@ -15,8 +15,9 @@ class XmlContainerSkin {
 public:
     // Images through the image registry, title text through the string tables.
     void Load(const XmlContainerProperty& property);
-    // Background and title of the client area.
-    void Paint(HWND hwnd, const XmlContainerProperty& property, CKelImage* buffer) const;
+    // Background and title of the client area, on into when given (a
+    // WM_PRINTCLIENT DC: controls ask for the pixels under them), else painted.
+    void Paint(HWND hwnd, const XmlContainerProperty& property, CKelImage* buffer, HDC into = nullptr) const;
     // HTCAPTION inside the caption rectangle (anywhere when it is empty) when
     // the window may be dragged; the default answer otherwise.
     static LRESULT HitTest(HWND hwnd, const XmlContainerProperty& property, LPARAM point, LRESULT hit);

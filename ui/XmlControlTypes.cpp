@@ -1,7 +1,9 @@
 #include "ui/XmlControlTypes.h"
 
 #include "ui/XmlAvatarControl.h"
+#include "ui/XmlButton.h"
 #include "ui/XmlButtonControl.h"
+#include "ui/XmlCheck.h"
 #include "ui/XmlComboBoxControl.h"
 #include "ui/XmlContainer.h"
 #include "ui/XmlDialog.h"
@@ -13,6 +15,7 @@
 #include "ui/XmlPicture.h"
 #include "ui/XmlPictureControl.h"
 #include "ui/XmlProgress.h"
+#include "ui/XmlRadio.h"
 #include "ui/XmlScroll.h"
 #include "ui/XmlSelectColor.h"
 #include "ui/XmlTextControl.h"
@@ -42,9 +45,9 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_GROUP, Make<XmlGroupControl>, KEL_RUNTIME_CLASS(XmlGroup)},
     {CTRL_TYPE_TEXT, Make<XmlTextControl>, kNoWindow},
     {CTRL_TYPE_LINK, Make<XmlLinkControl>, kNoWindow},
-    {CTRL_TYPE_BUTTON, Make<XmlButtonControl>, kNoWindow},
-    {CTRL_TYPE_CHECK, Make<XmlCheckControl>, kNoWindow},
-    {CTRL_TYPE_RADIO, Make<XmlRadioControl>, kNoWindow},
+    {CTRL_TYPE_BUTTON, Make<XmlButtonControl>, KEL_RUNTIME_CLASS(XmlButton)},
+    {CTRL_TYPE_CHECK, Make<XmlCheckControl>, KEL_RUNTIME_CLASS(XmlCheck)},
+    {CTRL_TYPE_RADIO, Make<XmlRadioControl>, KEL_RUNTIME_CLASS(XmlRadio)},
     {CTRL_TYPE_AVATAR, Make<XmlAvatarControl>, kNoWindow},
     {CTRL_TYPE_PICTURE, Make<XmlPictureControl>, KEL_RUNTIME_CLASS(XmlPicture)},
     {CTRL_TYPE_TICKER, Make<XmlTickerControl>, kNoWindow},

@@ -66,6 +66,9 @@ LRESULT XmlDialog::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_PAINT:
         skin_.Paint(GetSafeHwnd(), Prop(), nullptr);
         return 0;
+    case WM_PRINTCLIENT:
+        skin_.Paint(GetSafeHwnd(), Prop(), nullptr, reinterpret_cast<HDC>(wparam));
+        return 0;
     case WM_ERASEBKGND:
         if (!Prop().HasBgColor() && Prop().GetBgImage().empty()) break;
         return 1;

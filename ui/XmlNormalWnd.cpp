@@ -46,6 +46,9 @@ LRESULT XmlNormalWnd::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_PAINT:
         skin_.Paint(GetSafeHwnd(), Prop(), buffer_.Get());
         return 0;
+    case WM_PRINTCLIENT:
+        skin_.Paint(GetSafeHwnd(), Prop(), buffer_.Get(), reinterpret_cast<HDC>(wparam));
+        return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_NCHITTEST:

@@ -11,6 +11,7 @@
 #include "ui/XmlResolve.h"
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlImageInfo.h"
+#include "xml/XmlType.h"
 
 #include <algorithm>
 
@@ -438,4 +439,14 @@ CKelPtr<CKelImage> XmlWnd::BufferImage() const
     if (!bitmap) return {};
     const CKelGdiHandle<HBITMAP> cut(CopyBitmap(bitmap.Get(), &piece));
     return cut ? LoadImageFromBitmap(cut.Get(), TRUE) : CKelPtr<CKelImage>();
+}
+
+std::optional<COLORREF> XmlWnd::BufferColour() const
+{
+    const std::string& buffer = GetProperty()->GetBuffer();
+    if (buffer == "#SELF") return CKelImage::kColourKey;
+    if (buffer.empty() || XmlResolve::ImageInfo(buffer)) return std::nullopt;
+    const COLORREF colour = XmlType::ToColor(buffer.c_str());
+    if (colour == CLR_INVALID) return std::nullopt;
+    return colour;
 }

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ protected:
     // bufferx, buffery when given; empty for "#SELF" and when there is nothing
     // to cut.
     CKelPtr<CKelImage> BufferImage() const;
+    // The buttons' own forms of the buffer rule: "#SELF" gives the key colour
+    // (the button paints on its parent's pixels), a value that converts as a
+    // colour and names no registered image gives that colour; none otherwise.
+    std::optional<COLORREF> BufferColour() const;
     // Font, children, subclassing, topmost child, OnCreated; 0 on failure.
     int StartUp();
     void SetReleaseFlag(bool on) { release_ = on; }

@@ -1,0 +1,214 @@
+// A window of 200 image buttons made from its descriptor against a popup with
+// 200 plain BUTTON children, side by side in one run: creation plus first
+// paint, the hover repaint of one button, and a full repaint of one button.
+// Each figure is the median of several rounds.
+#include "bench/KelBenchClock.h"
+#include "module/XmlScript.h"
+#include "ui/XmlUISystem.h"
+#include "ui/XmlWnd.h"
+#include "xml/XmlScriptSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kButtons = 200;
+constexpr int kRounds = 9;
+constexpr int kColumns = 10;
+constexpr SIZE kCell{64, 24};
+constexpr SIZE kButton{60, 20};
+
+void Pump()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+POINT CellOf(int i) { return POINT{(i % kColumns) * kCell.cx, (i / kColumns) * kCell.cy}; }
+
+// A four-frame strip, 60 x 20 per frame, with a key-colour corner.
+bool WriteStrip(const std::string& path)
+{
+    const int width = 4 * kButton.cx;
+    const int row = (width * 3 + 3) & ~3;
+    const DWORD bytes = static_cast<DWORD>(row * kButton.cy);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + bytes, 0,
+                          0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPINFOHEADER info{sizeof info, width, kButton.cy, 1, 24, BI_RGB, bytes, 0, 0, 0, 0};
+    std::vector<unsigned char> pixels(bytes);
+    for (int y = 0; y < kButton.cy; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &pixels[static_cast<size_t>(y * row + x * 3)];
+            const bool corner = x % kButton.cx < 3 && y < 3;
+            p[0] = corner ? 0xFF : static_cast<unsigned char>(60 * (x / kButton.cx));
+            p[1] = corner ? 0x00 : 0x80;
+            p[2] = corner ? 0xFF : 0xC0;
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(out);
+}
+
+std::string WindowDefinition()
+{
+    std::string xml = "<GUI_INFO>\n<CONTAINER name=\"Bench\" type=\"CTRL_TYPE_NORMAL\" style=\"WS_POPUP|WS_VISIBLE\">\n"
+                      "  <COORD x=\"0\" y=\"0\" cx=\"" + std::to_string(kColumns * kCell.cx) + "\" cy=\"" +
+                      std::to_string((kButtons / kColumns) * kCell.cy) + "\"/>\n  <BG color=\"#204060\"/>\n";
+    for (int i = 0; i < kButtons; ++i) {
+        const POINT at = CellOf(i);
+        xml += "  <CONTROL name=\"b" + std::to_string(i) + "\" type=\"CTRL_TYPE_BUTTON\" caption=\"b" +
+               std::to_string(i) + "\" style=\"WS_CHILD|WS_VISIBLE|BS_PUSHBUTTON\">\n    <COORD x=\"" +
+               std::to_string(at.x) + "\" y=\"" + std::to_string(at.y) + "\" cx=\"" + std::to_string(kButton.cx) +
+               "\" cy=\"" + std::to_string(kButton.cy) + "\"/>\n    <BG image=\"strip\"/>\n  </CONTROL>\n";
+    }
+    return xml + "</CONTAINER>\n</GUI_INFO>\n";
+}
+
+bool WriteResources(const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "config.xml") << "<CONFIG_INFO>\n  <FILE file=\"images.xml\"/>\n"
+                                            "  <FILE file=\"windows.xml\"/>\n</CONFIG_INFO>\n";
+    std::ofstream(folder + "images.xml") << "<IMAGE_INFO>\n  <IMAGE name=\"strip\" file=\"strip.bmp\"/>\n"
+                                            "</IMAGE_INFO>\n";
+    std::ofstream windows(folder + "windows.xml");
+    windows << WindowDefinition();
+    return static_cast<bool>(windows) && WriteStrip(folder + "strip.bmp");
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+// One of the two windows: made and painted, then its buttons.
+struct Made {
+    HWND window = nullptr;
+    std::vector<HWND> buttons;
+};
+
+Made FromDescriptor()
+{
+    Made made;
+    if (XmlWnd* window = XmlUISystem::Instance()->CreateWindowByName("Bench", nullptr, nullptr)) {
+        made.window = window->GetHwnd();
+    }
+    return made;
+}
+
+Made Plain()
+{
+    Made made;
+    made.window = CreateWindowExA(0, "BenchPlainPopup", "plain", WS_POPUP | WS_VISIBLE, 0, 0, kColumns * kCell.cx,
+                                  (kButtons / kColumns) * kCell.cy, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr);
+    for (int i = 0; i < kButtons; ++i) {
+        const POINT at = CellOf(i);
+        CreateWindowExA(0, "BUTTON", ("b" + std::to_string(i)).c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, at.x,
+                        at.y, kButton.cx, kButton.cy, made.window, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    return made;
+}
+
+struct Figures {
+    double createMs = 0;
+    double hoverUs = 0;
+    double repaintUs = 0;
+};
+
+// Milliseconds of one creation with its first paint, and microseconds per
+// button of entering hover and of a full repaint.
+bool Measure(const std::function<Made()>& make, Figures& figures)
+{
+    std::vector<double> create, hover, repaint;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = KelBenchSeconds();
+        Made made = make();
+        if (!made.window) return false;
+        RedrawWindow(made.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        create.push_back((KelBenchSeconds() - start) * 1000.0);
+        for (HWND child = GetWindow(made.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            made.buttons.push_back(child);
+        }
+
+        // The pointer onto each button in turn, as the button hears of it.
+        start = KelBenchSeconds();
+        for (HWND button : made.buttons) {
+            RECT rect{};
+            GetWindowRect(button, &rect);
+            SetCursorPos(rect.left + 30, rect.top + 10);
+            SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(30, 10));
+        }
+        hover.push_back((KelBenchSeconds() - start) * 1e6 / static_cast<double>(made.buttons.size()));
+        ReleaseCapture();
+        SetCursorPos(kColumns * kCell.cx + 50, 50);
+
+        start = KelBenchSeconds();
+        for (HWND button : made.buttons) RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        repaint.push_back((KelBenchSeconds() - start) * 1e6 / static_cast<double>(made.buttons.size()));
+
+        DestroyWindow(made.window);
+        Pump();
+    }
+    figures = Figures{Median(create), Median(hover), Median(repaint)};
+    return true;
+}
+
+} // namespace
+
+int main()
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "bench_buttons_" + std::to_string(GetCurrentProcessId()) + "\\";
+    if (!WriteResources(folder)) {
+        std::fprintf(stderr, "cannot write the resources under %s\n", folder.c_str());
+        return 1;
+    }
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "BenchPlainPopup";
+    RegisterClassA(&wc);
+
+    XmlScript::Instance()->Init();
+    Figures skinned;
+    Figures plain;
+    const bool loaded = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml") != 0;
+    const bool measured = loaded && Measure(FromDescriptor, skinned) && Measure(Plain, plain);
+    XmlScript::Release();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    if (!measured) {
+        std::fprintf(stderr, "the window of buttons could not be created from its descriptor\n");
+        return 1;
+    }
+    std::printf("%d buttons, medians of %d rounds        image buttons    plain BUTTON    ratio\n", kButtons, kRounds);
+    std::printf("  creation and first paint (ms)      %10.2f    %12.2f    %5.2fx\n", skinned.createMs, plain.createMs,
+                skinned.createMs / plain.createMs);
+    std::printf("  entering hover, per button (us)    %10.1f    %12.1f    %5.2fx\n", skinned.hoverUs, plain.hoverUs,
+                skinned.hoverUs / plain.hoverUs);
+    std::printf("  full repaint, per button (us)      %10.1f    %12.1f    %5.2fx\n", skinned.repaintUs,
+                plain.repaintUs, skinned.repaintUs / plain.repaintUs);
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "ui/XmlCheck.h"
+
+int XmlCheck::OnCreated()
+{
+    SetupButton();
+    return 1;
+}
