@@ -497,3 +497,41 @@ TEST(Button, SeveralFramesAnimate)
     EXPECT_NE(still.GetToolTip(), nullptr);
     EXPECT_TRUE(GetWindowLongA(still.GetToolTip(), GWL_EXSTYLE) & WS_EX_TOPMOST);
 }
+
+// Hostile values: empty and inverted rectangles, a strip narrower than four
+// pixels, a missing image, captions of odd bytes. The button paints, clicks
+// and keeps its state without failing.
+TEST(Button, SurvivesHostileValues)
+{
+    const std::string narrow = WriteBmp("button_narrow.bmp", 3, 2, [](int, int) { return RGB(1, 2, 3); });
+    struct Case {
+        const char* what;
+        RECT rect;
+        std::string image;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"empty rectangle", {10, 10, 10, 10}, "strip", "x"},
+        {"inverted rectangle", {50, 50, 10, 10}, "strip", "x"},
+        {"strip narrower than four frames", kButton, narrow, "x"},
+        {"missing image", kButton, TempFile("no_such_strip.bmp"), "x"},
+        {"odd bytes", kButton, "strip", std::string("\x81\xff\x01\x7f&&\t\r\n", 10)},
+        {"long caption", kButton, "strip", std::string(5000, 'W')},
+    };
+    for (const Case& c : cases) {
+        Parent parent;
+        CKelButton button;
+        ASSERT_TRUE(button.CreateButton(c.caption.c_str(), WS_VISIBLE | BS_AUTO3STATE, c.rect, parent.Hwnd(), kId))
+            << c.what;
+        button.Setup(c.image == "strip" ? Strip() : LoadImage(c.image.c_str()), c.caption, "");
+        button.SetBackground(true, kKey);
+        const HWND hwnd = button.GetSafeHwnd();
+        Dib dib(120, 40);
+        SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.Dc()), PRF_CLIENT);
+        UpdateWindow(hwnd);
+        SendMessageA(hwnd, BM_CLICK, 0, 0);
+        EXPECT_EQ(Check(hwnd), static_cast<UINT>(BST_CHECKED)) << c.what;
+        PumpMessages();
+        EXPECT_TRUE(IsWindow(hwnd)) << c.what;
+    }
+}

@@ -5,11 +5,13 @@
 -- in the strip's key corner; the radio that starts a group starts checked with its
 -- page shown, and a click on the other radio swaps checks and pages; each
 -- click on a toggling button shows the next toggle's picture, hides the
--- previous one's and swaps the strip.
+-- previous one's and swaps the strip; Tab moves the focus between the tab
+-- stops and Space clicks the focused button.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
 
-local BM_GETCHECK = 0xF0
+local BM_GETCHECK, BM_GETSTATE, BST_FOCUS = 0xF0, 0xF2, 0x8
+local VK_TAB, VK_SPACE = 0x09, 0x20
 local STRIP = { 0xC03030, 0x30C030, 0x3030C0, 0x808080 }
 local STRIP2 = { 0xE0A000, 0x00A0E0, 0xA000E0, 0x606060 }
 
@@ -100,4 +102,12 @@ check.eventually("back to the first toggle's picture", 5, function()
 end)
 frame = frameAt(toggle, STRIP)
 check.truthy(frame == 0 or frame == 1, "the first toggle's strip again, got " .. tostring(frame))
+
+local function focused(c) return kel.send(c.hwnd, BM_GETSTATE, 0, 0) & BST_FOCUS ~= 0 end
+kel.key(host, VK_TAB)
+check.eventually("Tab focuses the first tab stop", 5, function() kel.pump(50) return focused(go) end)
+kel.key(go.hwnd, VK_SPACE)
+check.eventually("Space clicks the focused button", 5, function() kel.pump(50) return calls.Go == 2 end)
+kel.key(go.hwnd, VK_TAB)
+check.eventually("Tab moves on to the check box", 5, function() kel.pump(50) return focused(box) and not focused(go) end)
 print("buttons shown")
