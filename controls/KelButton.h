@@ -51,13 +51,9 @@ public:
     // becomes its owner and dismissing it only hides it.
     void SetPopup(CKelToolTipCtrl* popup, int x, int y);
 
-    UINT GetState() const { return state_; }
     bool IsHot() const { return hot_; }
-    bool HasStateImage() const { return static_cast<bool>(strip_); }
     bool IsAnimating() const { return animating_; }
-    const std::string& GetClickSound() const { return clickSound_.Get(); }
     HWND GetToolTip() const { return toolTip_.Get(); }
-    COLORREF GetTextColor() const { return textColour_; }
 
 protected:
     // What the drawing operations are told.

@@ -2,16 +2,12 @@
 #include "ui/XmlButtonBase.h"
 
 #include <cstddef>
-#include <string>
 
 // CTRL_TYPE_BUTTON: a push button (or whatever BUTTON type its style names)
 // whose clicks step through its TOGGLE entries.
 class XmlButton : public XmlButtonBaseT<XmlButtonControlProperty> {
 public:
     int OnCreated() override;
-
-    const std::string& GetItemData() const { return Prop().itemData; }
-    size_t GetToggleIndex() const { return toggle_; }
 
 protected:
     // With two toggles or more each click moves to the next (wrapping): its

@@ -454,6 +454,24 @@ TEST(Button, BackgroundItPaintsOn)
     }
 }
 
+// Both image draw modes, the colour-key blit and GDI+, show the same look for
+// each check state.
+TEST(Button, BothDrawModesShowTheCheckLooks)
+{
+    Parent parent;
+    const auto box = MakeButton(parent, BS_AUTO3STATE);
+    const HWND hwnd = box->GetSafeHwnd();
+    for (const int mode : {1, CKelButton::kDrawGdiPlus}) {
+        box->SetImageDrawMode(mode);
+        for (const UINT check : {BST_UNCHECKED, BST_CHECKED, BST_INDETERMINATE}) {
+            SendMessageA(hwnd, BM_SETCHECK, check, 0);
+            Dib dib(100, 24);
+            SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.Dc()), PRF_CLIENT);
+            EXPECT_TRUE(LooksChecked(dib.Pixel(kInFrame.x, kInFrame.y), check)) << "mode " << mode << ", check " << check;
+        }
+    }
+}
+
 // Hovering shows the attached popup at the button's corner plus the offset;
 // a check box the popup hides from is unchecked when it does not have the focus.
 TEST(Button, PopupShowsOnHoverAndItsHidingUnchecks)
