@@ -33,14 +33,19 @@ bool MainWindowLives()
     return mainWnd && IsWindow(mainWnd->GetSafeHwnd());
 }
 
-// The handle of a "parent" window object, null when absent or not one.
+// The handle of a window object from the script; null unless the value is of
+// the pointer kind and the UI system holds a live window at that address (a
+// made-up or stale address must never be dereferenced).
+HWND WindowObjectArg(const CKelVariant& value)
+{
+    if (value.Kind() != VT_UI4) return nullptr;
+    const CKelWindowBase* window = XmlUISystem::Instance()->FindLiveWnd(value.GetPointer());
+    return window ? window->GetSafeHwnd() : nullptr;
+}
+
 HWND ParentArg(CKelVariant& in)
 {
-    if (!in.HasChild("parent")) return nullptr;
-    CKelVariant& parent = in.Child("parent");
-    if (parent.Kind() != VT_UI4) return nullptr;
-    const auto* window = static_cast<const CKelWindowBase*>(parent.GetPointer());
-    return window ? window->GetSafeHwnd() : nullptr;
+    return in.HasChild("parent") ? WindowObjectArg(in.Child("parent")) : nullptr;
 }
 
 const CKelVariant* UserDataArg(CKelVariant& in)
@@ -161,9 +166,7 @@ long ContainerXmlUISystem::DestroyAllPopup(CKelVariant* args, CKelVariant*)
 
 long ContainerXmlUISystem::DestroyAllModal(CKelVariant* args, CKelVariant*)
 {
-    const auto* window =
-        args && args->Kind() == VT_UI4 ? static_cast<const CKelWindowBase*>(args->GetPointer()) : nullptr;
-    XmlUISystem::Instance()->EndAllModals(window ? window->GetSafeHwnd() : nullptr);
+    XmlUISystem::Instance()->EndAllModals(args ? WindowObjectArg(*args) : nullptr);
     return S_OK;
 }
 

@@ -198,6 +198,7 @@ void OpenKelLibrary(lua_State* L)
     };
     luaL_newlib(L, functions);
     AddWindowHelpers(L);
+    AddImageHelpers(L);
     lua_setglobal(L, "kel");
 }
 

@@ -9,7 +9,11 @@ namespace kelhost {
 void OpenKelLibrary(lua_State* L);
 
 // The window and input helpers of the `kel` table (windows, children, send,
-// post, click, key, screenshot, pixel, sleep), added to the table on the stack.
+// post, click, key, sleep), added to the table on the stack.
 void AddWindowHelpers(lua_State* L);
+
+// The image helpers of the `kel` table (capture, image, screenshot, pixel) and
+// the methods of the image objects, added to the table on the stack.
+void AddImageHelpers(lua_State* L);
 
 } // namespace kelhost

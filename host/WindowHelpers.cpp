@@ -1,4 +1,6 @@
 // Window and input helpers of the `kel` table, for demos and end-to-end tests.
+#include "host/WindowHelpers.h"
+
 #include "host/HostState.h"
 #include "host/LuaApi.h"
 #include "host/LuaVariant.h"
@@ -6,18 +8,13 @@
 #include "host/LuaHeaders.h"
 
 #include <windows.h>
-#include <objidl.h>  // gdiplus.h needs it and the lean Windows headers leave it out
-#include <gdiplus.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace kelhost {
-
-namespace {
 
 HWND CheckWindow(lua_State* L, int index)
 {
@@ -30,6 +27,20 @@ HWND CheckWindow(lua_State* L, int index)
     }
     return hwnd;
 }
+
+void PumpBriefly()
+{
+    MSG msg;
+    for (int round = 0; round < 5; ++round) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+namespace {
 
 void PushWindow(lua_State* L, HWND hwnd)
 {
@@ -140,18 +151,6 @@ int Post(lua_State* L)
     return 1;
 }
 
-void PumpBriefly()
-{
-    MSG msg;
-    for (int round = 0; round < 5; ++round) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(10);
-    }
-}
-
 // Real input: the cursor moves to the point and the button goes down and up,
 // so hit testing, capture and hover run as they would for a user.
 int Click(lua_State* L)
@@ -226,108 +225,6 @@ int SleepMs(lua_State* L)
     return 0;
 }
 
-// GDI+ lives for the helpers that need it.
-class GdiPlus {
-public:
-    GdiPlus()
-    {
-        Gdiplus::GdiplusStartupInput input;
-        ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-    }
-    ~GdiPlus()
-    {
-        if (ok_) Gdiplus::GdiplusShutdown(token_);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    ULONG_PTR token_ = 0;
-    bool ok_ = false;
-};
-
-std::wstring Wide(const char* text)
-{
-    const int size = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring out(static_cast<size_t>(size), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), size);
-    out.resize(static_cast<size_t>(size > 0 ? size - 1 : 0));
-    return out;
-}
-
-bool PngEncoder(CLSID* clsid)
-{
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    if (!size) return false;
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i) {
-        if (std::wstring(codecs[i].MimeType) == L"image/png") {
-            *clsid = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
-
-struct DcDeleter {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
-struct ObjectDeleter {
-    void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-
-// What the screen shows over the window's rectangle (or the whole screen).
-int Screenshot(lua_State* L)
-{
-    const unsigned handle = CheckHandle(L, 1);
-    const char* path = luaL_checkstring(L, 2);
-    RECT rect{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (handle) {
-        HWND hwnd = CheckWindow(L, 1);
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        PumpBriefly();
-        GetWindowRect(hwnd, &rect);
-    }
-    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return luaL_error(L, "nothing to capture (empty rectangle)");
-
-    GdiPlus gdiplus;
-    CLSID png;
-    if (!gdiplus.Ok() || !PngEncoder(&png)) return luaL_error(L, "no PNG encoder available");
-    HDC screen = GetDC(nullptr);
-    std::unique_ptr<HDC__, DcDeleter> memory(CreateCompatibleDC(screen));
-    std::unique_ptr<void, ObjectDeleter> bitmap(CreateCompatibleBitmap(screen, width, height));
-    HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
-    BitBlt(memory.get(), 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    SelectObject(memory.get(), old);
-    ReleaseDC(nullptr, screen);
-
-    Gdiplus::Bitmap image(static_cast<HBITMAP>(bitmap.get()), nullptr);
-    if (image.Save(Wide(path).c_str(), &png, nullptr) != Gdiplus::Ok)
-        return luaL_error(L, "cannot write %s", path);
-    return 0;
-}
-
-int Pixel(lua_State* L)
-{
-    const char* path = luaL_checkstring(L, 1);
-    const int x = static_cast<int>(luaL_checkinteger(L, 2));
-    const int y = static_cast<int>(luaL_checkinteger(L, 3));
-    GdiPlus gdiplus;
-    if (!gdiplus.Ok()) return luaL_error(L, "GDI+ is not available");
-    Gdiplus::Bitmap image(Wide(path).c_str());
-    if (image.GetLastStatus() != Gdiplus::Ok) return luaL_error(L, "cannot read %s", path);
-    if (x < 0 || y < 0 || static_cast<UINT>(x) >= image.GetWidth() || static_cast<UINT>(y) >= image.GetHeight())
-        return luaL_error(L, "pixel (%d, %d) is outside the %dx%d image", x, y, int(image.GetWidth()),
-                          int(image.GetHeight()));
-    Gdiplus::Color color;
-    image.GetPixel(x, y, &color);
-    lua_pushinteger(L, (color.GetR() << 16) | (color.GetG() << 8) | color.GetB());
-    return 1;
-}
-
 } // namespace
 
 void AddWindowHelpers(lua_State* L)
@@ -335,7 +232,7 @@ void AddWindowHelpers(lua_State* L)
     const luaL_Reg helpers[] = {
         {"windows", Windows}, {"children", Children}, {"send", Send},
         {"post", Post},       {"click", Click},       {"key", Key},
-        {"screenshot", Screenshot}, {"pixel", Pixel}, {"sleep", SleepMs},
+        {"sleep", SleepMs},
         {nullptr, nullptr},
     };
     luaL_setfuncs(L, helpers, 0);

@@ -152,15 +152,15 @@ if demoWnd then
   print("Screenshot: " .. out .. "/demo-window.png")
   -- The spinner's top cell position changes as the strip plays. The whole
   -- screen is captured, which repaints nothing: only the box's timer does.
-  local shot, cells = out .. "/demo-spinner-check.png", {}
-  for _ = 1, 8 do
-    kel.pump(80)
-    kel.screenshot(0, shot)
-    cells[kel.pixel(shot, demoWnd.rect.left + 10 + 56 + 16, demoWnd.rect.top + 34 + 57 + 6)] = true
-  end
-  os.remove(shot)
-  local shown = 0
-  for _ in pairs(cells) do shown = shown + 1 end
+  local cells, shown, deadline = {}, 0, os.time() + 5
+  repeat
+    kel.pump(50)
+    local colour = kel.capture(0):pixel(demoWnd.rect.left + 10 + 56 + 16, demoWnd.rect.top + 34 + 57 + 6)
+    if not cells[colour] then
+      cells[colour] = true
+      shown = shown + 1
+    end
+  until shown > 1 or os.time() > deadline
   print(string.format("  the picture box plays its strip: %s", shown > 1 and "yes" or "no"))
   kel.click(demoWnd.hwnd, 160, 100)
   kel.pump(100)

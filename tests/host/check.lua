@@ -24,6 +24,16 @@ function check.fails(pattern, fn, ...)
   end
 end
 
+-- Calls sample() until it returns a true value, for at most about `seconds`
+-- (os.time() counts whole seconds); fails with `what` when time runs out.
+function check.eventually(what, seconds, sample)
+  local deadline = os.time() + seconds
+  repeat
+    if sample() then return end
+  until os.time() > deadline
+  error(what .. " did not happen within " .. seconds .. " s", 2)
+end
+
 -- Codes as the host reports them: unsigned 32-bit.
 check.S_OK = 0
 check.E_NOTIMPL = 0x80004001

@@ -34,15 +34,13 @@ local cases = {
   { "panel, registered image", 100, 60, function(_, _, u, v) return u, v end },
   { "panel, registered image from 50,60", 130, 60, function(_, _, u, v) return 50 + u, 60 + v end },
 }
-local shot = (os.getenv("TEMP") or ".") .. "\\live_buffer.png"
-kel.screenshot(host, shot)
+local shot = kel.capture(host)
 for _, case in ipairs(cases) do
   local what, x, y, source = table.unpack(case)
   for _, at in ipairs({ { 0, 0 }, { 19, 19 }, { 7, 3 } }) do
     local u, v = at[1], at[2]
     local sx, sy = source(x, y, u, v)
-    check.eq(kel.pixel(shot, x + u, y + v), gradient(sx, sy), string.format("%s, pixel %d,%d", what, u, v))
+    check.eq(shot:pixel(x + u, y + v), gradient(sx, sy), string.format("%s, pixel %d,%d", what, u, v))
   end
 end
-os.remove(shot)
 print("background buffers shown")

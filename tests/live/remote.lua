@@ -2,6 +2,7 @@
 -- the window shows it and plays its frames, without any call from the script.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
+local resources = require("resources")
 
 local state = assert(io.open(arg[2]), "the loopback server's state file"):read("l")
 local port = assert(state:match("^(%d+)"), "a port in the state file")
@@ -9,18 +10,7 @@ local port = assert(state:match("^(%d+)"), "a port in the state file")
 local height = 16 + os.time() % 997
 local url = string.format("http://127.0.0.1:%s/gif/16x%d/E02020,2040E0", port, height)
 
-local folder = (os.getenv("TEMP") or ".") .. "\\"
-local files = { config = "kel_remote_config.xml", windows = "kel_remote_windows.xml" }
-local function write(name, text)
-  local file = assert(io.open(folder .. name, "w"))
-  file:write(text)
-  file:close()
-end
-write(files.config, string.format([[<?xml version="1.0"?>
-<CONFIG_INFO><FILE file="%s"/></CONFIG_INFO>
-]], files.windows))
-write(files.windows, string.format([[<?xml version="1.0"?>
-<GUI_INFO>
+check.eq(resources.load("kel_remote", string.format([[
     <CONTAINER name="MainWindow" type="CTRL_TYPE_NORMAL" style="WS_POPUP|WS_VISIBLE">
         <COORD x="500" y="100" cx="60" cy="40"/>
         <BG color="#000000"/>
@@ -30,12 +20,7 @@ write(files.windows, string.format([[<?xml version="1.0"?>
             <COLORS window="#000000"/>
         </CONTROL>
     </CONTAINER>
-</GUI_INFO>
-]], url))
-
-check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = folder, specific_path = folder, config_xml = files.config,
-}), check.S_OK, "resources load")
+]], url)), check.S_OK, "resources load")
 check.eq(kel.call("ContainerXmlUISystem", "CreateMainWnd"), check.S_OK, "main window")
 
 local main
@@ -43,18 +28,12 @@ for _, w in ipairs(kel.windows()) do
   if w.rect.left == 500 and w.rect.top == 100 then main = w.hwnd end
 end
 check.truthy(main, "the window is there")
-local shot = folder .. "kel_remote.png"
 local seen = {}
-for _ = 1, 40 do
-  kel.pump(50)
+check.eventually("both frames of the remote image shown", 20, function()
+  kel.pump(30)
   -- The whole screen, which repaints nothing: only the box's own timer changes frames.
-  kel.screenshot(0, shot)
-  seen[kel.pixel(shot, 510, 110)] = true
-  if seen[0xE02020] and seen[0x2040E0] then break end
-end
-check.truthy(seen[0xE02020] and seen[0x2040E0], "both frames of the remote image were shown")
+  seen[kel.capture(0):pixel(510, 110)] = true
+  return seen[0xE02020] and seen[0x2040E0]
+end)
 
 kel.call("ContainerXmlUISystem", "DestroyWnd", { name = "MainWindow", immediately = 1 })
-os.remove(shot)
-os.remove(folder .. files.config)
-os.remove(folder .. files.windows)

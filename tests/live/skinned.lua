@@ -30,22 +30,22 @@ check.truthy(bar, "the progress bar")
 check.truthy(selector, "the colour selector")
 kel.pump(200)
 
-local shot = (os.getenv("TEMP") or ".") .. "\\live_skinned.png"
+local shot
 local function shoot()
   kel.pump(100)
-  kel.screenshot(host, shot)
+  shot = kel.capture(host)
 end
 
 -- The bar at (10, 10), 102 wide: the fill starts 1 pixel in and covers 100
 -- pixels for the whole range 0..200.
 check.eq(kel.send(bar, PBM_GETPOS, 0, 0), 50, "PBM_GETPOS gives the PROGRESSINFO position")
 shoot()
-check.eq(kel.pixel(shot, 11, 16), FILL, "fill at the start")
-check.eq(kel.pixel(shot, 35, 16), FILL, "fill up to a quarter")
-check.eq(kel.pixel(shot, 36, 16), FACE, "no fill past a quarter")
+check.eq(shot:pixel(11, 16), FILL, "fill at the start")
+check.eq(shot:pixel(35, 16), FILL, "fill up to a quarter")
+check.eq(shot:pixel(36, 16), FACE, "no fill past a quarter")
 kel.send(bar, PBM_SETPOS, 200, 0)
 shoot()
-check.eq(kel.pixel(shot, 110, 16), FILL, "full")
+check.eq(shot:pixel(110, 16), FILL, "full")
 
 -- The selector at (10, 40): swatch i in column i % 9, row i // 9 of 18-pixel
 -- cells from (36, 2); the preview bar of the selection at (9..24, 22..25).
@@ -61,20 +61,19 @@ local function cell(i)
 end
 for i, colour in ipairs(defaults) do
   local x, y = cell(i)
-  check.eq(kel.pixel(shot, 10 + x, 40 + y), rgb(colour), "default swatch " .. i)
+  check.eq(shot:pixel(10 + x, 40 + y), rgb(colour), "default swatch " .. i)
 end
-check.eq(kel.pixel(shot, 10 + 17, 40 + 24), rgb(0x008000), "the INITCOLOR entry selected")
+check.eq(shot:pixel(10 + 17, 40 + 24), rgb(0x008000), "the INITCOLOR entry selected")
 
 local x, y = cell(14)
 kel.click(selector, x, y)
 shoot()
-check.eq(kel.pixel(shot, 10 + 17, 40 + 24), rgb(defaults[14]), "a click selects the swatch under it")
+check.eq(shot:pixel(10 + 17, 40 + 24), rgb(defaults[14]), "a click selects the swatch under it")
 kel.click(selector, 10, 10)
 x, y = cell(18)
 kel.click(selector, x, y)
 shoot()
-check.eq(kel.pixel(shot, 10 + 17, 40 + 24), rgb(defaults[14]), "clicks beside every swatch change nothing")
-os.remove(shot)
+check.eq(shot:pixel(10 + 17, 40 + 24), rgb(defaults[14]), "clicks beside every swatch change nothing")
 
 local classes = {}
 for _, w in ipairs(kel.windows()) do classes[w.class] = (classes[w.class] or 0) + 1 end

@@ -95,17 +95,15 @@ check.eq(down.lparam.value, 100 << 16 | 150, "raw lparam (client point)")
 tags()
 
 -- Painting: background colours of the window and its children.
-local shot = (os.getenv("TEMP") or ".") .. "\\live_main.png"
 kel.pump(100)
-kel.screenshot(main, shot)
-check.eq(kel.pixel(shot, 150, 100), 0x3060C0, "window background")
-check.eq(kel.pixel(shot, 20, 20), 0xE02020, "Ok child background")
-check.eq(kel.pixel(shot, 70, 20), 0x20E020, "Other child background")
-check.eq(kel.pixel(shot, 130, 25), 0x102030, "picture filled with its window colour")
-check.eq(kel.pixel(shot, 110, 10), 0xF0F0F0, "WS_BORDER: the frame drawn in dark shadow")
-check.eq(kel.pixel(shot, 149, 39), 0xF0F0F0, "all round")
-check.eq(kel.pixel(shot, 110, 50), 0x405060, "no border without WS_BORDER")
-os.remove(shot)
+local shot = kel.capture(main)
+check.eq(shot:pixel(150, 100), 0x3060C0, "window background")
+check.eq(shot:pixel(20, 20), 0xE02020, "Ok child background")
+check.eq(shot:pixel(70, 20), 0x20E020, "Other child background")
+check.eq(shot:pixel(130, 25), 0x102030, "picture filled with its window colour")
+check.eq(shot:pixel(110, 10), 0xF0F0F0, "WS_BORDER: the frame drawn in dark shadow")
+check.eq(shot:pixel(149, 39), 0xF0F0F0, "all round")
+check.eq(shot:pixel(110, 50), 0x405060, "no border without WS_BORDER")
 
 -- A clickable picture notifies its parent with NM_CLICK; the other does not.
 kel.click(children[3].hwnd, 5, 5)
@@ -120,19 +118,18 @@ check.eq(tags(), "", "a picture that is not clickable sends nothing")
 ui("CreateWnd", { name = "Keyed" })
 ui("CreateWnd", { name = "Shaped" })
 kel.pump(100)
-kel.screenshot(windowsAt(80, 420)[1].hwnd, shot)
-check.eq(kel.pixel(shot, 5, 5), 0x00FF00, "magenta is transparent: the colour shows")
-check.eq(kel.pixel(shot, 30, 5), 0x2040C0, "the image's own pixels")
-kel.screenshot(windowsAt(20, 420)[1].hwnd, shot)
-check.eq(kel.pixel(shot, 30, 5), 0x2040C0, "the shaped window's image")
-check.truthy(kel.pixel(shot, 5, 5) ~= 0xFF00FF, "the magenta half is outside the window region")
+shot = kel.capture(windowsAt(80, 420)[1].hwnd)
+check.eq(shot:pixel(5, 5), 0x00FF00, "magenta is transparent: the colour shows")
+check.eq(shot:pixel(30, 5), 0x2040C0, "the image's own pixels")
+shot = kel.capture(windowsAt(20, 420)[1].hwnd)
+check.eq(shot:pixel(30, 5), 0x2040C0, "the shaped window's image")
+check.truthy(shot:pixel(5, 5) ~= 0xFF00FF, "the magenta half is outside the window region")
 ui("CreateWnd", { name = "Holed" })
 kel.pump(100)
-kel.screenshot(windowsAt(300, 420)[1].hwnd, shot)
-check.eq(kel.pixel(shot, 5, 5), 0xFF00FF, "REGION rectangles, not the image's colours, shape the window")
-check.eq(kel.pixel(shot, 30, 20), 0x2040C0, "outside the REGION rectangle")
-check.truthy(kel.pixel(shot, 30, 5) ~= 0x2040C0, "the REGION rectangle is cut out")
-os.remove(shot)
+shot = kel.capture(windowsAt(300, 420)[1].hwnd)
+check.eq(shot:pixel(5, 5), 0xFF00FF, "REGION rectangles, not the image's colours, shape the window")
+check.eq(shot:pixel(30, 20), 0x2040C0, "outside the REGION rectangle")
+check.truthy(shot:pixel(30, 5) ~= 0x2040C0, "the REGION rectangle is cut out")
 ui("DestroyWnd", { name = "Holed", immediately = 1 })
 ui("DestroyWnd", { name = "Keyed", immediately = 1 })
 ui("DestroyWnd", { name = "Shaped", immediately = 1 })
@@ -223,9 +220,7 @@ local dialogs = 0
 for _, w in ipairs(kel.windows()) do
   if w.visible and w.rect.right - w.rect.left == 120 and w.rect.bottom - w.rect.top == 80 then
     dialogs = dialogs + 1
-    kel.screenshot(w.hwnd, shot)
-    check.eq(kel.pixel(shot, 60, 70), 0x00FFFF, "the dialog's client area has its background colour")
-    os.remove(shot)
+    check.eq(kel.capture(w.hwnd):pixel(60, 70), 0x00FFFF, "the dialog's client area has its background colour")
   end
 end
 check.eq(dialogs, 1, "the dialog is shown at its COORD size")
@@ -294,14 +289,12 @@ ui("DestroyWnd", { name = "Grower", immediately = 1 })
 -- A picture whose image is a registered cell strip animates its cells.
 ui("CreateWnd", { name = "Strip" })
 local seen = {}
-for _ = 1, 12 do
-  kel.pump(60)
+check.eventually("both cells of the strip shown", 10, function()
+  kel.pump(30)
   -- The whole screen, which repaints nothing: only the picture's timer changes cells.
-  kel.screenshot(0, shot)
-  seen[kel.pixel(shot, 408, 428)] = true
-end
-os.remove(shot)
-check.truthy(seen[0xE02020] and seen[0x2040E0], "both cells of the strip were shown")
+  seen[kel.capture(0):pixel(408, 428)] = true
+  return seen[0xE02020] and seen[0x2040E0]
+end)
 ui("DestroyWnd", { name = "Strip", immediately = 1 })
 
 -- A window with alphablend is layered: the colour key and its constant alpha.
