@@ -6,6 +6,8 @@
 #include "services/KelDraw.h"
 #include "wnd/KelDC.h"
 
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -75,6 +77,23 @@ HBITMAP KeyedCopy(CKelImage& image)
     return rgb.Detach();
 }
 
+// Buttons showing one image share its keyed copy, made once while any of them
+// holds it. Each holder also holds the image, so its address is not reused
+// meanwhile; a loaded image keeps its pixels.
+std::shared_ptr<const CKelGdiHandle<HBITMAP>> SharedKeyedCopy(CKelImage& image)
+{
+    static std::map<const CKelImage*, std::weak_ptr<const CKelGdiHandle<HBITMAP>>> copies;
+    if (auto shared = copies[&image].lock()) return shared;
+    for (auto it = copies.begin(); it != copies.end();) {
+        it = it->second.expired() ? copies.erase(it) : std::next(it);
+    }
+    HBITMAP copy = KeyedCopy(image);
+    if (!copy) return nullptr;
+    auto made = std::make_shared<const CKelGdiHandle<HBITMAP>>(copy);
+    copies[&image] = made;
+    return made;
+}
+
 bool IsButtonClass(HWND hwnd)
 {
     char name[16] = {};
@@ -138,7 +157,7 @@ void CKelButton::Setup(CKelPtr<CKelImage> image, const std::string& toolTip, std
 void CKelButton::SetStateImage(CKelPtr<CKelImage> image)
 {
     strip_.SetImage(std::move(image));
-    stripBitmap_.Reset();
+    stripBitmap_.reset();
     UpdateAnimation();
     Invalidate();
 }
@@ -250,10 +269,12 @@ CKelButton::StateRecord CKelButton::CurrentState() const
     state.pushed = (state_ & BST_PUSHED) != 0;
     state.focused = (state_ & BST_FOCUS) != 0;
     state.enabled = IsWindowEnabled(hwnd) != FALSE;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    ScreenToClient(hwnd, &cursor);
-    state.hover = hot_ && HitTest(cursor);
+    if (hot_) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        ScreenToClient(hwnd, &cursor);
+        state.hover = HitTest(cursor);
+    }
     const int length = GetWindowTextLengthA(hwnd);
     if (length > 0) {
         state.caption.resize(static_cast<size_t>(length) + 1);
@@ -491,9 +512,9 @@ void CKelButton::DrawStrip(HDC dc, int frame, BYTE opacity)
                                          Gdiplus::UnitPixel, &attributes);
         return;
     }
-    if (!stripBitmap_) stripBitmap_.Reset(KeyedCopy(*strip_.GetImage()));
+    if (!stripBitmap_) stripBitmap_ = SharedKeyedCopy(*strip_.GetImage());
     const RECT source = strip_.Frame(state);
-    if (stripBitmap_) DrawTransparent(dc, stripBitmap_.Get(), 0, 0, &source, CKelImage::kColourKey, opacity);
+    if (stripBitmap_) DrawTransparent(dc, stripBitmap_->Get(), 0, 0, &source, CKelImage::kColourKey, opacity);
 }
 
 void CKelButton::DrawButton(HDC dc, const StateRecord& state, const RECT& client)
@@ -650,7 +671,7 @@ LRESULT CKelButton::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         Click();
         return 0;
     case WM_IMAGE_READY:
-        stripBitmap_.Reset();
+        stripBitmap_.reset();
         UpdateAnimation();
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;

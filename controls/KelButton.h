@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 class CKelToolTipCtrl;
@@ -122,8 +123,9 @@ private:
     COLORREF textColour_;
     CKelClickSound clickSound_;
     CKelImageStrip strip_;
-    // The strip over the key colour, made on the first keyed blit.
-    CKelGdiHandle<HBITMAP> stripBitmap_;
+    // The strip over the key colour, made on the first keyed blit and shared
+    // by the buttons showing the same image.
+    std::shared_ptr<const CKelGdiHandle<HBITMAP>> stripBitmap_;
     CKelPtr<CKelImage> backgroundImage_;
     COLORREF backgroundColour_ = CKelImage::kColourKey;
     CKelToolTip toolTip_;

@@ -131,47 +131,51 @@ Made Plain()
 }
 
 struct Figures {
-    double createMs = 0;
-    double hoverUs = 0;
-    double repaintUs = 0;
+    std::vector<double> createMs;
+    std::vector<double> hoverUs;
+    std::vector<double> repaintUs;
 };
 
-// Milliseconds of one creation with its first paint, and microseconds per
-// button of entering hover and of a full repaint.
-bool Measure(const std::function<Made()>& make, Figures& figures)
+// One round: milliseconds of one creation with its first paint, and
+// microseconds per button of entering hover and of a full repaint.
+bool MeasureRound(const std::function<Made()>& make, Figures& figures)
 {
-    std::vector<double> create, hover, repaint;
-    for (int round = 0; round < kRounds; ++round) {
-        double start = KelBenchSeconds();
-        Made made = make();
-        if (!made.window) return false;
-        RedrawWindow(made.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        create.push_back((KelBenchSeconds() - start) * 1000.0);
-        for (HWND child = GetWindow(made.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-            made.buttons.push_back(child);
-        }
-
-        // The pointer onto each button in turn, as the button hears of it.
-        start = KelBenchSeconds();
-        for (HWND button : made.buttons) {
-            RECT rect{};
-            GetWindowRect(button, &rect);
-            SetCursorPos(rect.left + 30, rect.top + 10);
-            SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(30, 10));
-        }
-        hover.push_back((KelBenchSeconds() - start) * 1e6 / static_cast<double>(made.buttons.size()));
-        ReleaseCapture();
-        SetCursorPos(kColumns * kCell.cx + 50, 50);
-
-        start = KelBenchSeconds();
-        for (HWND button : made.buttons) RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        repaint.push_back((KelBenchSeconds() - start) * 1e6 / static_cast<double>(made.buttons.size()));
-
-        DestroyWindow(made.window);
-        Pump();
+    double start = KelBenchSeconds();
+    Made made = make();
+    if (!made.window) return false;
+    RedrawWindow(made.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    figures.createMs.push_back((KelBenchSeconds() - start) * 1000.0);
+    for (HWND child = GetWindow(made.window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        made.buttons.push_back(child);
     }
-    figures = Figures{Median(create), Median(hover), Median(repaint)};
+    const double count = static_cast<double>(made.buttons.size());
+
+    // The pointer onto each button in turn, as the button hears of it.
+    start = KelBenchSeconds();
+    for (HWND button : made.buttons) {
+        RECT rect{};
+        GetWindowRect(button, &rect);
+        SetCursorPos(rect.left + 30, rect.top + 10);
+        SendMessageA(button, WM_MOUSEMOVE, 0, MAKELPARAM(30, 10));
+    }
+    figures.hoverUs.push_back((KelBenchSeconds() - start) * 1e6 / count);
+    ReleaseCapture();
+    SetCursorPos(kColumns * kCell.cx + 50, 50);
+
+    start = KelBenchSeconds();
+    for (HWND button : made.buttons) RedrawWindow(button, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    figures.repaintUs.push_back((KelBenchSeconds() - start) * 1e6 / count);
+
+    DestroyWindow(made.window);
+    Pump();
     return true;
+}
+
+void Report(const char* what, const std::vector<double>& skinned, const std::vector<double>& plain)
+{
+    const double a = Median(skinned);
+    const double b = Median(plain);
+    std::printf("  %-34s %10.2f    %12.2f    %5.2fx\n", what, a, b, a / b);
 }
 
 } // namespace
@@ -194,8 +198,11 @@ int main()
     XmlScript::Instance()->Init();
     Figures skinned;
     Figures plain;
-    const bool loaded = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml") != 0;
-    const bool measured = loaded && Measure(FromDescriptor, skinned) && Measure(Plain, plain);
+    bool measured = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml") != 0;
+    // Side by side, round after round, so both meet the same load.
+    for (int round = 0; measured && round < kRounds; ++round) {
+        measured = MeasureRound(FromDescriptor, skinned) && MeasureRound(Plain, plain);
+    }
     XmlScript::Release();
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -204,11 +211,8 @@ int main()
         return 1;
     }
     std::printf("%d buttons, medians of %d rounds        image buttons    plain BUTTON    ratio\n", kButtons, kRounds);
-    std::printf("  creation and first paint (ms)      %10.2f    %12.2f    %5.2fx\n", skinned.createMs, plain.createMs,
-                skinned.createMs / plain.createMs);
-    std::printf("  entering hover, per button (us)    %10.1f    %12.1f    %5.2fx\n", skinned.hoverUs, plain.hoverUs,
-                skinned.hoverUs / plain.hoverUs);
-    std::printf("  full repaint, per button (us)      %10.1f    %12.1f    %5.2fx\n", skinned.repaintUs,
-                plain.repaintUs, skinned.repaintUs / plain.repaintUs);
+    Report("creation and first paint (ms)", skinned.createMs, plain.createMs);
+    Report("entering hover, per button (us)", skinned.hoverUs, plain.hoverUs);
+    Report("full repaint, per button (us)", skinned.repaintUs, plain.repaintUs);
     return 0;
 }
