@@ -1,6 +1,7 @@
 # make test   bootstrap, build, run every test under Wine (what CI runs)
 # make demo   bootstrap, build, run the demo script with the module
 # make build  bootstrap and build only
+# make fuzz   bootstrap (with clang), build, run every fuzz target for a bounded time
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 # Several build trees (one per developer task) may share one dependency build.
@@ -8,7 +9,7 @@ KEL_DEPS_DIR ?= $(abspath $(BUILD))/deps
 export KEL_BUILD_DIR := $(abspath $(BUILD))
 export KEL_DEPS_DIR
 
-.PHONY: all bootstrap configure build test demo clean
+.PHONY: all bootstrap configure build test demo fuzz clean
 
 all: build
 
@@ -29,6 +30,10 @@ test: build
 
 demo: build
 	scripts/wine-env.sh session scripts/demo.sh
+
+fuzz: build
+	@scripts/bootstrap.sh --fuzz
+	scripts/wine-env.sh session scripts/fuzz.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,8 @@
 #include "services/WaveDecoder.h"
 
+#include "services/RiffChunks.h"
+
+#include <algorithm>
 #include <cstring>
 
 WaveDecoder::~WaveDecoder()
@@ -25,13 +28,12 @@ bool WaveDecoder::ReadFormat(SoundFormat& format)
     if (mmioDescend(file_, &riff_, nullptr, 0) != MMSYSERR_NOERROR) return false;
     if (riff_.ckid != FOURCC_RIFF || riff_.fccType != mmioFOURCC('W', 'A', 'V', 'E')) return false;
 
-    MMCKINFO chunk{};
-    chunk.ckid = mmioFOURCC('f', 'm', 't', ' ');
-    if (mmioDescend(file_, &chunk, &riff_, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return false;
-    if (chunk.cksize < sizeof(PCMWAVEFORMAT)) return false;
-
+    RiffChunkPlace chunk;
+    if (!FindChunk("fmt ", chunk) || chunk.size < sizeof(PCMWAVEFORMAT)) return false;
     PCMWAVEFORMAT pcm{};
-    if (mmioRead(file_, reinterpret_cast<HPSTR>(&pcm), sizeof(pcm)) != sizeof(pcm)) return false;
+    if (mmioSeek(file_, static_cast<LONG>(chunk.dataOffset), SEEK_SET) == -1 ||
+        mmioRead(file_, reinterpret_cast<HPSTR>(&pcm), sizeof(pcm)) != sizeof(pcm))
+        return false;
     WAVEFORMATEX declared{};
     std::memcpy(&declared, &pcm, sizeof(pcm));
     if (!IsPlayableFormat(declared)) return false;
@@ -41,9 +43,23 @@ bool WaveDecoder::ReadFormat(SoundFormat& format)
     *result = declared;
     // Derived from the checked fields: the mixer trusts it.
     result->nAvgBytesPerSec = declared.nSamplesPerSec * declared.nBlockAlign;
-    if (mmioAscend(file_, &chunk, 0) != MMSYSERR_NOERROR) return false;
     format = std::move(result);
     return true;
+}
+
+// The system's own chunk search (mmioDescend with MMIO_FINDCHUNK) follows a
+// chunk size that wraps backwards for ever; this walk only moves forward.
+bool WaveDecoder::FindChunk(const char id[4], RiffChunkPlace& place)
+{
+    const LONG fileSize = mmioSeek(file_, 0, SEEK_END);
+    if (fileSize == -1) return false;
+    const uint64_t first = riff_.dwDataOffset + sizeof(FOURCC);
+    const uint64_t end = std::min<uint64_t>(uint64_t{riff_.dwDataOffset} + riff_.cksize, static_cast<uint64_t>(fileSize));
+    auto read = [this](uint32_t offset, unsigned char header[8]) {
+        return mmioSeek(file_, static_cast<LONG>(offset), SEEK_SET) != -1 &&
+               mmioRead(file_, reinterpret_cast<HPSTR>(header), 8) == 8;
+    };
+    return FindRiffChunk(read, first, end, id, place);
 }
 
 void WaveDecoder::Close()
@@ -56,13 +72,11 @@ void WaveDecoder::Close()
 
 bool WaveDecoder::Reset()
 {
-    if (!file_) return false;
-    if (mmioSeek(file_, static_cast<LONG>(riff_.dwDataOffset + sizeof(FOURCC)), SEEK_SET) == -1) return false;
-    MMCKINFO data{};
-    data.ckid = mmioFOURCC('d', 'a', 't', 'a');
-    if (mmioDescend(file_, &data, &riff_, MMIO_FINDCHUNK) != MMSYSERR_NOERROR) return false;
-    size_ = data.cksize;
-    remaining_ = data.cksize;
+    RiffChunkPlace data;
+    if (!file_ || !FindChunk("data", data)) return false;
+    if (mmioSeek(file_, static_cast<LONG>(data.dataOffset), SEEK_SET) == -1) return false;
+    size_ = data.size;
+    remaining_ = data.size;
     return true;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "services/RiffChunks.h"
 #include "services/SoundDecoder.h"
 
 #include <mmsystem.h>
@@ -19,6 +20,7 @@ public:
 
 private:
     bool ReadFormat(SoundFormat& format);
+    bool FindChunk(const char id[4], RiffChunkPlace& place);
 
     HMMIO file_ = nullptr;
     MMCKINFO riff_{};

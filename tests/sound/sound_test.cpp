@@ -246,6 +246,11 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
         std::memcpy(bytes.data() + 34, &bits, 2);
         return bytes;
     };
+    // A chunk whose size wraps to 40 bytes back: the system's chunk search
+    // (found by the fuzzer) went round it for ever.
+    std::vector<char> wrappingChunk = wav;
+    const char junk[] = {'J', 'U', 'N', 'K', '\xD8', '\xFF', '\xFF', '\xFF'};
+    wrappingChunk.insert(wrappingChunk.begin() + 36, std::begin(junk), std::end(junk));
     // 255 books of 2^23 - 1 entries: libvorbis would allocate past 1.8 GB.
     const std::vector<char> hugeBooks = MakeOggHeaders(255, (1u << 23) - 1, 7);
     std::vector<char> hugeSecondLink = ogg;
@@ -278,6 +283,7 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
         {"six-channels.wav", withFormat(1, 6, 48000, 16), StreamSound::kOpenFailed},
         {"24-bit.wav", withFormat(1, 2, 48000, 24), StreamSound::kOpenFailed},
         {"adpcm.wav", withFormat(2, 2, 48000, 4), StreamSound::kOpenFailed},
+        {"wrapping-chunk.wav", wrappingChunk, StreamSound::kResetFailed},
         {"rate-10mhz.ogg", WithOggRate(ogg, 10000000), StreamSound::kOpenFailed},
         {"huge-books.ogg", hugeBooks, StreamSound::kOpenFailed},
         {"huge-books-second-link.ogg", hugeSecondLink, StreamSound::kOpenFailed},
