@@ -58,6 +58,8 @@ protected:
     bool OnTimer(IKelTimer* timer) override;
 
     const CKelColorSet& GetColors() const { return skin_.GetColors(); }
+    // Held by derived boxes while they change what DrawContent reads.
+    CKelCriticalSection& PaintLock() { return paintLock_; }
 
 private:
     void UpdateTimer();

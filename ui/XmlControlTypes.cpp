@@ -10,15 +10,19 @@
 #include "ui/XmlEditControl.h"
 #include "ui/XmlFormatDrawControl.h"
 #include "ui/XmlGroup.h"
+#include "ui/XmlLink.h"
 #include "ui/XmlListControl.h"
 #include "ui/XmlNormalWnd.h"
+#include "ui/XmlNumberDraw.h"
 #include "ui/XmlPicture.h"
 #include "ui/XmlPictureControl.h"
 #include "ui/XmlProgress.h"
 #include "ui/XmlRadio.h"
 #include "ui/XmlScroll.h"
 #include "ui/XmlSelectColor.h"
+#include "ui/XmlText.h"
 #include "ui/XmlTextControl.h"
+#include "ui/XmlTextDraw.h"
 #include "ui/XmlTickerControl.h"
 #include "ui/XmlToolTip.h"
 #include "ui/XmlWebControl.h"
@@ -43,8 +47,8 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, kNoWindow},
     {CTRL_TYPE_EDIT, Make<XmlEditControl>, kNoWindow},
     {CTRL_TYPE_GROUP, Make<XmlGroupControl>, KEL_RUNTIME_CLASS(XmlGroup)},
-    {CTRL_TYPE_TEXT, Make<XmlTextControl>, kNoWindow},
-    {CTRL_TYPE_LINK, Make<XmlLinkControl>, kNoWindow},
+    {CTRL_TYPE_TEXT, Make<XmlTextControl>, KEL_RUNTIME_CLASS(XmlText)},
+    {CTRL_TYPE_LINK, Make<XmlLinkControl>, KEL_RUNTIME_CLASS(XmlLink)},
     {CTRL_TYPE_BUTTON, Make<XmlButtonControl>, KEL_RUNTIME_CLASS(XmlButton)},
     {CTRL_TYPE_CHECK, Make<XmlCheckControl>, KEL_RUNTIME_CLASS(XmlCheck)},
     {CTRL_TYPE_RADIO, Make<XmlRadioControl>, KEL_RUNTIME_CLASS(XmlRadio)},
@@ -56,8 +60,8 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, KEL_RUNTIME_CLASS(XmlToolTip)},
     {CTRL_TYPE_WEB, Make<XmlWebControl>, kNoWindow},
     {CTRL_TYPE_FORMATDRAW, Make<XmlFormatDrawControl>, kNoWindow},
-    {CTRL_TYPE_TEXTDRAW, Make<XmlTextDrawControl>, kNoWindow},
-    {CTRL_TYPE_NUMBERDRAW, Make<XmlNumberDrawControl>, kNoWindow},
+    {CTRL_TYPE_TEXTDRAW, Make<XmlTextDrawControl>, KEL_RUNTIME_CLASS(XmlTextDraw)},
+    {CTRL_TYPE_NUMBERDRAW, Make<XmlNumberDrawControl>, KEL_RUNTIME_CLASS(XmlNumberDraw)},
     {CTRL_TYPE_PROGRESS, Make<XmlProgressControl>, KEL_RUNTIME_CLASS(XmlProgress)},
 };
 

@@ -324,6 +324,13 @@ BOOL CKelWindow::PreTranslateMessage(MSG*)
 LRESULT CKelWindow::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     if (msg == WM_DRAWITEM && DrawMenuItem(reinterpret_cast<DRAWITEMSTRUCT*>(lparam))) return TRUE;
+    if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
+        CKelWindow* control = FromHandlePermanent(reinterpret_cast<HWND>(lparam));
+        if (control && control != this) {
+            if (HBRUSH brush = control->OnReflectedCtlColor(msg, reinterpret_cast<HDC>(wparam)))
+                return reinterpret_cast<LRESULT>(brush);
+        }
+    }
     return DefaultProc(msg, wparam, lparam);
 }
 

@@ -77,6 +77,10 @@ public:
 
 protected:
     virtual LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam);
+    // WM_CTLCOLOR* that this window's parent received for it: the control
+    // sets up dc and returns its brush, or null to leave the message to the
+    // parent. The layer asks before the parent's default processing.
+    virtual HBRUSH OnReflectedCtlColor(UINT /*msg*/, HDC /*dc*/) { return nullptr; }
     // After WM_NCDESTROY, once no handler of this object is running any more.
     virtual void PostNcDestroy();
     LRESULT DefaultProc(UINT msg, WPARAM wparam, LPARAM lparam);

@@ -1,0 +1,83 @@
+#include "controls/KelDrawText.h"
+
+#include "controls/KelTextDrawString.h"
+
+#include <string>
+
+namespace {
+
+std::wstring Wide(std::string_view text)
+{
+    if (text.empty()) return {};
+    const int size = static_cast<int>(text.size());
+    std::wstring wide(static_cast<size_t>(size), L'\0');
+    const int made = MultiByteToWideChar(CKelTextDrawString::kCodePage, 0, text.data(), size, wide.data(), size);
+    wide.resize(static_cast<size_t>(made > 0 ? made : 0));
+    return wide;
+}
+
+Gdiplus::RectF Layout(const RECT& rect)
+{
+    return Gdiplus::RectF(static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
+                          static_cast<Gdiplus::REAL>(rect.right - rect.left),
+                          static_cast<Gdiplus::REAL>(rect.bottom - rect.top));
+}
+
+} // namespace
+
+POINT CKelTextPlacement::Place(const RECT& client, SIZE size) const
+{
+    POINT at = position;
+    const LONG w = size.cx;
+    const LONG h = size.cy;
+    if (flags & TDA_LEFT) at.x = client.left;
+    if (flags & TDA_TOP) at.y = client.top;
+    if (flags & TDA_RIGHT) at.x = client.right - w;
+    if (flags & TDA_BOTTOM) at.y = client.bottom - h;
+    if (flags & TDA_VCENTER) at.y = client.top + (client.bottom - h - client.top) / 2;
+    if (flags & TDA_HCENTER) at.x = client.left + (client.right - w - client.left) / 2;
+    if (flags & TDA_LEFTMARGIN) at.x = client.left + margin.cx;
+    if (flags & TDA_TOPMARGIN) at.y = client.top + margin.cy;
+    if (flags & TDA_RIGHTMARGIN) at.x = client.right - margin.cx - w;
+    if (flags & TDA_BOTTOMMARGIN) at.y = client.bottom - margin.cy - h;
+    return at;
+}
+
+void CKelDrawText::SetGdiPlusFont(HDC dc, HFONT font)
+{
+    font_.Reset();
+    if (!dc || !font) return;
+    CKelPtr<Gdiplus::Font> made(new Gdiplus::Font(dc, font));
+    if (made->GetLastStatus() == Gdiplus::Ok) font_ = made;
+}
+
+bool CKelDrawText::DrawString(Gdiplus::Graphics* graphics, const RECT& rect, std::string_view text, COLORREF colour,
+                              UINT flags) const
+{
+    if (!graphics || !font_) return false;
+    graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    const std::wstring wide = Wide(text);
+    const Gdiplus::SolidBrush brush(
+        Gdiplus::Color(255, GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    Gdiplus::StringFormat format;
+    format.SetAlignment((flags & DT_CENTER)  ? Gdiplus::StringAlignmentCenter
+                        : (flags & DT_RIGHT) ? Gdiplus::StringAlignmentFar
+                                             : Gdiplus::StringAlignmentNear);
+    if (flags & DT_VCENTER) format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    return graphics->DrawString(wide.c_str(), static_cast<INT>(wide.size()), font_.Get(), Layout(rect), &format,
+                                &brush) == Gdiplus::Ok;
+}
+
+std::optional<SIZE> CKelDrawText::MeasureString(Gdiplus::Graphics* graphics, std::string_view text,
+                                                const RECT& rect) const
+{
+    if (!graphics || !font_) return std::nullopt;
+    graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    const std::wstring wide = Wide(text);
+    Gdiplus::RectF box;
+    if (graphics->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), font_.Get(), Layout(rect), &box) !=
+        Gdiplus::Ok) {
+        return std::nullopt;
+    }
+    return SIZE{static_cast<LONG>(box.Width), static_cast<LONG>(box.Height)};
+}

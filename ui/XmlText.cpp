@@ -1,0 +1,20 @@
+#include "ui/XmlText.h"
+
+#include "ui/XmlResolve.h"
+
+int XmlText::Create(HWND parent)
+{
+    return CreateChild(parent, [this](const XmlTextControlProperty& property, const RECT& rect, HWND parentWnd,
+                                      UINT id) {
+        return CreateStatic(XmlResolve::Text(property.GetCaption()).c_str(), property.GetCreateStyle(), rect,
+                            parentWnd, id);
+    });
+}
+
+int XmlText::OnCreated()
+{
+    const XmlTextControlProperty& property = Prop();
+    Setup(property.GetColor(UI_COLOR_TEXT), property.GetColor(UI_COLOR_FACE3D), static_cast<int>(property.GetBkMode()),
+          XmlResolve::Text(property.GetToolTip()));
+    return 1;
+}

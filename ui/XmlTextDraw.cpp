@@ -1,0 +1,15 @@
+#include "ui/XmlTextDraw.h"
+
+int XmlTextDraw::OnCreated()
+{
+    const XmlTextDrawControlProperty& property = Prop();
+    SetupPicture();
+    SetText(XmlResolve::Text(property.GetCaption()));
+    SetStrip(XmlResolve::Image(property.tileImage, GetSafeHwnd(), WM_IMAGE_READY), property.tileText, property.gap);
+    SetBkMode(static_cast<int>(property.GetBkMode()));
+    SetPosition(property.position);
+    SetAlignment(property.align, property.margin.x, property.margin.y);
+    SetCells(property.smallWidth, property.largeWidth);
+    SetupBuffer();
+    return 1;
+}
