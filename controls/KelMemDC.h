@@ -56,3 +56,25 @@ private:
     CKelGdiHandle<HBITMAP> bitmap_;
     HGDIOBJ old_ = nullptr;
 };
+
+// Answers WM_PAINT (printDC null: the window's own paint) or WM_PRINTCLIENT
+// (the DC it gives): the whole client area painted off-screen by
+// paint(dc, client) and copied at once.
+template <class Paint>
+void PaintClientOffScreen(HWND hwnd, HDC printDC, Paint&& paint)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (printDC) {
+        const CKelMemDC memory(printDC, &client);
+        paint(memory.Get(), client);
+        return;
+    }
+    PAINTSTRUCT ps{};
+    const HDC dc = BeginPaint(hwnd, &ps);
+    if (dc) {
+        const CKelMemDC memory(dc, &client);
+        paint(memory.Get(), client);
+    }
+    EndPaint(hwnd, &ps);
+}

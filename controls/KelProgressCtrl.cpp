@@ -3,7 +3,6 @@
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
 #include "services/KelDraw.h"
-#include "wnd/KelDC.h"
 
 #include <commctrl.h>
 
@@ -102,23 +101,12 @@ LRESULT CKelProgressCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
             return CKelWindow::WindowProc(msg, wparam, MAKELPARAM(HIWORD(lparam), LOWORD(lparam)));
         }
         break;
-    case WM_PAINT: {
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
         if (!bar_) break;
-        const CKelPaintDC paint(GetSafeHwnd());
-        RECT client{};
-        GetClientRect(GetSafeHwnd(), &client);
-        const CKelMemDC memory(paint.Get(), &client);
-        Paint(memory.Get(), client);
+        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
+                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
         return 0;
-    }
-    case WM_PRINTCLIENT: {
-        if (!bar_) break;
-        RECT client{};
-        GetClientRect(GetSafeHwnd(), &client);
-        const CKelMemDC memory(reinterpret_cast<HDC>(wparam), &client);
-        Paint(memory.Get(), client);
-        return 0;
-    }
     case WM_ERASEBKGND:
         if (bar_) return 1;
         break;

@@ -132,21 +132,11 @@ LRESULT CKelSelectColorCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT: {
-        const CKelPaintDC paint(GetSafeHwnd());
-        RECT client{};
-        GetClientRect(GetSafeHwnd(), &client);
-        const CKelMemDC memory(paint.Get(), &client);
-        Paint(memory.Get(), client);
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
+                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
         return 0;
-    }
-    case WM_PRINTCLIENT: {
-        RECT client{};
-        GetClientRect(GetSafeHwnd(), &client);
-        const CKelMemDC memory(reinterpret_cast<HDC>(wparam), &client);
-        Paint(memory.Get(), client);
-        return 0;
-    }
     case WM_LBUTTONDOWN: {
         // The base takes the focus.
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
