@@ -37,14 +37,12 @@ constexpr COLORREF kWindow = RGB(200, 210, 220);
 
 CKelColorSet Colors()
 {
-    CKelColorSet colors{};
-    colors[UI_COLOR_FACE3D] = kFace;
-    colors[UI_COLOR_LIGHT3D] = kLight;
-    colors[UI_COLOR_HIGHLIGHT3D] = kHighlight;
-    colors[UI_COLOR_SHADOW3D] = kShadow;
-    colors[UI_COLOR_DKSHADOW3D] = kDarkShadow;
-    colors[UI_COLOR_WINDOW] = kWindow;
-    return colors;
+    return ColorSetOf({{UI_COLOR_FACE3D, kFace},
+                       {UI_COLOR_LIGHT3D, kLight},
+                       {UI_COLOR_HIGHLIGHT3D, kHighlight},
+                       {UI_COLOR_SHADOW3D, kShadow},
+                       {UI_COLOR_DKSHADOW3D, kDarkShadow},
+                       {UI_COLOR_WINDOW, kWindow}});
 }
 
 // Parents are hidden unless shown; shown, they stand topmost at kShownAt,

@@ -20,10 +20,7 @@ constexpr COLORREF kBar = RGB(220, 40, 40);
 
 CKelColorSet Colors()
 {
-    CKelColorSet colors{};
-    colors[UI_COLOR_FACE3D] = kFace;
-    colors[UI_COLOR_DKSHADOW3D] = kDarkShadow;
-    return colors;
+    return ColorSetOf({{UI_COLOR_FACE3D, kFace}, {UI_COLOR_DKSHADOW3D, kDarkShadow}});
 }
 
 CKelPtr<CKelImage> BarImage()

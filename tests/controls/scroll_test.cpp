@@ -98,16 +98,14 @@ constexpr COLORREF kTrack = RGB(60, 160, 60);
 
 CKelColorSet Colors()
 {
-    CKelColorSet colors{};
-    colors[UI_COLOR_FACE3D] = kFace;
-    colors[UI_COLOR_LIGHT3D] = kLight;
-    colors[UI_COLOR_HIGHLIGHT3D] = kHighlight;
-    colors[UI_COLOR_SHADOW3D] = kShadow;
-    colors[UI_COLOR_DKSHADOW3D] = kDarkShadow;
-    colors[UI_COLOR_TEXT] = kText;
-    colors[UI_COLOR_GRAYTEXT] = kGrayText;
-    colors[UI_COLOR_TRACK] = kTrack;
-    return colors;
+    return ColorSetOf({{UI_COLOR_FACE3D, kFace},
+                       {UI_COLOR_LIGHT3D, kLight},
+                       {UI_COLOR_HIGHLIGHT3D, kHighlight},
+                       {UI_COLOR_SHADOW3D, kShadow},
+                       {UI_COLOR_DKSHADOW3D, kDarkShadow},
+                       {UI_COLOR_TEXT, kText},
+                       {UI_COLOR_GRAYTEXT, kGrayText},
+                       {UI_COLOR_TRACK, kTrack}});
 }
 
 // What the bar paints, read back from a DIB.

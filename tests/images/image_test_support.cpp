@@ -142,3 +142,10 @@ bool NearColour(COLORREF a, COLORREF b, int tolerance)
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
+
+CKelColorSet ColorSetOf(std::initializer_list<std::pair<KelColor, COLORREF>> colours)
+{
+    CKelColorSet set{};
+    for (const auto& [which, colour] : colours) set[which] = colour;
+    return set;
+}

@@ -1,12 +1,15 @@
 #pragma once
 #include "module/ModuleEnvironment.h"
+#include "services/KelColorSet.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 // A 32-bit top-down DIB section selected into its own memory DC, for drawing
 // and reading back exact pixels.
@@ -49,6 +52,9 @@ std::string WriteGif(const std::string& name, int delay, int frames);
 std::string TempFile(const std::string& name);
 
 bool NearColour(COLORREF a, COLORREF b, int tolerance);
+
+// A colour set holding the given colours; the others are black.
+CKelColorSet ColorSetOf(std::initializer_list<std::pair<KelColor, COLORREF>> colours);
 
 // The module environment (file cache, GDI+, caches) for a whole test run; a
 // test program registers it once with testing::AddGlobalTestEnvironment.
