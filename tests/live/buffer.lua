@@ -3,22 +3,11 @@
 -- piece of it their BG "buffer" names.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
+local live = require("live")
 
-local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
 local function gradient(x, y) return (x << 16) | (y << 8) | 0x80 end
 
-check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "config.xml",
-}), check.S_OK, "resources load")
-check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
-local code, result = ui("CreateWnd", { name = "BufferHost" })
-check.eq(code, check.S_OK, "CreateWnd")
-check.truthy(result.wnd, "the host window exists")
-local host
-for _, w in ipairs(kel.windows()) do
-  if w.rect.left == 600 and w.rect.top == 20 then host = w.hwnd end
-end
-check.truthy(host, "the host window is on screen")
+local host = live.open("config.xml", "BufferHost", 600, 20)
 kel.pump(200)
 
 -- Each control at (x, y) in the host; its pixel (u, v) must come from the

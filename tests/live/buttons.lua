@@ -9,6 +9,7 @@
 -- stops and Space clicks the focused button.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
+local live = require("live")
 
 local BM_GETCHECK, BM_GETSTATE, BST_FOCUS = 0xF0, 0xF2, 0x8
 local VK_TAB, VK_SPACE = 0x09, 0x20
@@ -19,22 +20,7 @@ local calls = {}
 local function record(name) return function() calls[name] = (calls[name] or 0) + 1 return 0 end end
 kel.element("Buttons", { Go = record("Go"), Box = record("Box"), RadioB = record("RadioB") })
 
-local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
-check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "buttons.xml",
-}), check.S_OK, "resources load")
-check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
-check.eq(ui("CreateWnd", { name = "ButtonHost" }), check.S_OK, "CreateWnd")
-local host
-for _, w in ipairs(kel.windows()) do
-  if w.rect.left == 600 and w.rect.top == 200 then host = w.hwnd end
-end
-check.truthy(host, "the host window is on screen")
-local function childAt(x, y)
-  for _, c in ipairs(kel.children(host)) do
-    if c.rect.left == 600 + x and c.rect.top == 200 + y then return c end
-  end
-end
+local host, childAt = live.open("buttons.xml", "ButtonHost", 600, 200)
 local go, box, radioA, radioB, toggle = childAt(10, 10), childAt(10, 40), childAt(10, 70), childAt(80, 70),
   childAt(10, 100)
 for name, c in pairs({ go = go, box = box, radioA = radioA, radioB = radioB, toggle = toggle }) do

@@ -5,22 +5,13 @@
 -- exist, each of its own class.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
+local live = require("live")
 
 local PBM_SETPOS, PBM_GETPOS = 0x402, 0x408
 local FILL, FACE = 0x30A050, 0xC0C0C0
 
-local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
 
-check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "skinned.xml",
-}), check.S_OK, "resources load")
-check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
-check.eq(ui("CreateWnd", { name = "SkinnedHost" }), check.S_OK, "CreateWnd")
-local host
-for _, w in ipairs(kel.windows()) do
-  if w.rect.left == 600 and w.rect.top == 200 then host = w.hwnd end
-end
-check.truthy(host, "the host window is on screen")
+local host = live.open("skinned.xml", "SkinnedHost", 600, 200)
 local bar, selector
 for _, w in ipairs(kel.children(host)) do
   if w.class == "msctls_progress32" then bar = w.hwnd end

@@ -4,12 +4,12 @@
 -- image-font text and numbers drawn over the skin.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
+local live = require("live")
 
 local WHITE, CYAN = 0xFFFFFF, 0x00FFFF
 local clicks = 0
 kel.element("Text", { Clicked = function() clicks = clicks + 1 return 0 end })
 
-local function ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
 local function gradient(x, y) return (x << 16) | (y << 8) | 0x80 end
 -- Pumps until sample() holds, for about five seconds at most.
 local function waitFor(what, sample)
@@ -20,21 +20,7 @@ local function waitFor(what, sample)
   error(what .. " did not happen", 2)
 end
 
-check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
-  common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "text_config.xml",
-}), check.S_OK, "resources load")
-check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
-check.eq(ui("CreateWnd", { name = "TextHost" }), check.S_OK, "CreateWnd")
-local host
-for _, w in ipairs(kel.windows()) do
-  if w.rect.left == 600 and w.rect.top == 200 then host = w.hwnd end
-end
-check.truthy(host, "the host window is on screen")
-local function childAt(x, y)
-  for _, c in ipairs(kel.children(host)) do
-    if c.rect.left == 600 + x and c.rect.top == 200 + y then return c end
-  end
-end
+local host, childAt = live.open("text_config.xml", "TextHost", 600, 200)
 local label, link = childAt(10, 10), childAt(10, 32)
 check.truthy(label and link, "label and link exist")
 check.eq(label.class, "Static", "a label is a static")
