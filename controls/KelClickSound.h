@@ -9,7 +9,6 @@ public:
     void Set(std::string path);
     void Play() const;
     const std::string& Get() const { return path_; }
-    bool IsEmpty() const { return path_.empty(); }
 
 private:
     std::string path_;

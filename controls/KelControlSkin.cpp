@@ -16,11 +16,6 @@ void CKelControlSkin::DrawFrame(HDC dc, const RECT& rect) const
     DrawStyleFrame(dc, rect, style_, exStyle_, colors_);
 }
 
-int CKelControlSkin::FrameWidth() const
-{
-    return ::FrameWidth(style_, exStyle_);
-}
-
 void CKelControlSkin::SetClickable(HWND control, bool clickable)
 {
     clickable_ = clickable;

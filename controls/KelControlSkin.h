@@ -21,8 +21,6 @@ public:
     // The styles the window was meant to have; the frame is drawn from them.
     void SetFrameStyles(DWORD style, DWORD exStyle);
     void DrawFrame(HDC dc, const RECT& rect) const;
-    // Pixels of frame on each side.
-    int FrameWidth() const;
 
     CKelToolTip& ToolTip() { return toolTip_; }
     const CKelToolTip& ToolTip() const { return toolTip_; }
@@ -34,7 +32,6 @@ public:
     // other windows).
     void SetClickable(HWND control, bool clickable);
     bool IsClickable() const { return clickable_; }
-    HCURSOR GetCursor() const { return cursor_; }
     // WM_SETCURSOR: shows the cursor; true when the message is answered.
     bool OnSetCursor() const;
 
