@@ -1,6 +1,9 @@
 # Writes a WAV stream from standard input to the file named by the first
 # argument, no faster than its byte rate: ALSA's null device would otherwise
-# take the sound faster than real time, unlike a sound card.
+# take the sound faster than real time, unlike a sound card. Time lost while
+# this reader was starved is not made up by a burst: a sound card never plays
+# faster than its rate, and a burst would run the play cursor past the data a
+# streamed sound has refilled.
 import struct
 import sys
 import time
@@ -22,4 +25,6 @@ while True:
     ahead = total / rate - (time.monotonic() - start)
     if ahead > 0:
         time.sleep(ahead)
+    else:
+        start -= ahead
 out.close()
