@@ -8,6 +8,7 @@
 #include "ui/XmlContainer.h"
 #include "ui/XmlDialog.h"
 #include "ui/XmlEditControl.h"
+#include "ui/XmlFormatDraw.h"
 #include "ui/XmlFormatDrawControl.h"
 #include "ui/XmlGroup.h"
 #include "ui/XmlLink.h"
@@ -59,7 +60,7 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_SCROLL, Make<XmlScrollControl>, KEL_RUNTIME_CLASS(XmlScroll)},
     {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, KEL_RUNTIME_CLASS(XmlToolTip)},
     {CTRL_TYPE_WEB, Make<XmlWebControl>, kNoWindow},
-    {CTRL_TYPE_FORMATDRAW, Make<XmlFormatDrawControl>, kNoWindow},
+    {CTRL_TYPE_FORMATDRAW, Make<XmlFormatDrawControl>, KEL_RUNTIME_CLASS(XmlFormatDraw)},
     {CTRL_TYPE_TEXTDRAW, Make<XmlTextDrawControl>, KEL_RUNTIME_CLASS(XmlTextDraw)},
     {CTRL_TYPE_NUMBERDRAW, Make<XmlNumberDrawControl>, KEL_RUNTIME_CLASS(XmlNumberDraw)},
     {CTRL_TYPE_PROGRESS, Make<XmlProgressControl>, KEL_RUNTIME_CLASS(XmlProgress)},

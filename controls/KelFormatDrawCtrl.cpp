@@ -1,0 +1,152 @@
+#include "controls/KelFormatDrawCtrl.h"
+
+#include "action/KelGdiHandle.h"
+#include "controls/KelMemDC.h"
+
+#include <windowsx.h>
+
+#include <memory>
+#include <utility>
+
+BOOL CKelFormatDrawCtrl::CreateView(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
+{
+    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                             static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
+        return FALSE;
+    }
+    skin_.SetFrameStyles(style, exStyle);
+    return Create(kClassName, "FormatView", style & ~WS_BORDER, 0, rect, parent, id);
+}
+
+void CKelFormatDrawCtrl::Setup(const CKelVariant& content, std::string sound, const CKelColorSet& colors)
+{
+    skin_.ClickSound().Set(std::move(sound));
+    skin_.SetColors(colors);
+    SetContent(content);
+}
+
+void CKelFormatDrawCtrl::SetContent(const CKelVariant& content)
+{
+    hovered_ = nullptr;
+    engine_.SetContent(GetSafeHwnd(), content);
+    skin_.SetClickable(GetSafeHwnd(), false);
+    if (GetSafeHwnd()) InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+}
+
+void CKelFormatDrawCtrl::SetBgImage(const char* name)
+{
+    SetBgImage(name && *name ? LoadImage(name, GetSafeHwnd(), WM_IMAGE_READY) : CKelPtr<CKelImage>());
+}
+
+void CKelFormatDrawCtrl::SetBgImage(HBITMAP bitmap)
+{
+    SetBgImage(LoadImageFromBitmap(bitmap, TRUE));
+}
+
+void CKelFormatDrawCtrl::SetBgImage(CKelPtr<CKelImage> image)
+{
+    bgImage_ = std::move(image);
+    if (GetSafeHwnd()) InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+}
+
+void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& client)
+{
+    engine_.SetRect(client);
+    if (!bgImage_ || !bgImage_->DrawAt(dc, 0, 0)) {
+        const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(skin_.Color(UI_COLOR_WINDOW)));
+        FillRect(dc, &client, brush.Get());
+    }
+    engine_.Draw(dc, hovered_);
+    skin_.DrawFrame(dc, client);
+}
+
+void CKelFormatDrawCtrl::SetHovered(CKelVariant* item)
+{
+    if (item == hovered_) return;
+    hovered_ = item;
+    // Only a change of the hovered link changes what the view shows.
+    InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+void CKelFormatDrawCtrl::OnMouseMove(POINT point)
+{
+    const HWND hwnd = GetSafeHwnd();
+    POINT screen = point;
+    ClientToScreen(hwnd, &screen);
+    const bool over = WindowFromPoint(screen) == hwnd;
+    if (over && GetCapture() != hwnd) SetCapture(hwnd);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (!over || !PtInRect(&client, point)) {
+        if (GetCapture() == hwnd) ReleaseCapture();
+        SetHovered(nullptr);
+        return;
+    }
+    CKelVariant* const link = engine_.LinksRecorded() ? engine_.HitTest(point) : nullptr;
+    if (skin_.IsClickable() != (link != nullptr)) skin_.SetClickable(hwnd, link != nullptr);
+    SetHovered(link);
+}
+
+void CKelFormatDrawCtrl::OnLeftButtonDown(POINT point)
+{
+    if (!engine_.LinksRecorded()) return;
+    if (CKelVariant* const link = engine_.HitTest(point)) OnLinkClicked(point, *link);
+}
+
+void CKelFormatDrawCtrl::OnLinkClicked(POINT, CKelVariant& item)
+{
+    skin_.ClickSound().Play();
+    const HWND hwnd = GetSafeHwnd();
+    // The parent may replace the content (or destroy the view) while it is
+    // told: the item stays alive until the call returns, and nothing of the
+    // view is touched after it.
+    const std::shared_ptr<CKelVariant> keep = engine_.Content();
+    _st_FORMATDRAWNOTIFY notify{};
+    notify.hdr.hwndFrom = hwnd;
+    notify.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(hwnd));
+    notify.hdr.code = static_cast<UINT>(NM_CLICK);
+    notify.item = &item;
+    ::SendMessageA(::GetParent(hwnd), WM_NOTIFY, notify.hdr.idFrom, reinterpret_cast<LPARAM>(&notify));
+}
+
+LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+    switch (msg) {
+    case WM_ERASEBKGND:
+        // WM_PAINT paints everything off-screen.
+        return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
+                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
+        return 0;
+    case WM_SIZE: {
+        const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
+        engine_.SetRect({0, 0, LOWORD(lparam), HIWORD(lparam)});
+        return result;
+    }
+    case WM_MOUSEMOVE:
+        OnMouseMove(point);
+        break;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lparam) != GetSafeHwnd()) SetHovered(nullptr);
+        break;
+    case WM_LBUTTONDOWN: {
+        const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
+        OnLeftButtonDown(point);
+        return result;
+    }
+    case WM_SETCURSOR:
+        if (skin_.OnSetCursor()) return TRUE;
+        break;
+    case WM_IMAGE_READY:
+        // An image that arrived changes sizes: lay out again.
+        engine_.ResetLinks();
+        InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+        return 0;
+    default:
+        break;
+    }
+    return CKelWnd::WindowProc(msg, wparam, lparam);
+}
