@@ -20,7 +20,7 @@ native=$build/fuzz-native
 work=$build/fuzz
 jobs=${JOBS:-$(nproc)}
 
-native_targets=(ogg_open http_head http_url riff_chunks)
+native_targets=(ogg_open http_head http_url riff_chunks gif_frames)
 wine_targets=(wav ogg psn script)
 wanted() { [ -z "${FUZZ_TARGETS:-}" ] || [[ " $FUZZ_TARGETS " == *" $1 "* ]]; }
 

@@ -1,5 +1,7 @@
 #include "services/AnimatedBitmap.h"
 
+#include "services/GifFrames.h"
+
 #include <cstring>
 
 using namespace Gdiplus;
@@ -21,14 +23,53 @@ private:
     Graphics graphics_;
 };
 
+// A GIF of more frames than are played, cut after the last played frame, as
+// a stream GDI+ can open; null for any other file. GDI+ reads every frame of a
+// GIF when it opens it, so a file of thousands of frames would hold its
+// window's creation for seconds.
+Microsoft::WRL::ComPtr<IStream> CutGif(const wchar_t* path, size_t maxFrames)
+{
+    constexpr DWORD kLargestScanned = 64u << 20;
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    std::vector<uint8_t> data;
+    char signature[3] = {};
+    DWORD read = 0;
+    const DWORD size = GetFileSize(file, nullptr);
+    if (size != INVALID_FILE_SIZE && size <= kLargestScanned && ReadFile(file, signature, 3, &read, nullptr) &&
+        read == 3 && std::memcmp(signature, "GIF", 3) == 0 && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0) {
+        data.resize(size);
+        if (!ReadFile(file, data.data(), size, &read, nullptr) || read != size) data.clear();
+    }
+    CloseHandle(file);
+    const size_t cut = GifCutAfterFrames(data.data(), data.size(), maxFrames);
+    if (cut == 0) return nullptr;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, cut + 1);
+    if (!memory) return nullptr;
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(memory));
+    std::memcpy(bytes, data.data(), cut);
+    bytes[cut] = 0x3B;  // the trailer
+    GlobalUnlock(memory);
+    Microsoft::WRL::ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
+        return nullptr;
+    }
+    return stream;
+}
+
 } // namespace
 
 std::unique_ptr<AnimatedBitmap> AnimatedBitmap::FromFile(const wchar_t* path, int cellCount, int cellDelay)
 {
     if (!path) return nullptr;
-    std::unique_ptr<Bitmap> image(new Bitmap(path, FALSE));
+    // A strip's cells come from one frame; only a GIF's own frames are cut.
+    Microsoft::WRL::ComPtr<IStream> cut = cellCount > 0 ? nullptr : CutGif(path, kMaxFrames);
+    std::unique_ptr<Bitmap> image(cut ? new Bitmap(cut.Get(), FALSE) : new Bitmap(path, FALSE));
     if (image->GetLastStatus() != Ok) return nullptr;
     std::unique_ptr<AnimatedBitmap> animated(new AnimatedBitmap(std::move(image), cellCount, cellDelay));
+    // GDI+ reads frames from the stream as they are selected.
+    animated->stream_ = std::move(cut);
     if (!animated->MakeFrames()) return nullptr;
     return animated;
 }

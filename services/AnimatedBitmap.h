@@ -2,6 +2,7 @@
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
+#include <wrl/client.h>
 
 #include <memory>
 #include <vector>
@@ -9,7 +10,8 @@
 // A GDI+ bitmap with frames: either the file's own frames (an animated GIF,
 // with their delays) or a horizontal strip of equal cells played with one
 // delay. A frame becomes a cached bitmap when it is first drawn, so a file of
-// thousands of frames opens at once; the cached frames share a byte budget.
+// thousands of frames opens at once (a GIF is cut after the last frame played);
+// the cached frames share a byte budget.
 class AnimatedBitmap : public Gdiplus::GdiplusBase {
 public:
     static constexpr int kDefaultFrameMs = 100;
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<Gdiplus::CachedBitmap> Decode(int index) const;
 
     mutable Gdiplus::Status status_ = Gdiplus::Ok;
+    // Declared before the image, which reads from it until it goes.
+    Microsoft::WRL::ComPtr<IStream> stream_;
     std::unique_ptr<Gdiplus::Bitmap> image_;
     int frameCount_ = 0;
     int cellCount_ = 0;

@@ -100,6 +100,9 @@ TEST_F(ImageTest, FramesAreDecodedWhenTheyComeRoundAndTheirCountIsCapped)
     CKelPtr<CKelImage> image = LoadImage(WriteGif("many.gif", 5, 20000).c_str(), nullptr, 0, 0, 0, 0, TRUE);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->FrameCount(), AnimatedBitmap::kMaxFrames);
+    GUID time = Gdiplus::FrameDimensionTime;
+    EXPECT_EQ(image->Bitmap()->Image()->GetFrameCount(&time), static_cast<UINT>(AnimatedBitmap::kMaxFrames))
+        << "the file is cut after the last frame played before GDI+ reads it";
     EXPECT_EQ(image->Bitmap()->CachedFrames(), 1) << "only the first frame is decoded on load";
     image->Animate(1.0, false);
     for (int frame = 1; frame <= 3; ++frame) {
@@ -114,6 +117,21 @@ TEST_F(ImageTest, FramesAreDecodedWhenTheyComeRoundAndTheirCountIsCapped)
     Gdiplus::Color shown;
     ASSERT_EQ(image->Bitmap()->Image()->GetPixel(0, 0, &shown), Gdiplus::Ok);
     EXPECT_EQ(shown.GetValue() & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(ImageTest, DecodedFramesShareOneBudget)
+{
+    // Frames of a 2048 x 2048 screen take 16 MB each: two fit the budget, the
+    // third lets the others go.
+    CKelPtr<CKelImage> image = LoadImage(WriteGif("big.gif", 5, 3, 2048, 2048).c_str(), nullptr, 0, 0, 0, 0, TRUE);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->FrameCount(), 3);
+    image->SetFrame(1);
+    EXPECT_EQ(DrawnColour(*image), RGB(0, 0, 255));
+    EXPECT_EQ(image->Bitmap()->CachedFrames(), 2);
+    image->SetFrame(2);
+    EXPECT_EQ(DrawnColour(*image), RGB(255, 0, 0));
+    EXPECT_EQ(image->Bitmap()->CachedFrames(), 1);
 }
 
 TEST_F(ImageTest, SingleFramesDoNotAnimateAndFrameIndexWraps)

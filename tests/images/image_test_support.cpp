@@ -115,20 +115,59 @@ std::string WriteTwoFrameGif(const std::string& name, int delay)
     return WriteGif(name, delay, 2);
 }
 
-std::string WriteGif(const std::string& name, int delay, int frames)
+namespace {
+
+// The LZW data (minimum code size 2) of a frame whose pixels all have palette
+// index `index`: a run is coded as codes of one, two, three... pixels, each
+// new code being the entry the decoder makes from the one before.
+std::vector<unsigned char> ConstantFrameLzw(size_t pixels, unsigned index)
 {
-    std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                      0xFF, 0, 0, 0, 0, 0xFF};
+    constexpr unsigned kClear = 4;
+    constexpr unsigned kEnd = 5;
+    std::vector<unsigned char> bytes;
+    unsigned long long bits = 0;
+    int held = 0;
+    const auto emit = [&](unsigned code, unsigned next) {
+        int width = 3;
+        while (width < 12 && next >= (1u << width)) ++width;
+        bits |= static_cast<unsigned long long>(code) << held;
+        for (held += width; held >= 8; held -= 8, bits >>= 8) bytes.push_back(static_cast<unsigned char>(bits));
+    };
+    unsigned next = kClear + 2;
+    emit(kClear, next);
+    for (size_t left = pixels, length = 1; left; ++length) {
+        const size_t run = length < left ? length : left;
+        emit(run == 1 ? index : kClear + static_cast<unsigned>(run), next);
+        if (length > 1) ++next;
+        left -= run;
+    }
+    emit(kEnd, next);
+    if (held) bytes.push_back(static_cast<unsigned char>(bits));
+    return bytes;
+}
+
+} // namespace
+
+std::string WriteGif(const std::string& name, int delay, int frames, int width, int height)
+{
+    const auto lo = [](int v) { return static_cast<unsigned char>(v & 0xFF); };
+    const auto hi = [](int v) { return static_cast<unsigned char>((v >> 8) & 0xFF); };
+    std::vector<unsigned char> gif = {'G', 'I', 'F', '8', '9', 'a', lo(width), hi(width), lo(height), hi(height),
+                                      0x80, 0, 0, 0xFF, 0, 0, 0, 0, 0xFF};
     for (int i = 0; i < frames; ++i) {
-        const unsigned index = static_cast<unsigned>(i % 2);
-        // Graphic control extension with the delay, then a 1 x 1 image whose
-        // LZW stream is: clear (4), the palette index, end (5), 3 bits each.
-        const unsigned code = 4u | (index << 3) | (5u << 6);
-        const unsigned char frame[] = {0x21, 0xF9, 4, 0, static_cast<unsigned char>(delay & 0xFF),
-                                       static_cast<unsigned char>(delay >> 8), 0, 0,
-                                       0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0,
-                                       2, 2, static_cast<unsigned char>(code & 0xFF), static_cast<unsigned char>(code >> 8), 0};
-        gif.insert(gif.end(), std::begin(frame), std::end(frame));
+        // Graphic control extension with the delay, then a frame covering the
+        // screen in one colour, its data in sub-blocks of at most 255 bytes.
+        const unsigned char head[] = {0x21, 0xF9, 4, 0, lo(delay), hi(delay), 0, 0,
+                                      0x2C, 0, 0, 0, 0, lo(width), hi(width), lo(height), hi(height), 0, 2};
+        gif.insert(gif.end(), std::begin(head), std::end(head));
+        const std::vector<unsigned char> data =
+            ConstantFrameLzw(static_cast<size_t>(width) * static_cast<size_t>(height), static_cast<unsigned>(i % 2));
+        for (size_t at = 0; at < data.size(); at += 255) {
+            const size_t piece = data.size() - at < 255 ? data.size() - at : 255;
+            gif.push_back(static_cast<unsigned char>(piece));
+            gif.insert(gif.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + piece));
+        }
+        gif.push_back(0);
     }
     gif.push_back(0x3B);
     const std::string path = TempFile(name);

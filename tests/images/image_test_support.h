@@ -48,7 +48,8 @@ std::string WriteBmp(const std::string& name, int width, int height, const std::
 // A two-frame 1 x 1 GIF, red then blue, each frame delayed by delay hundredths.
 std::string WriteTwoFrameGif(const std::string& name, int delay);
 // A 1 x 1 GIF of `frames` frames, red and blue in turn.
-std::string WriteGif(const std::string& name, int delay, int frames);
+// Frames of width x height in one colour each, alternating red and blue.
+std::string WriteGif(const std::string& name, int delay, int frames, int width = 1, int height = 1);
 std::string TempFile(const std::string& name);
 
 bool NearColour(COLORREF a, COLORREF b, int tolerance);
