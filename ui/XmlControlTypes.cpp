@@ -12,6 +12,7 @@
 #include "ui/XmlFormatDrawControl.h"
 #include "ui/XmlGroup.h"
 #include "ui/XmlLink.h"
+#include "ui/XmlList.h"
 #include "ui/XmlListControl.h"
 #include "ui/XmlNormalWnd.h"
 #include "ui/XmlNumberDraw.h"
@@ -43,7 +44,7 @@ constexpr CKelRuntimeClass kNoWindow{nullptr, nullptr};
 const XmlControlType kTypes[] = {
     {CTRL_TYPE_NORMAL, Make<XmlNormalContainer>, KEL_RUNTIME_CLASS(XmlNormalWnd)},
     {CTRL_TYPE_DIALOG, Make<XmlDialogContainer>, KEL_RUNTIME_CLASS(XmlDialog)},
-    {CTRL_TYPE_LISTVIEW, Make<XmlListControl>, kNoWindow},
+    {CTRL_TYPE_LISTVIEW, Make<XmlListControl>, KEL_RUNTIME_CLASS(XmlList)},
     {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, kNoWindow},
     {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, kNoWindow},
     {CTRL_TYPE_EDIT, Make<XmlEditControl>, kNoWindow},

@@ -1,0 +1,559 @@
+// The skinned list: notification records of real clicks and keys compared as
+// data, column resizing, element clicks and window elements' children under
+// the real pointer, handlers that delete the rows or destroy the list, shared
+// element children, hostile indexes and texts, and pixels of the rows.
+#include "action/KelGdiHandle.h"
+#include "controls/KelListCtrl.h"
+#include "controls/KelListWindowElement.h"
+#include "tests/controls/RealInput.h"
+#include "tests/images/image_test_support.h"
+#include "tests/support/MessageLog.h"
+#include "tests/support/Pump.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace real_input;
+
+namespace {
+
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModuleEnvironmentScope);
+
+constexpr POINT kShownAt{400, 300};
+constexpr SIZE kParentSize{400, 300};
+constexpr POINT kAway{390, 290};
+constexpr RECT kListRect{10, 10, 310, 160};
+constexpr UINT kListId = 31;
+constexpr int kHeader = 20;
+constexpr int kRowHeight = 20;
+constexpr int kColumns[] = {100, 100, 80};
+constexpr COLORREF kWindow = RGB(240, 240, 250);
+constexpr COLORREF kHighlight = RGB(30, 60, 200);
+constexpr COLORREF kText = RGB(10, 10, 10);
+constexpr COLORREF kFace = RGB(200, 190, 180);
+// The four icons of the test image list, in order.
+constexpr COLORREF kIcons[] = {RGB(220, 0, 0), RGB(0, 220, 0), RGB(0, 0, 220), RGB(120, 120, 120)};
+constexpr int kIcon = 12;
+
+const char* CodeName(UINT code)
+{
+    switch (code) {
+    case NM_CLICK:
+        return "NM_CLICK";
+    case NM_DBLCLK:
+        return "NM_DBLCLK";
+    case NM_RCLICK:
+        return "NM_RCLICK";
+    case LVN_ITEMCHANGED:
+        return "ITEMCHANGED";
+    case LVN_DELETEITEM:
+        return "DELETEITEM";
+    case LVN_DELETEALLITEMS:
+        return "DELETEALL";
+    case LVN_COLUMNCLICK:
+        return "COLUMNCLICK";
+    case static_cast<UINT>(LVN_ELEMENTEVENT):
+        return "ELEMENTEVENT";
+    default:
+        return "?";
+    }
+}
+
+// A record as one line: code, row/column, old->new state, row data, and for
+// element events the event, command id and index.
+std::string Describe(const NMLISTVIEW& record)
+{
+    char line[160];
+    const UINT code = record.hdr.code;
+    if (code == static_cast<UINT>(LVN_ELEMENTEVENT)) {
+        const auto& event = *reinterpret_cast<const LCELEMENTEVENT*>(record.lParam);
+        std::snprintf(line, sizeof line, "%s %d/%d event=%u id=%u index=%d", CodeName(code), record.iItem,
+                      record.iSubItem, event.event, event.id, event.index);
+    } else {
+        std::snprintf(line, sizeof line, "%s %d/%d 0x%02x->0x%02x d%ld", CodeName(code), record.iItem,
+                      record.iSubItem, record.uOldState, record.uNewState, static_cast<long>(record.lParam));
+    }
+    return line;
+}
+
+// A shown, topmost parent recording the list's records as events, with a
+// hook that runs inside the notification (as a script would).
+class Parent : public CKelWindow {
+public:
+    static constexpr char kClass[] = "KelListTestParent";
+
+    Parent()
+    {
+        RegisterWindowClass(kClass);
+        const RECT rect{kShownAt.x, kShownAt.y, kShownAt.x + kParentSize.cx, kShownAt.y + kParentSize.cy};
+        Create(kClass, "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, WS_EX_TOPMOST, rect, nullptr);
+        SetForegroundWindow(GetSafeHwnd());
+        MoveTo(GetSafeHwnd(), kAway);
+    }
+
+    HWND Hwnd() const { return GetSafeHwnd(); }
+    MessageLog log;
+    std::function<void(const NMLISTVIEW&)> onNotify;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override
+    {
+        if (msg != WM_NOTIFY) return CKelWindow::WindowProc(msg, wparam, lparam);
+        const auto& record = *reinterpret_cast<const NMLISTVIEW*>(lparam);
+        log.AddEvent(Describe(record));
+        if (onNotify) onNotify(record);
+        return 0;
+    }
+};
+
+CKelColorSet Colours()
+{
+    return ColorSetOf({{UI_COLOR_WINDOW, kWindow},
+                       {UI_COLOR_HIGHLIGHT, kHighlight},
+                       {UI_COLOR_TEXT, kText},
+                       {UI_COLOR_FACE3D, kFace}});
+}
+
+// Four solid icons side by side.
+HIMAGELIST Icons()
+{
+    HIMAGELIST list = ImageList_Create(kIcon, kIcon, ILC_COLOR24 | ILC_MASK, 4, 0);
+    Dib strip(4 * kIcon, kIcon);
+    for (int i = 0; i < 4; ++i) {
+        const RECT cell{i * kIcon, 0, (i + 1) * kIcon, kIcon};
+        const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(kIcons[i]));
+        FillRect(strip.Dc(), &cell, brush.Get());
+    }
+    strip.Deselect();
+    EXPECT_EQ(ImageList_AddMasked(list, strip.Bitmap(), CKelImage::kColourKey), 0);
+    strip.Reselect();
+    return list;
+}
+
+// A list of kColumns with a header and `rows` rows of fixed height, data 10 + row.
+std::unique_ptr<CKelListCtrl> MakeList(const Parent& parent, int rows, DWORD style = LCS_AUTOVSCROLL)
+{
+    auto list = std::make_unique<CKelListCtrl>();
+    EXPECT_TRUE(list->CreateList(0, WS_CHILD | WS_VISIBLE | style, kListRect, parent.Hwnd(), kListId));
+    list->Setup(1, Colours());
+    list->SetHeaderHeight(kHeader);
+    for (const int width : kColumns) list->AddColumn(width);
+    list->SetAllRowHeights(kRowHeight);
+    for (int r = 0; r < rows; ++r) {
+        list->AddRow();
+        list->SetRowData(r, 10 + r);
+    }
+    list->SetImageList(Icons());
+    UpdateWindow(list->GetSafeHwnd());
+    return list;
+}
+
+POINT CellPoint(int row, int column)
+{
+    int x = 0;
+    for (int c = 0; c < column; ++c) x += kColumns[c];
+    return POINT{x + 30, kHeader + row * kRowHeight + kRowHeight / 2};
+}
+
+void Click(HWND hwnd, POINT at)
+{
+    MoveTo(hwnd, at);
+    PumpMessages();
+    LeftDown();
+    LeftUp();
+}
+
+// What the list paints, through WM_PRINTCLIENT.
+COLORREF Painted(const CKelListCtrl& list, POINT at)
+{
+    Dib shot(kListRect.right - kListRect.left, kListRect.bottom - kListRect.top);
+    SendMessageA(list.GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Dc()), PRF_CLIENT);
+    return shot.Pixel(at.x, at.y);
+}
+
+class ListTest : public testing::Test {
+protected:
+    void SetUp() override { MoveTo(parent.Hwnd(), kAway); }
+
+    Parent parent;
+};
+
+} // namespace
+
+TEST_F(ListTest, ClickSendsFocusThenSelectionThenClick)
+{
+    const auto list = MakeList(parent, 5);
+    Click(list->GetSafeHwnd(), CellPoint(1, 0));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 3; }));
+    Click(list->GetSafeHwnd(), CellPoint(3, 2));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 8; }));
+    EXPECT_TRUE(ExpectSequence(parent.log, {
+        seq::Event("ITEMCHANGED 1/-1 0x18->0x19 d11"),
+        seq::Event("ITEMCHANGED 1/-1 0x19->0x1b d11"),
+        seq::Event("NM_CLICK 1/0 0x10->0x1b d11"),
+        // The second click: the old row lets go of each bit before the new
+        // row takes it.
+        seq::Event("ITEMCHANGED 1/-1 0x03->0x02 d11"),
+        seq::Event("ITEMCHANGED 3/-1 0x18->0x19 d13"),
+        seq::Event("ITEMCHANGED 1/-1 0x02->0x00 d11"),
+        seq::Event("ITEMCHANGED 3/-1 0x19->0x1b d13"),
+        seq::Event("NM_CLICK 3/2 0x10->0x1b d13"),
+    }, "two clicks"));
+    EXPECT_EQ(list->GetFocusedRow(), 3);
+    EXPECT_EQ(list->GetSelectedRow(), 3);
+    EXPECT_EQ(GetFocus(), list->GetSafeHwnd());
+}
+
+TEST_F(ListTest, KeysMoveFocusAndSelectionAndKeepTheRowInView)
+{
+    // 20 rows; the body shows 6 whole rows (130 pixels).
+    const auto list = MakeList(parent, 20);
+    SetFocus(list->GetSafeHwnd());
+    struct Case {
+        WORD key;
+        int row;
+    } const cases[] = {
+        {VK_DOWN, 0}, {VK_DOWN, 1}, {VK_NEXT, 7}, {VK_END, 19}, {VK_UP, 18}, {VK_PRIOR, 12}, {VK_HOME, 0},
+        {VK_UP, 0},
+    };
+    for (const Case& c : cases) {
+        Key(c.key);
+        ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetFocusedRow() == c.row; }))
+            << "key " << c.key << " focused " << list->GetFocusedRow() << ", expected " << c.row;
+        EXPECT_EQ(list->GetSelectedRow(), c.row);
+        const RECT row = list->GetCellRect(c.row, 0);
+        EXPECT_GE(row.top, kHeader) << "key " << c.key;
+        EXPECT_LE(row.bottom, kListRect.bottom - kListRect.top) << "key " << c.key;
+    }
+}
+
+TEST_F(ListTest, NavigationWithoutRowsDoesNothing)
+{
+    const auto list = MakeList(parent, 0);
+    SetFocus(list->GetSafeHwnd());
+    for (const WORD key : {VK_DOWN, VK_END, VK_NEXT, VK_SPACE}) Key(key);
+    Click(list->GetSafeHwnd(), CellPoint(2, 0));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return GetFocus() == list->GetSafeHwnd(); }));
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(parent.log.Size(), 0u);
+    EXPECT_EQ(list->GetFocusedRow(), -1);
+    // The body shows the background, the header its face.
+    EXPECT_EQ(Painted(*list, CellPoint(2, 0)), kWindow);
+    EXPECT_EQ(Painted(*list, POINT{50, kHeader / 2}), kFace);
+}
+
+TEST_F(ListTest, ColumnEdgeDragsToZeroAndBack)
+{
+    auto list = MakeList(parent, 3);
+    HWND hwnd = list->GetSafeHwnd();
+    const int edge = kColumns[0];
+    const auto drag = [&](int from, int to) {
+        MoveTo(hwnd, POINT{from, kHeader / 2});
+        PumpMessages();
+        LeftDown();
+        PumpMessages();
+        MoveTo(hwnd, POINT{to, kHeader / 2});
+        PumpMessages();
+        LeftUp();
+        PumpUntil(kUiDeadline, [&] { return GetCapture() != hwnd || GetAsyncKeyState(VK_LBUTTON) == 0; });
+        PumpMessages();
+    };
+    drag(edge - 2, -40);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetColumnWidth(0) == 0; })) << list->GetColumnWidth(0);
+    // The hidden column is taken from the right half of the shared edge.
+    drag(2, 60);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetColumnWidth(0) == 58; })) << list->GetColumnWidth(0);
+    EXPECT_EQ(list->GetColumnWidth(1), kColumns[1]);
+    EXPECT_FALSE(parent.log.Contains(seq::Event("COLUMNCLICK -1/0 0x00->0x00 d0")));
+
+    list.reset();
+    const auto fixed = MakeList(parent, 3, LCS_AUTOVSCROLL | LCS_FIXEDHEADER);
+    hwnd = fixed->GetSafeHwnd();
+    drag(edge - 2, edge - 50);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(fixed->GetColumnWidth(0), kColumns[0]) << "a fixed header does not resize";
+}
+
+TEST_F(ListTest, ColumnClickOnlyWhenReleasedOverThePressedColumn)
+{
+    auto list = MakeList(parent, 3);
+    HWND hwnd = list->GetSafeHwnd();
+    const auto press = [&](int fromX, int toX) {
+        MoveTo(hwnd, POINT{fromX, kHeader / 2});
+        PumpMessages();
+        LeftDown();
+        PumpMessages();
+        MoveTo(hwnd, POINT{toX, kHeader / 2});
+        PumpMessages();
+        LeftUp();
+    };
+    press(150, 40);
+    press(40, 60);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 1; }));
+    PumpMessages();
+    EXPECT_TRUE(ExpectSequence(parent.log, {seq::Event("COLUMNCLICK -1/0 0x00->0x00 d0")}, "two presses"));
+
+    list.reset();
+    const auto fixed = MakeList(parent, 3, LCS_FIXEDHEADER);
+    hwnd = fixed->GetSafeHwnd();
+    parent.log.Clear();
+    press(40, 41);
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(parent.log.Size(), 0u) << "a fixed header is not pressed";
+}
+
+TEST_F(ListTest, CheckImageTogglesAndReportsTheElement)
+{
+    const auto list = MakeList(parent, 3);
+    LCCHKIMAGEELEMENT check;
+    check.SetBaseIndex(0);
+    check.SetAlign(TDA_LEFT | TDA_TOP);
+    ASSERT_EQ(list->AddElement(1, 1, LCTEXTELEMENT()), 0);
+    ASSERT_EQ(list->AddElement(1, 1, check), 1);
+    UpdateWindow(list->GetSafeHwnd());
+    // The icon's top-left is the cell's, inset by 4 and 2.
+    const POINT icon{kColumns[0] + 4 + kIcon / 2, kHeader + kRowHeight + 2 + kIcon / 2};
+    EXPECT_EQ(Painted(*list, icon), kIcons[0]);
+    Click(list->GetSafeHwnd(), icon);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 1; }));
+    EXPECT_TRUE(ExpectSequence(parent.log, {seq::Event("ELEMENTEVENT 1/1 event=5 id=0 index=1")}, "a click"));
+    const auto* clicked = dynamic_cast<LCCHKIMAGEELEMENT*>(list->GetElement(1, 1, 1));
+    ASSERT_NE(clicked, nullptr);
+    EXPECT_TRUE(clicked->IsChecked());
+    EXPECT_FALSE(check.IsChecked()) << "the list holds its own copy";
+    EXPECT_EQ(Painted(*list, icon), kIcons[2]) << "checked shows the pressed icon";
+    EXPECT_EQ(list->GetSelectedRow(), -1) << "an element's press is not the row's";
+}
+
+TEST_F(ListTest, WindowElementChildGetsTheClickAndTheListReportsItsRow)
+{
+    const auto list = MakeList(parent, 3);
+    LCCHECKBOXELEMENT box;
+    box.SetSize(SIZE{60, 16});
+    LCBUTTONELEMENT button;
+    button.SetSize(SIZE{60, 16});
+    ASSERT_EQ(list->AddElement(0, 1, box), 0);
+    ASSERT_EQ(list->AddElement(2, 1, button), 0);
+    const HWND boxChild = list->GetElement(0, 1, 0)->GetChild();
+    const HWND buttonChild = list->GetElement(2, 1, 0)->GetChild();
+    ASSERT_TRUE(IsWindowVisible(boxChild));
+    ASSERT_TRUE(IsWindowVisible(buttonChild));
+    const UINT boxId = static_cast<UINT>(GetDlgCtrlID(boxChild));
+
+    // Hovering the row first: the list holds the capture, and must let go
+    // over the child.
+    MoveTo(list->GetSafeHwnd(), CellPoint(0, 0));
+    PumpUntil(kUiDeadline, [&] { return GetCapture() == list->GetSafeHwnd(); });
+    Click(boxChild, POINT{8, 8});
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return SendMessageA(boxChild, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 1; }));
+    // Focus moved by keyboard to the button: its command names its own row,
+    // whatever row the pointer was over.
+    MoveTo(list->GetSafeHwnd(), CellPoint(0, 0));
+    SetFocus(buttonChild);
+    Key(VK_SPACE);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 2; }));
+    char first[80];
+    std::snprintf(first, sizeof first, "ELEMENTEVENT 0/1 event=%u id=%u index=0", BN_CLICKED, boxId);
+    char second[80];
+    std::snprintf(second, sizeof second, "ELEMENTEVENT 2/1 event=%u id=%u index=0", BN_CLICKED,
+                  static_cast<UINT>(GetDlgCtrlID(buttonChild)));
+    EXPECT_TRUE(ExpectSequence(parent.log, {seq::Event(first), seq::Event(second)}, "the children's clicks"));
+}
+
+TEST_F(ListTest, HandlersDeletingRowsOrTheListLeaveNothingStale)
+{
+    struct Case {
+        const char* name;
+        UINT code;  // the notification whose handler acts
+        bool destroy;
+        bool onElement;  // click an element rather than the row
+    } const cases[] = {
+        {"delete in NM_CLICK", NM_CLICK, false, false},
+        {"delete in the focus change", LVN_ITEMCHANGED, false, false},
+        {"delete in LVN_ELEMENTEVENT", static_cast<UINT>(LVN_ELEMENTEVENT), false, true},
+        {"destroy in NM_CLICK", NM_CLICK, true, false},
+        {"destroy in LVN_ELEMENTEVENT", static_cast<UINT>(LVN_ELEMENTEVENT), true, true},
+    };
+    for (const Case& c : cases) {
+        auto list = MakeList(parent, 6);
+        LCBTNIMAGEELEMENT button;
+        button.SetAlign(TDA_LEFT | TDA_TOP);
+        for (int r = 0; r < 6; ++r) list->AddElement(r, 0, button);
+        CKelListCtrl* raw = list.get();
+        int acted = 0;
+        parent.log.Clear();
+        parent.onNotify = [&](const NMLISTVIEW& record) {
+            if (record.hdr.code != c.code || acted++) return;
+            if (c.destroy) {
+                raw->DestroyWindow();
+            } else {
+                raw->DeleteAllRows();
+                // A handler may add rows while the old ones are being deleted.
+                raw->AddRow();
+            }
+        };
+        const POINT at = c.onElement ? POINT{4 + kIcon / 2, kHeader + 3 * kRowHeight + 2 + kIcon / 2}
+                                     : CellPoint(3, 1);
+        Click(list->GetSafeHwnd(), at);
+        ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return acted > 0; })) << c.name;
+        MoveTo(parent.Hwnd(), POINT{kListRect.left + 50, kListRect.top + 70});
+        MoveTo(parent.Hwnd(), POINT{kListRect.left + 60, kListRect.top + 30});
+        PumpFor(std::chrono::milliseconds(50));
+        parent.onNotify = nullptr;
+        if (c.destroy) {
+            EXPECT_EQ(raw->GetSafeHwnd(), nullptr) << c.name;
+            continue;
+        }
+        EXPECT_EQ(list->GetRowCount(), 1) << c.name;
+        EXPECT_EQ(list->GetFocusedRow(), -1) << c.name;
+        EXPECT_EQ(list->GetSelectedRow(), -1) << c.name;
+        EXPECT_EQ(list->GetScrollPosition(true), 0) << c.name;
+        EXPECT_TRUE(parent.log.Contains(seq::Event("DELETEITEM 5/0 0x00->0x00 d0"))) << c.name;
+        EXPECT_EQ(parent.log.Count(seq::Event("DELETEALL -1/0 0x00->0x00 d0")), 1u) << c.name;
+    }
+}
+
+TEST_F(ListTest, CopiesOfAWindowElementShareOneChild)
+{
+    const auto list = MakeList(parent, 3);
+    LCWINDOWELEMENT element;
+    element.SetSize(SIZE{40, 12});
+    ASSERT_TRUE(element.CreateChild(list->GetSafeHwnd(), 500));
+    const HWND child = element.GetChild();
+    ASSERT_EQ(list->AddElement(0, 0, element), 0);
+    ASSERT_EQ(list->AddElement(1, 0, element), 0);
+    auto& registry = CKelWindowElementMgr::Instance();
+    EXPECT_TRUE(registry.IsElementWindow(child));
+    EXPECT_EQ(registry.UseCount(child), 3);
+    {
+        const auto copy = list->GetElement(0, 0, 0)->Clone();
+        EXPECT_EQ(registry.UseCount(child), 4);
+    }
+    list->DeleteAllRows();
+    EXPECT_TRUE(IsWindow(child)) << "the template still holds it";
+    EXPECT_EQ(registry.UseCount(child), 1);
+    {
+        const LCWINDOWELEMENT last = std::move(element);
+    }
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(registry.IsElementWindow(child));
+}
+
+TEST_F(ListTest, WindowElementInAHalfScrolledRowIsHidden)
+{
+    // Rows of 30 pixels, body of 130: the list scrolls by 20-pixel lines.
+    const auto list = MakeList(parent, 10);
+    list->SetAllRowHeights(30);
+    list->SetRowHeight(0, 31);
+    EXPECT_EQ(list->GetFixedRowHeight(), -1);
+    LCWINDOWELEMENT element;
+    element.SetSize(SIZE{40, 20});
+    ASSERT_EQ(list->AddElement(1, 0, element), 0);
+    const HWND child = list->GetElement(1, 0, 0)->GetChild();
+    EXPECT_TRUE(IsWindowVisible(child));
+    SendMessageA(list->GetSafeHwnd(), WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(list->GetScrollPosition(true), 20);
+    EXPECT_TRUE(IsWindowVisible(child)) << "row 1 still whole";
+    SendMessageA(list->GetSafeHwnd(), WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(list->GetScrollPosition(true), 40);
+    EXPECT_FALSE(IsWindowVisible(child)) << "row 1 cut at the top";
+    SendMessageA(list->GetSafeHwnd(), WM_VSCROLL, SB_TOP, 0);
+    EXPECT_TRUE(IsWindowVisible(child));
+    RECT placed{};
+    GetWindowRect(child, &placed);
+    MapWindowPoints(nullptr, list->GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed.left, 4);
+    EXPECT_EQ(placed.top, kHeader + 31 + 5) << "vertically centred in the inset cell";
+}
+
+TEST_F(ListTest, OperationsCheckEveryIndex)
+{
+    const auto list = MakeList(parent, 2);
+    for (const int row : {-2, -1, 2, 1000}) {
+        EXPECT_FALSE(list->SetState(row, LCIS_SELECTED, LCIS_SELECTED)) << row;
+        EXPECT_FALSE(list->SetRowHeight(row, 5)) << row;
+        EXPECT_FALSE(list->SetRowData(row, 5)) << row;
+        EXPECT_FALSE(list->SelectRow(row)) << row;
+        EXPECT_FALSE(list->SetRowImage(row, {})) << row;
+        EXPECT_FALSE(list->EnsureVisible(row)) << row;
+        EXPECT_EQ(list->GetRowData(row), 0) << row;
+    }
+    for (const int column : {-1, 3, 99}) {
+        EXPECT_EQ(list->AddElement(0, column, LCTEXTELEMENT()), -1) << column;
+        EXPECT_FALSE(list->SetColumnWidth(column, 5)) << column;
+        EXPECT_EQ(list->GetElement(0, column, 0), nullptr) << column;
+    }
+    EXPECT_EQ(list->AddElement(2, 0, LCTEXTELEMENT()), -1);
+    EXPECT_EQ(list->GetElement(0, 0, 0), nullptr);
+    EXPECT_FALSE(list->SetColumnWidth(0, -5)) << "negative widths are ignored";
+    EXPECT_EQ(parent.log.Size(), 0u);
+
+    // A fixed height of 0 or less means rows of their own heights: nothing
+    // divides by it, and a line is 20 pixels.
+    for (const int height : {0, -7}) {
+        list->SetAllRowHeights(height);
+        EXPECT_EQ(list->GetFixedRowHeight(), -1);
+        for (int r = 0; r < 12; ++r) list->SetRowHeight(list->AddRow(), 25);
+        Click(list->GetSafeHwnd(), CellPoint(1, 0));
+        PumpUntil(kUiDeadline, [&] { return list->GetFocusedRow() >= 0; });
+        SendMessageA(list->GetSafeHwnd(), WM_VSCROLL, SB_LINEDOWN, 0);
+        EXPECT_EQ(list->GetScrollPosition(true), 20);
+        SendMessageA(list->GetSafeHwnd(), WM_KEYDOWN, VK_END, 0);
+        EXPECT_EQ(list->GetFocusedRow(), list->GetRowCount() - 1);
+        list->DeleteAllRows();
+    }
+}
+
+TEST(ListText, CopiesAreBoundedAndKeepWholeCharacters)
+{
+    const std::string hangul = "\xB0\xA1";  // one double-byte character
+    struct Case {
+        std::string text;
+        size_t kept;
+    } const cases[] = {
+        {std::string(1023, 'a'), 1023},
+        {std::string(5000, 'a'), 1023},
+        {std::string(1022, 'a') + hangul, 1022},  // would end inside the character
+        {std::string(1021, 'a') + hangul + "b", 1023},
+        {std::string(1022, 'a') + "\xB0", 1023},  // a lone lead byte at the end
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        LCTEXTELEMENT text;
+        text.SetText(c.text);
+        EXPECT_EQ(text.GetText().size(), c.kept) << c.text.size();
+        EXPECT_EQ(text.GetText(), c.text.substr(0, c.kept));
+    }
+}
+
+TEST_F(ListTest, RowsShowSelectionFocusAndRowImageFrames)
+{
+    const auto list = MakeList(parent, 4);
+    list->SelectRow(1);
+    const POINT inRow1{150, kHeader + kRowHeight + kRowHeight / 2};
+    EXPECT_EQ(Painted(*list, inRow1), kHighlight);
+    EXPECT_EQ(Painted(*list, POINT{0, kHeader + kRowHeight}), kText) << "the focus outline";
+    EXPECT_EQ(Painted(*list, POINT{150, kHeader + kRowHeight / 2}), kWindow);
+
+    // A row image of four frames: normal, hot, selected and focused, focused.
+    constexpr COLORREF kFrames[] = {RGB(250, 200, 0), RGB(0, 200, 250), RGB(200, 0, 250), RGB(90, 90, 90)};
+    const std::string file = WriteBmp("list_row.bmp", 4 * 10, kRowHeight, [&](int x, int) { return kFrames[x / 10]; });
+    for (int r = 0; r < 4; ++r) list->SetRowImage(r, LoadImage(file.c_str()));
+    EXPECT_EQ(Painted(*list, inRow1), kFrames[2]);
+    EXPECT_EQ(Painted(*list, CellPoint(2, 1)), kFrames[0]);
+    MoveTo(list->GetSafeHwnd(), CellPoint(2, 1));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetHotRow() == 2; }));
+    EXPECT_EQ(Painted(*list, CellPoint(2, 1)), kFrames[1]);
+    list->SetState(1, 0, LCIS_SELECTED);
+    EXPECT_EQ(Painted(*list, inRow1), kFrames[3]);
+    // Leaving the list clears the hot row.
+    MoveTo(parent.Hwnd(), kAway);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetHotRow() == -1; }));
+    EXPECT_EQ(Painted(*list, CellPoint(2, 1)), kFrames[0]);
+}
