@@ -389,7 +389,7 @@ CKelVariant* CKelFormatDraw::HitTest(POINT point) const
     return nullptr;
 }
 
-void CKelFormatDraw::Draw(HDC dc, CKelVariant* hovered)
+void CKelFormatDraw::Draw(HDC dc, CKelVariant* hovered, const RECT* clip)
 {
     Layout(dc);
     // Hovering a link records the underline it is shown with.
@@ -400,7 +400,10 @@ void CKelFormatDraw::Draw(HDC dc, CKelVariant* hovered)
     }
     const int saved = SaveDC(dc);
     DrawBackground(dc);
-    for (const Piece& piece : pieces_) DrawPiece(dc, piece, hovered);
+    for (const Piece& piece : pieces_) {
+        RECT common{};
+        if (!clip || IntersectRect(&common, &piece.box, clip)) DrawPiece(dc, piece, hovered);
+    }
     RestoreDC(dc, saved);
 }
 

@@ -80,10 +80,11 @@ public:
     void ResetLinks();
     bool LinksRecorded() const { return laidOut_; }
 
-    // Lays out when the layout is stale, then paints; hovered is the item
-    // table whose links show their hover look (a hovered link without
-    // "hoverunderline" gets it, set to 1).
-    void Draw(HDC dc, CKelVariant* hovered = nullptr);
+    // Lays out when the layout is stale, then paints the pieces that meet
+    // clip (all without one); hovered is the item table whose links show
+    // their hover look (a hovered link without "hoverunderline" gets it, set
+    // to 1).
+    void Draw(HDC dc, CKelVariant* hovered = nullptr, const RECT* clip = nullptr);
     // Lays out with dc's measurements when the layout is stale.
     void Layout(HDC dc);
     // The item of the first recorded link holding point, or null.

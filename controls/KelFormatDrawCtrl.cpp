@@ -2,6 +2,7 @@
 
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
+#include "wnd/KelDC.h"
 
 #include <windowsx.h>
 
@@ -49,23 +50,35 @@ void CKelFormatDrawCtrl::SetBgImage(CKelPtr<CKelImage> image)
     if (GetSafeHwnd()) InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
 }
 
-void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& client)
+void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& clip)
 {
+    RECT client{};
+    GetClientRect(GetSafeHwnd(), &client);
     engine_.SetRect(client);
-    if (!bgImage_ || !bgImage_->DrawAt(dc, 0, 0)) {
+    const CKelMemDC memory(dc, &clip);
+    if (!bgImage_ || !bgImage_->DrawAt(memory.Get(), 0, 0)) {
         const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(skin_.Color(UI_COLOR_WINDOW)));
-        FillRect(dc, &client, brush.Get());
+        FillRect(memory.Get(), &clip, brush.Get());
     }
-    engine_.Draw(dc, hovered_);
-    skin_.DrawFrame(dc, client);
+    engine_.Draw(memory.Get(), hovered_, &clip);
+    skin_.DrawFrame(memory.Get(), client);
+}
+
+void CKelFormatDrawCtrl::InvalidateLinks(const CKelVariant* item)
+{
+    if (!item) return;
+    for (const LINKFMTINFO& link : engine_.Links()) {
+        if (link.item == item) InvalidateRect(GetSafeHwnd(), &link.rect, FALSE);
+    }
 }
 
 void CKelFormatDrawCtrl::SetHovered(CKelVariant* item)
 {
     if (item == hovered_) return;
+    // Only the pieces of the links that change look are painted again.
+    InvalidateLinks(hovered_);
     hovered_ = item;
-    // Only a change of the hovered link changes what the view shows.
-    InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    InvalidateLinks(hovered_);
 }
 
 void CKelFormatDrawCtrl::OnMouseMove(POINT point)
@@ -116,14 +129,22 @@ LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_ERASEBKGND:
         // WM_PAINT paints everything off-screen.
         return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
-                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
+    case WM_PAINT: {
+        const CKelPaintDC paint(GetSafeHwnd());
+        if (paint.Get()) Paint(paint.Get(), paint.PaintRect());
         return 0;
+    }
+    case WM_PRINTCLIENT: {
+        RECT client{};
+        GetClientRect(GetSafeHwnd(), &client);
+        Paint(reinterpret_cast<HDC>(wparam), client);
+        return 0;
+    }
     case WM_SIZE: {
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
+        // A new width moves everything: the whole view paints again.
         engine_.SetRect({0, 0, LOWORD(lparam), HIWORD(lparam)});
+        InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
         return result;
     }
     case WM_MOUSEMOVE:

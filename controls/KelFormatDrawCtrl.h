@@ -52,7 +52,9 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    void Paint(HDC dc, const RECT& client);
+    // Paints what meets clip off-screen into dc.
+    void Paint(HDC dc, const RECT& clip);
+    void InvalidateLinks(const CKelVariant* item);
     void OnMouseMove(POINT point);
     void OnLeftButtonDown(POINT point);
     void SetHovered(CKelVariant* item);
