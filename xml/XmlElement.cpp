@@ -16,6 +16,7 @@ XmlElement::XmlElement(pugi::xml_node node, int depth)
 const char* XmlElement::Attribute(const char* name) const
 {
     if (!node_ || !name) return nullptr;
+    if (readObserver_) readObserver_->OnAttributeRead(*this, name);
     const pugi::xml_attribute attribute = node_.attribute(name);
     return attribute ? attribute.value() : nullptr;
 }
@@ -33,6 +34,11 @@ void XmlElement::ReadAttributes(const char* const* names, const char** values, i
 {
     for (int i = 0; i < count; ++i) values[i] = nullptr;
     if (!node_) return;
+    if (readObserver_) {
+        for (int i = 0; i < count; ++i) {
+            if (names[i]) readObserver_->OnAttributeRead(*this, names[i]);
+        }
+    }
     for (pugi::xml_attribute attribute = node_.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         const char* name = attribute.name();

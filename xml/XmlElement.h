@@ -34,6 +34,16 @@ private:
     pugi::xml_node node_;
 };
 
+class XmlElement;
+
+// Told of every attribute name a loader asks an element for, present or not:
+// tools and tests learn from it what the loaders read.
+class IXmlAttributeReadObserver {
+public:
+    virtual ~IXmlAttributeReadObserver() = default;
+    virtual void OnAttributeRead(const XmlElement& element, const char* name) = 0;
+};
+
 // A handle to one parsed element and its nesting depth (the document's root
 // element has depth 0). The handle never owns the element: the document does,
 // and it lives for one file load only, so handles must not outlive the load.
@@ -73,6 +83,10 @@ public:
     // element's attributes: loaders read many attributes of one element.
     void ReadAttributes(const char* const* names, const char** values, int count) const;
 
+    // One observer for the process, null (the default) for none; loads with
+    // none pay one test per read.
+    static void SetReadObserver(IXmlAttributeReadObserver* observer) { readObserver_ = observer; }
+
     // This element and its following siblings that have that name (letter case
     // aside); all of them for a null name.
     std::size_t CountSiblings(const char* name) const;
@@ -92,6 +106,8 @@ private:
         const unsigned char u = static_cast<unsigned char>(c);
         return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
     }
+
+    static inline IXmlAttributeReadObserver* readObserver_ = nullptr;
 
     pugi::xml_node node_;
     const char* name_ = "";

@@ -1,7 +1,9 @@
 // kelpack check: loads a configuration the way the module does and says what
-// failed and where, then what was registered.
+// failed and where, then what was registered; then holds every file against
+// the schema tables (KelpackLint) and says what else is wrong.
 #include "module/XmlScript.h"
 #include "tools/kelpack/Kelpack.h"
+#include "tools/kelpack/KelpackLint.h"
 #include "xml/XmlConfigSystem.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlLoadObserver.h"
@@ -10,32 +12,126 @@
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"
 
+#include <windows.h>
+#include <objidl.h>  // gdiplus.h needs it and the lean Windows headers leave it out
+#include <gdiplus.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
-class PrintingObserver : public IXmlLoadObserver {
+class CollectingObserver : public IXmlLoadObserver {
 public:
     void OnLoadFailure(const char* file, int line, const char* reason) override
     {
-        ++failures;
-        if (line > 0) {
-            std::printf("error: %s at %s:%d\n", reason, file, line);
-        } else if (*file) {
-            std::printf("error: %s (in %s)\n", reason, file);
+        failures.push_back({KelpackFinding::Error, file, line, reason});
+    }
+    std::vector<KelpackFinding> failures;
+};
+
+// Image files are decoded as the module decodes them, through GDI+.
+class GdiplusSession {
+public:
+    GdiplusSession()
+    {
+        Gdiplus::GdiplusStartupInput input;
+        if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
+    }
+    ~GdiplusSession()
+    {
+        if (token_) Gdiplus::GdiplusShutdown(token_);
+    }
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+
+private:
+    ULONG_PTR token_ = 0;
+};
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return text;
+}
+
+bool SamePlace(const KelpackFinding& a, const KelpackFinding& b)
+{
+    return a.line > 0 && a.line == b.line && Lower(a.file) == Lower(b.file);
+}
+
+std::string Json(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
         } else {
-            std::printf("error: %s\n", reason);
+            out += c;
         }
     }
-    int failures = 0;
+    return out + "\"";
+}
+
+void PrintText(const KelpackFinding& finding)
+{
+    const char* severity = finding.severity == KelpackFinding::Error ? "error" : "warning";
+    if (finding.line > 0) {
+        std::printf("%s: %s at %s:%d\n", severity, finding.text.c_str(), finding.file.c_str(), finding.line);
+    } else if (!finding.file.empty()) {
+        std::printf("%s: %s (in %s)\n", severity, finding.text.c_str(), finding.file.c_str());
+    } else {
+        std::printf("%s: %s\n", severity, finding.text.c_str());
+    }
+}
+
+std::string JsonFinding(const KelpackFinding& finding)
+{
+    return std::string("{\"severity\": ") + (finding.severity == KelpackFinding::Error ? "\"error\"" : "\"warning\"") +
+           ", \"file\": " + Json(finding.file) + ", \"line\": " + std::to_string(finding.line) +
+           ", \"message\": " + Json(finding.text) + "}";
+}
+
+// --json and --elements A,B,... out of the arguments; the rest stays.
+struct CheckOptions {
+    bool json = false;
+    std::vector<std::string> elements;
 };
+
+bool TakeCheckOptions(int& argc, char** argv, CheckOptions& options)
+{
+    int kept = 0;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            options.json = true;
+        } else if (std::strcmp(argv[i], "--elements") == 0) {
+            if (++i == argc) return false;
+            for (std::string rest = argv[i]; !rest.empty();) {
+                const size_t comma = rest.find(',');
+                if (comma != 0) options.elements.push_back(rest.substr(0, comma));
+                rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+            }
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    return true;
+}
 
 // The module joins folder and file name without a separator; a folder without
 // one at its end is almost always a mistake worth pointing at.
-void NoteGluedFolder(const char* option, const std::string& folder)
+void NoteGluedFolder(const char* option, const std::string& folder, bool json)
 {
-    if (folder.empty() || folder.back() == '\\' || folder.back() == '/') return;
+    if (json || folder.empty() || folder.back() == '\\' || folder.back() == '/') return;
     std::printf("note: %s %s has no trailing separator: file names are appended to it as they are\n",
                 option, folder.c_str());
 }
@@ -44,28 +140,70 @@ void NoteGluedFolder(const char* option, const std::string& folder)
 
 int KelpackCheck(int argc, char** argv)
 {
+    CheckOptions checkOptions;
+    if (!TakeCheckOptions(argc, argv, checkOptions)) return kKelpackUsage;
     KelpackResourceOptions options;
     if (!KelpackParseResourceOptions(argc, argv, 1, options)) return kKelpackUsage;
     const char* config = options.positional[0];
     const char* common = options.common;
     const char* specific = options.specific;
-    NoteGluedFolder("--common", common);
-    NoteGluedFolder("--specific", specific);
+    NoteGluedFolder("--common", common, checkOptions.json);
+    NoteGluedFolder("--specific", specific, checkOptions.json);
 
+    const GdiplusSession gdiplus;
     XmlScript::Instance()->Init();
-    PrintingObserver observer;
+    CollectingObserver observer;
     XmlScriptSystem::Instance()->SetObserver(&observer);
     const int loaded = XmlScriptSystem::Instance()->Initialize(common, specific, config);
     XmlScriptSystem::Instance()->SetObserver(nullptr);
-    if (!loaded && observer.failures == 0) std::printf("error: the load failed without a reason\n");
+    if (!loaded && observer.failures.empty()) {
+        observer.failures.push_back({KelpackFinding::Error, "", 0, "the load failed without a reason"});
+    }
+    char summary[256];
+    std::snprintf(summary, sizeof summary, "%s: %u configuration values, %u strings, %u images, %u sounds, %u menu nodes",
+                  loaded ? "loaded" : "failed", static_cast<unsigned>(XmlConfigSystem::Instance()->GetCount()),
+                  static_cast<unsigned>(XmlStringTSystem::Instance()->GetCount()),
+                  static_cast<unsigned>(XmlImageSystem::Instance()->GetCount()),
+                  static_cast<unsigned>(XmlSoundSystem::Instance()->GetCount()),
+                  static_cast<unsigned>(XmlMenuSystem::Instance()->GetCount()));
 
-    std::printf("%s: %u configuration values, %u strings, %u images, %u sounds, %u menu nodes\n",
-                loaded ? "loaded" : "failed",
-                static_cast<unsigned>(XmlConfigSystem::Instance()->GetCount()),
-                static_cast<unsigned>(XmlStringTSystem::Instance()->GetCount()),
-                static_cast<unsigned>(XmlImageSystem::Instance()->GetCount()),
-                static_cast<unsigned>(XmlSoundSystem::Instance()->GetCount()),
-                static_cast<unsigned>(XmlMenuSystem::Instance()->GetCount()));
+    KelpackLint lint(common, specific, checkOptions.elements);
+    lint.Run(config);
     XmlScript::Release();
-    return loaded ? kKelpackOk : kKelpackFailed;
+
+    // One message per mistake: the module's own report of a place wins, and
+    // an enciphered include read as plain text is said once, at its FILE.
+    std::vector<KelpackFinding> failures;
+    for (const KelpackFinding& failure : observer.failures) {
+        if (!lint.MisreadFiles().count(Lower(failure.file))) failures.push_back(failure);
+    }
+    std::vector<KelpackFinding> findings;
+    for (const KelpackFinding& finding : lint.Findings()) {
+        const auto same = [&](const KelpackFinding& failure) { return SamePlace(failure, finding); };
+        if (std::none_of(failures.begin(), failures.end(), same)) findings.push_back(finding);
+    }
+    const auto errors = failures.size() + static_cast<size_t>(std::count_if(findings.begin(), findings.end(), [](const auto& f) {
+                            return f.severity == KelpackFinding::Error;
+                        }));
+    const size_t warnings = failures.size() + findings.size() - errors;
+
+    if (checkOptions.json) {
+        std::string text = std::string("{\"loaded\": ") + (loaded ? "true" : "false") + ", \"summary\": " + Json(summary) +
+                           ", \"errors\": " + std::to_string(errors) + ", \"warnings\": " + std::to_string(warnings) +
+                           ", \"messages\": [";
+        bool first = true;
+        for (const auto* list : {&failures, &findings}) {
+            for (const KelpackFinding& finding : *list) {
+                text += (first ? "\n  " : ",\n  ") + JsonFinding(finding);
+                first = false;
+            }
+        }
+        std::printf("%s\n]}\n", text.c_str());
+    } else {
+        for (const KelpackFinding& failure : failures) PrintText(failure);
+        std::printf("%s\n", summary);
+        for (const KelpackFinding& finding : findings) PrintText(finding);
+        std::printf("check: %u errors, %u warnings\n", static_cast<unsigned>(errors), static_cast<unsigned>(warnings));
+    }
+    return errors == 0 ? kKelpackOk : kKelpackFailed;
 }
