@@ -6,6 +6,7 @@
 #include "wnd/KelDC.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -120,6 +121,27 @@ Run Fit(HDC dc, std::string_view text, int room)
     return bytes ? Measure(dc, text, bytes) : Run{};
 }
 
+// The image drawn over the colour key into 24-bit pixels, for keyed blits:
+// TransparentBlt compares whole pixels, and the alpha byte of a 32-bit copy
+// never matches the key under Wine.
+CKelGdiHandle<HBITMAP> KeyedCopy(CKelImage& image)
+{
+    const int width = image.Width();
+    const int height = image.Height();
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    CKelGdiHandle<HBITMAP> copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const std::unique_ptr<HDC__, BOOL(WINAPI*)(HDC)> dc(CreateCompatibleDC(nullptr), DeleteDC);
+    if (!copy || !dc) return {};
+    const CKelSelectObject select(dc.get(), copy.Get());
+    const CKelGdiHandle<HBRUSH> key(CreateSolidBrush(CKelImage::kColourKey));
+    const RECT all{0, 0, width, height};
+    FillRect(dc.get(), &all, key.Get());
+    image.DrawAt(dc.get(), 0, 0);
+    return copy;
+}
+
 void WriteDisplay(CKelVariant& table, const RECT& box)
 {
     CKelVariant& display = table.Child("display");
@@ -175,6 +197,12 @@ struct CKelFormatDraw::Pen {
     }
     void Grow(long long height) { lineHeight = std::max(lineHeight, Saturate(height)); }
     void Advance(int width) { x = Saturate(static_cast<long long>(x) + width); }
+    // A box of that size at the pen, moved down by yOffset.
+    RECT Box(int yOffset, int cx, int cy) const
+    {
+        const int top = Saturate(static_cast<long long>(y) + yOffset);
+        return {x, top, Saturate(static_cast<long long>(x) + cx), Saturate(static_cast<long long>(top) + cy)};
+    }
     // Something wider than the room left still goes on a line of its own.
     bool Fits(int width) const { return static_cast<long long>(x) + width <= right || x <= lineStart; }
 };
@@ -232,9 +260,9 @@ void CKelFormatDraw::Layout(HDC dc)
     pen.right = rect_.right;
     pen.lineGap = lineGap_;
     // Items are named "0" up to the count less one; a missing name is skipped.
+    const auto& children = content_->GetChildren();
     const int count = content_->ChildCount();
     for (int i = 0; i < count; ++i) {
-        const auto& children = content_->GetChildren();
         const auto it = children.find(std::to_string(i));
         if (it != children.end()) LayItem(dc, *it->second, pen);
     }
@@ -250,10 +278,10 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
 
     const auto loadImage = [this, &table]() {
         const std::string name = String(table, "image");
-        CKelPtr<CKelImage> image = name.empty() ? CKelPtr<CKelImage>() : LoadImage(name.c_str(), window_, WM_IMAGE_READY);
+        if (name.empty()) return CKelPtr<CKelImage>();
+        CKelPtr<CKelImage> image = LoadImage(name.c_str(), window_, WM_IMAGE_READY);
         return image && image->EnsureLoaded() ? image : CKelPtr<CKelImage>();
     };
-    const auto keyed = [](CKelImage& image) { return CKelGdiHandle<HBITMAP>(image.GetHBITMAP(CKelImage::kColourKey)); };
 
     SIZE size{};
     switch (item.kind) {
@@ -285,7 +313,7 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
         size = {item.image->Width() / cells, item.image->Height()};
         // An index outside the strip keeps its place and shows nothing.
         if (index >= 0 && index < cells) item.source = {size.cx * index, 0, size.cx * (index + 1), size.cy};
-        item.keyed = keyed(*item.image);
+        item.keyed = KeyedCopy(*item.image);
         break;
     }
     case Kind::Picture:
@@ -296,7 +324,7 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
         item.source = {0, 0, size.cx, size.cy};
         item.grayscale = Int(table, "grayscale") != 0;
         item.bkMode = Int(table, "bkmode");
-        if (!item.grayscale && item.bkMode == TRANSPARENT) item.keyed = keyed(*item.image);
+        if (!item.grayscale && item.bkMode == TRANSPARENT) item.keyed = KeyedCopy(*item.image);
         break;
     case Kind::LinkImage:
         // Two frames side by side: normal, hover.
@@ -304,7 +332,7 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
         if (!item.image) return;
         size = {item.image->Width() / 2, item.image->Height()};
         item.source = {0, 0, size.cx, size.cy};
-        item.keyed = keyed(*item.image);
+        item.keyed = KeyedCopy(*item.image);
         break;
     case Kind::Number:
         item.number = std::make_unique<CKelNumberDraw>();
@@ -346,9 +374,7 @@ void CKelFormatDraw::LayText(HDC dc, Item& item, int yOffset, Pen& pen)
                 // Not even one character fits a whole line: it gets one anyway.
                 run = Measure(dc, rest, CKelTextDrawString::CharLength(rest, 0));
             }
-            const int top = Saturate(static_cast<long long>(pen.y) + yOffset);
-            AddPiece(item, {pen.x, top, Saturate(static_cast<long long>(pen.x) + run.cx), Saturate(static_cast<long long>(top) + height)},
-                     at, run.bytes);
+            AddPiece(item, pen.Box(yOffset, run.cx, height), at, run.bytes);
             pen.Advance(run.cx);
             pen.Grow(lineHeight);
             at += run.bytes;
@@ -363,9 +389,7 @@ void CKelFormatDraw::LayText(HDC dc, Item& item, int yOffset, Pen& pen)
 void CKelFormatDraw::LayBox(Item& item, SIZE size, int yOffset, Pen& pen)
 {
     if (!pen.Fits(size.cx)) pen.NewLine();
-    const int top = Saturate(static_cast<long long>(pen.y) + yOffset);
-    const RECT box{pen.x, top, Saturate(static_cast<long long>(pen.x) + size.cx),
-                   Saturate(static_cast<long long>(top) + size.cy)};
+    const RECT box = pen.Box(yOffset, size.cx, size.cy);
     AddPiece(item, box, 0, 0);
     if (item.kind == Kind::Picture || item.kind == Kind::LinkPicture || (item.kind == Kind::Image && item.visible)) {
         WriteDisplay(*item.table, box);
@@ -476,8 +500,8 @@ void CKelFormatDraw::DrawPicture(HDC dc, const Piece& piece, const Item& item) c
         attributes.SetColorMatrix(&matrix);
         const int width = box.right - box.left;
         const int height = box.bottom - box.top;
-        item.image->DrawStretched(dc, Gdiplus::Rect(box.left, box.top, width, height), Gdiplus::Rect(0, 0, width, height),
-                                  Gdiplus::UnitPixel, &attributes);
+        item.image->DrawStretched(dc, Gdiplus::Rect(box.left, box.top, width, height),
+                                  Gdiplus::Rect(0, 0, width, height), Gdiplus::UnitPixel, &attributes);
     } else if (item.keyed) {
         DrawTransparent(dc, item.keyed.Get(), box.left, box.top, &item.source, CKelImage::kColourKey);
     } else {

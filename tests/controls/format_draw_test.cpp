@@ -89,7 +89,8 @@ std::string Pieces(const CKelFormatDraw& engine, SIZE cell)
     std::string out;
     for (const auto& piece : engine.Pieces()) {
         if (!out.empty()) out += ' ';
-        out += NameOf(engine, engine.Items()[static_cast<size_t>(piece.item)].table) + ":" + std::string(engine.PieceText(piece)) + "@" +
+        const CKelVariant* table = engine.Items()[static_cast<size_t>(piece.item)].table;
+        out += NameOf(engine, table) + ":" + std::string(engine.PieceText(piece)) + "@" +
                std::to_string(piece.box.left / cell.cx) + "," + std::to_string(piece.box.top / cell.cy);
     }
     return out;
@@ -227,7 +228,8 @@ TEST(FormatDraw, LaysOutContentAsPiecesAndLinks)
 // image went, and an IMAGE with "count" 0 is one cell of the whole image.
 TEST(FormatDraw, BaseInfoAndImagesPlaceItems)
 {
-    const std::string strip = WriteBmp("fmt_strip.bmp", 30, 10, [](int x, int) { return x < 10 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
+    const std::string strip =
+        WriteBmp("fmt_strip.bmp", 30, 10, [](int x, int) { return x < 10 ? RGB(255, 0, 0) : RGB(0, 0, 255); });
     CKelVariant content = Content({{"TEXT", "ab\n"}});
     CKelVariant& base = content.Child("baseinfo");
     base.Child("leftmargin").SetInt(4);
@@ -279,6 +281,42 @@ TEST(FormatDraw, BaseInfoAndImagesPlaceItems)
     EXPECT_EQ(engine.Links()[0].item, &engine.Content()->Child(4));
 }
 
+// A picture drawn three ways: as it is, keyed (magenta left out), or grey
+// through the luminance weights.
+TEST(FormatDraw, PictureModes)
+{
+    constexpr COLORREF kUnder = RGB(0, 200, 0);
+    const std::string image =
+        WriteBmp("fmt_picture.bmp", 8, 4, [](int x, int) { return x < 4 ? RGB(255, 0, 0) : RGB(255, 0, 255); });
+    struct Case {
+        const char* what;
+        int grayscale;
+        int bkMode;
+        COLORREF red;      // what the red half shows
+        COLORREF magenta;  // what the magenta half shows
+    };
+    const Case cases[] = {
+        {"as it is", 0, OPAQUE, RGB(255, 0, 0), RGB(255, 0, 255)},
+        {"keyed", 0, TRANSPARENT, RGB(255, 0, 0), kUnder},
+        {"grey", 1, TRANSPARENT, RGB(79, 79, 79), RGB(100, 100, 100)},
+    };
+    for (const Case& c : cases) {
+        CKelVariant content;
+        CKelVariant& item = content.Child(0);
+        item.Child("type").SetString("PICTURE");
+        item.Child("image").SetString(image.c_str());
+        item.Child("grayscale").SetInt(c.grayscale);
+        item.Child("bkmode").SetInt(c.bkMode);
+        CKelFormatDraw engine;
+        engine.SetContent(nullptr, content);
+        engine.SetRect({0, 0, 20, 20});
+        Dib dib(20, 20, kUnder);
+        engine.Draw(dib.Dc());
+        EXPECT_TRUE(NearColour(dib.Pixel(1, 1), c.red, 2)) << c.what << std::hex << " " << dib.Pixel(1, 1);
+        EXPECT_TRUE(NearColour(dib.Pixel(6, 1), c.magenta, 2)) << c.what << std::hex << " " << dib.Pixel(6, 1);
+    }
+}
+
 // Hostile content lays out and paints without harm: missing and odd items,
 // huge numbers, a view of no size, images that are not there.
 TEST(FormatDraw, SurvivesHostileContent)
@@ -299,7 +337,8 @@ TEST(FormatDraw, SurvivesHostileContent)
         [](CKelVariant& c) {
             CKelVariant& item = c.Child(1);
             item.Child("type").SetString("IMAGE");
-            item.Child("image").SetString(WriteBmp("fmt_small.bmp", 4, 4, [](int, int) { return RGB(1, 2, 3); }).c_str());
+            const std::string small = WriteBmp("fmt_small.bmp", 4, 4, [](int, int) { return RGB(1, 2, 3); });
+            item.Child("image").SetString(small.c_str());
             item.Child("count").SetInt(1000000);
             item.Child("index").SetInt(-5);
         },
@@ -343,7 +382,8 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
         const SIZE cell = Cell();
         ViewParent parent(true);
         CKelFormatDrawCtrl view;
-        ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, {10, 10, 10 + 10 * cell.cx, 150}, parent.GetSafeHwnd(), kId));
+        const RECT rect{10, 10, 10 + 10 * cell.cx, 150};
+        ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
         view.Setup(Content({{"TEXT", "abcdefgh"}, {"LINK", "ijklmn"}}), Fixture("tone.wav"),
                    ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
         const HWND hwnd = view.GetSafeHwnd();
@@ -374,9 +414,9 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
         real_input::LeftDown();
         real_input::LeftUp();
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 3; }));
-        EXPECT_TRUE(ExpectSequence(parent.log,
-                                   {seq::Event("sounds:1"), seq::Notify(NM_CLICK, kId, hwnd), seq::Event("item:ijklmn")},
-                                   "a click on the second piece"));
+        EXPECT_TRUE(ExpectSequence(
+            parent.log, {seq::Event("sounds:1"), seq::Notify(NM_CLICK, kId, hwnd), seq::Event("item:ijklmn")},
+            "a click on the second piece"));
         // Hovered links are underlined unless the script says otherwise.
         EXPECT_EQ(view.Engine().Content()->Child(1).Child("hoverunderline").AsInt(), 1);
     }
