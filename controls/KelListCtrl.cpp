@@ -161,8 +161,15 @@ int CKelListCtrl::AddRow()
     row.cells.resize(columnWidths_.size());
     if (topsValid_) tops_.push_back(tops_.back() + row.height);
     rows_.push_back(std::move(row));
-    Update();
-    return GetRowCount() - 1;
+    const int added = GetRowCount() - 1;
+    // Only a row that shows, or a bar that comes or goes, needs more than the bars' ranges.
+    if (!redraw_ || !GetSafeHwnd() || UpdateScrollBars()) {
+        Update();
+    } else if (RowRect(added).top < Layout().body.bottom) {
+        LayOutWindowElements();
+        InvalidateRow(added);
+    }
+    return added;
 }
 
 int CKelListCtrl::AddElement(int row, int column, const LCELEMENT& element)
@@ -586,6 +593,10 @@ LCELEMENT* CKelListCtrl::ElementAt(const Spot& spot) const
 void CKelListCtrl::Update()
 {
     if (!GetSafeHwnd()) return;
+    if (!redraw_) {
+        updatePending_ = true;
+        return;
+    }
     UpdateScrollBars();
     LayOutWindowElements();
     InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
@@ -599,8 +610,10 @@ int CKelListCtrl::MaxScrollPosition(bool vertical) const
     return ClampToInt(std::max(0LL, highest));
 }
 
-void CKelListCtrl::UpdateScrollBars()
+bool CKelListCtrl::UpdateScrollBars()
 {
+    const bool vBefore = vShown_;
+    const bool hBefore = hShown_;
     const auto shown = [this](bool vertical) {
         const Geometry geometry = Layout();
         if (vertical) {
@@ -642,6 +655,7 @@ void CKelListCtrl::UpdateScrollBars()
     vbar_.SetScrollPos(vpos_);
     hbar_.SetScrollPos(hpos_);
     PlaceScrollBars(geometry);
+    return vShown_ != vBefore || hShown_ != hBefore;
 }
 
 void CKelListCtrl::PlaceScrollBars(const Geometry& geometry)
@@ -649,10 +663,15 @@ void CKelListCtrl::PlaceScrollBars(const Geometry& geometry)
     const auto place = [](CKelScrollBar& bar, bool show, const RECT& rect) {
         const HWND hwnd = bar.GetSafeHwnd();
         if (!hwnd) return;
+        const bool visible = (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE) != 0;
         if (!show) {
-            if (IsWindowVisible(hwnd)) ::ShowWindow(hwnd, SW_HIDE);
+            if (visible) ::ShowWindow(hwnd, SW_HIDE);
             return;
         }
+        RECT now{};
+        GetWindowRect(hwnd, &now);
+        MapWindowPoints(nullptr, GetParent(hwnd), reinterpret_cast<POINT*>(&now), 2);
+        if (visible && EqualRect(&now, &rect)) return;
         SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     };
@@ -664,6 +683,10 @@ void CKelListCtrl::PlaceScrollBars(const Geometry& geometry)
 void CKelListCtrl::LayOutWindowElements()
 {
     if (!GetSafeHwnd() || inLayout_) return;
+    if (!redraw_) {
+        updatePending_ = true;
+        return;
+    }
     inLayout_ = true;
     shownNow_.clear();
     const Geometry geometry = Layout();
@@ -771,7 +794,7 @@ bool CKelListCtrl::EnsureVisible(int row)
 void CKelListCtrl::InvalidateRow(int row) const
 {
     const HWND hwnd = GetSafeHwnd();
-    if (!hwnd || !RowAt(row)) return;
+    if (!hwnd || !redraw_ || !RowAt(row)) return;
     const Geometry geometry = Layout();
     RECT rect = RowRect(row);
     rect.left = geometry.body.left;
@@ -1248,6 +1271,15 @@ LRESULT CKelListCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
         OnSize();
         break;
+    case WM_SETREDRAW:
+        // Held off while a caller fills the list; everything is brought up
+        // to date once when redrawing resumes.
+        redraw_ = wparam != 0;
+        if (redraw_ && updatePending_) {
+            updatePending_ = false;
+            Update();
+        }
+        return 0;
     case WM_IMAGE_READY:
         InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
         return 0;

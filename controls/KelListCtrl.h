@@ -203,7 +203,8 @@ private:
 
     // Scroll bars and window elements after a geometry change.
     void Update();
-    void UpdateScrollBars();
+    // True when a bar came or went.
+    bool UpdateScrollBars();
     void PlaceScrollBars(const Geometry& geometry);
     void LayOutWindowElements();
     void ScrollTo(bool vertical, long long position);
@@ -278,6 +279,9 @@ private:
     mutable std::vector<long long> tops_;
     mutable bool topsValid_ = true;
     bool inLayout_ = false;
+    // WM_SETREDRAW: while off, updates wait for it to come on again.
+    bool redraw_ = true;
+    bool updatePending_ = false;
 
     std::unique_ptr<CKelBitmapDC> buffer_;
     CKelBitmapDC measure_{nullptr, 1, 1};

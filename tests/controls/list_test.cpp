@@ -432,9 +432,12 @@ TEST_F(ListTest, CopiesOfAWindowElementShareOneChild)
     EXPECT_TRUE(registry.IsElementWindow(child));
     EXPECT_EQ(registry.UseCount(child), 3);
     {
-        const auto copy = list->GetElement(0, 0, 0)->Clone();
-        EXPECT_EQ(registry.UseCount(child), 4);
+        // More copies than a 16-bit count holds: the child outlives them all.
+        std::vector<std::unique_ptr<LCELEMENT>> copies;
+        for (int i = 0; i < 70000; ++i) copies.push_back(list->GetElement(0, 0, 0)->Clone());
+        EXPECT_EQ(registry.UseCount(child), 70003);
     }
+    EXPECT_TRUE(IsWindow(child));
     list->DeleteAllRows();
     EXPECT_TRUE(IsWindow(child)) << "the template still holds it";
     EXPECT_EQ(registry.UseCount(child), 1);
