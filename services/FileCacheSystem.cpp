@@ -331,6 +331,7 @@ void FileCacheSystem::WorkerLoop()
         CKelLockGuard guard(lock_);
         worker = running_++;
     }
+    WorkerTransport own;
     while (!stop_) {
         std::string url;
         std::string path;
@@ -351,39 +352,47 @@ void FileCacheSystem::WorkerLoop()
             WaitForSingleObject(wake_, kIdlePollMs);
             continue;
         }
-        Finish(worker, slot, Download(slot, url, path));
+        Finish(worker, slot, Download(slot, url, path, own));
     }
+    own.transport.reset();
     --running_;
 }
 
-std::unique_ptr<HttpTransport> FileCacheSystem::CreateTransport() const
+void FileCacheSystem::PrepareTransport(WorkerTransport& own) const
 {
-    std::unique_ptr<HttpTransport> transport;
-    if (transportChoice_) {
-        transport = std::make_unique<WinInetHttpTransport>();
-    } else {
-        transport = std::make_unique<SocketHttpTransport>();
+    const int choice = transportChoice_;
+    if (!own.transport || own.choice != choice) {
+        own.transport.reset();
+        if (choice) {
+            own.transport = std::make_unique<WinInetHttpTransport>();
+        } else {
+            own.transport = std::make_unique<SocketHttpTransport>();
+        }
+        own.choice = choice;
     }
-    transport->SetTimeout(timeoutMs_);
+    own.transport->SetTimeout(timeoutMs_);
     CKelLockGuard guard(lock_);
-    transport->SetLimits(limits_);
-    return transport;
+    own.transport->SetLimits(limits_);
 }
 
-bool FileCacheSystem::Download(int slot, const std::string& url, const std::string& path)
+bool FileCacheSystem::Download(int slot, const std::string& url, const std::string& path, WorkerTransport& own)
 {
-    std::unique_ptr<HttpTransport> transport = CreateTransport();
+    PrepareTransport(own);
     if (FileExists(path)) return true;
+    HttpTransport* transport = own.transport.get();
     {
         // Registered before the request, so that shutdown can also stop a
         // transport that is still connecting or reading the head.
         CKelLockGuard guard(lock_);
         if (stop_) return false;
-        jobs_[slot]->transport = transport.get();
+        jobs_[slot]->transport = transport;
     }
     const bool succeeded = transport->Request(url.c_str()) && transport->SaveBody(path.c_str());
-    CKelLockGuard guard(lock_);
-    jobs_[slot]->transport = nullptr;
+    {
+        CKelLockGuard guard(lock_);
+        jobs_[slot]->transport = nullptr;
+    }
+    transport->EndTransfer();
     return succeeded;
 }
 

@@ -100,10 +100,19 @@ private:
     std::string LocalPath(const char* url) const;
     std::string AvatarBase() const;
     bool IsRefusedLocked(const std::string& path);
+    // A worker's transport, kept from one download to the next so that its
+    // session and buffers are made once.
+    struct WorkerTransport {
+        std::unique_ptr<HttpTransport> transport;
+        int choice = 0;
+    };
+
     void WorkerLoop();
     int PickJobLocked() const;
-    bool Download(int slot, const std::string& url, const std::string& path);
-    std::unique_ptr<HttpTransport> CreateTransport() const;
+    bool Download(int slot, const std::string& url, const std::string& path, WorkerTransport& own);
+    // Makes own's transport when it has none or another choice is set now, and
+    // hands it the current timeout and limits.
+    void PrepareTransport(WorkerTransport& own) const;
     void Finish(int worker, int slot, bool succeeded);
 
     mutable CKelCriticalSection lock_;

@@ -71,10 +71,11 @@ BOOL HttpTransport::SaveBody(const char* path)
     FileHandle file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return FALSE;
 
-    char piece[kPieceSize];
+    if (savePiece_.empty()) savePiece_.resize(kSavePieceSize);
+    char* const piece = savePiece_.data();
     unsigned long long total = 0;
     for (;;) {
-        const int got = Read(piece, kPieceSize);
+        const int got = Read(piece, kSavePieceSize);
         if (got == 0) break;
         if (got > 0) total += static_cast<unsigned>(got);
         if (got < 0 || !WithinLimits(total) || !WriteAll(file.Get(), piece, got)) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 // Bounds of one transfer, so that a server can neither hold a worker (a byte
 // every few seconds keeps every single wait short) nor fill the disk (a body
@@ -20,7 +21,6 @@ struct HttpLimits {
 class HttpTransport {
 public:
     static constexpr DWORD kDefaultTimeoutMs = 30000;
-    static constexpr int kPieceSize = 4096;
 
     HttpTransport() = default;
     virtual ~HttpTransport() = default;
@@ -45,6 +45,9 @@ public:
     // Copies the body to path through a temporary file beside it: path is only
     // ever written by renaming a complete body, and a failed body leaves nothing.
     BOOL SaveBody(const char* path);
+    // Ends the transfer of the last Request but keeps what the next one can
+    // use again (the library session); Close ends everything.
+    virtual void EndTransfer() { Close(); }
 
 protected:
     virtual void PrepareTarget(const char*) {}
@@ -58,6 +61,10 @@ protected:
     bool WithinLimits(unsigned long long bodyBytes) const;
 
 private:
+    // SaveBody's pieces: one write per piece, and a file of a few tens of
+    // kilobytes is one piece. Made at the first save, kept for the next.
+    static constexpr int kSavePieceSize = 64 * 1024;
+    std::vector<char> savePiece_;
     DWORD timeoutMs_ = kDefaultTimeoutMs;
     HttpLimits limits_;
     DWORD started_ = GetTickCount();

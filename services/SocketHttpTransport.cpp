@@ -119,6 +119,7 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
     const DWORD timeout = Timeout();
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    receiveTimeout_ = timeout;
 
     // Connect without blocking, waiting in short slices so that Close can stop it.
     u_long nonBlocking = 1;
@@ -181,8 +182,10 @@ int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
     if (wait == 0) {
         ready = false;
         got = -1;
-    } else if (!onlyIfReady) {
+    } else if (!onlyIfReady && (wait < receiveTimeout_ || receiveTimeout_ == 0)) {
+        // A longer timeout left from before would let this wait pass the deadline.
         setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
+        receiveTimeout_ = wait;
     }
     if (ready && onlyIfReady) {
         fd_set readable;

@@ -25,6 +25,7 @@ public:
     BOOL Request(const char* url, const char* body = nullptr, int bodyLength = 0,
                  int* rangeStart = nullptr) override;
     void Close() override;
+    void EndTransfer() override { CloseSocket(); }
     int Read(void* buffer, int size) override;
 
     // The request text exactly as it is sent.
@@ -52,6 +53,9 @@ private:
     bool busy_ = false;     // a worker is blocked on the socket
     bool aborted_ = false;  // Close was called during the transfer
     bool wsaStarted_ = false;
+    // The receive timeout the socket has now: set again only when a wait must
+    // be shorter (each setting is a call into the system).
+    DWORD receiveTimeout_ = 0;
 
     // Larger than a body piece: under Wine every recv is a round trip to the
     // server process, so fewer and larger reads carry the body faster.

@@ -26,12 +26,49 @@ void WinInetHttpTransport::Close()
     CloseHandles();
 }
 
+void WinInetHttpTransport::EndTransfer()
+{
+    CKelLockGuard guard(lock_);
+    CloseRequest();
+}
+
 void WinInetHttpTransport::CloseHandles()
 {
     for (HINTERNET* handle : {&request_, &connection_, &internet_}) {
         if (*handle) InternetCloseHandle(*handle);
         *handle = nullptr;
     }
+    host_.clear();
+    port_ = 0;
+}
+
+void WinInetHttpTransport::CloseRequest()
+{
+    if (request_) InternetCloseHandle(request_);
+    request_ = nullptr;
+}
+
+bool WinInetHttpTransport::OpenConnection(const HttpUrl& url)
+{
+    if (connection_ && host_ == url.host && port_ == url.port) return true;
+    if (connection_) InternetCloseHandle(connection_);
+    connection_ = nullptr;
+    if (!internet_) {
+        internet_ = InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+        if (!internet_) return false;
+    }
+    // Each request takes the timeouts again: they may change between requests.
+    SetTimeouts(internet_);
+    // The port of the URL, not only the default one: servers on other ports work too.
+    connection_ = InternetConnectA(internet_, url.host.c_str(), static_cast<INTERNET_PORT>(url.port), nullptr,
+                                   nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    if (!connection_) {
+        CloseHandles();
+        return false;
+    }
+    host_ = url.host;
+    port_ = url.port;
+    return true;
 }
 
 void WinInetHttpTransport::SetTimeouts(HINTERNET handle) const
@@ -91,22 +128,12 @@ BOOL WinInetHttpTransport::Send(HINTERNET request, const char* body, int bodyLen
 BOOL WinInetHttpTransport::Request(const char* url, const char* body, int bodyLength, int*)
 {
     CKelLockGuard guard(lock_);
-    CloseHandles();
+    CloseRequest();
     StartClock();
     if (!url) return FALSE;
     const HttpUrl parsed = ParseHttpUrl(url);
     if (parsed.path.empty() || parsed.host.empty() || parsed.port <= 0 || parsed.port > 65535) return FALSE;
-
-    internet_ = InternetOpenA(kAgent, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (!internet_) return FALSE;
-    SetTimeouts(internet_);
-    // The port of the URL, not only the default one: servers on other ports work too.
-    connection_ = InternetConnectA(internet_, parsed.host.c_str(), static_cast<INTERNET_PORT>(parsed.port), nullptr,
-                                   nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-    if (!connection_) {
-        CloseHandles();
-        return FALSE;
-    }
+    if (!OpenConnection(parsed)) return FALSE;
     static const char* kAcceptTypes[] = {"*/*", nullptr};
     const bool post = body && bodyLength > 0;
     request_ = HttpOpenRequestA(connection_, post ? "POST" : "GET", parsed.path.c_str(), "HTTP/1.0", nullptr,

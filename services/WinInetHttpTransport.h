@@ -4,6 +4,8 @@
 
 #include <wininet.h>
 
+#include <string>
+
 // HTTP through the system's Internet library. Its own lock guards the
 // handles, so another thread may close the transport during a read.
 class WinInetHttpTransport : public HttpTransport {
@@ -22,6 +24,10 @@ public:
     BOOL Request(const char* url, const char* body = nullptr, int bodyLength = 0,
                  int* rangeStart = nullptr) override;
     void Close() override;
+    // Closes the request only: the session and its connection to the server
+    // serve the next request (the library reuses the connection when the
+    // server keeps it open).
+    void EndTransfer() override;
     int Read(void* buffer, int size) override;
 
 protected:
@@ -33,11 +39,18 @@ private:
     static bool HeadIsBounded(HINTERNET request);
     static bool BodyIsPlain(HINTERNET request);
     void CloseHandles();
+    void CloseRequest();
+    // Opens the session and the connection to host:port unless they are open
+    // already; false (everything closed) on failure.
+    bool OpenConnection(const HttpUrl& url);
 
     CKelCriticalSection lock_;
     HINTERNET internet_ = nullptr;
     HINTERNET connection_ = nullptr;
     HINTERNET request_ = nullptr;
+    // Where connection_ leads.
+    std::string host_;
+    int port_ = 0;
     bool lengthKnown_ = false;
     unsigned long long remaining_ = 0;
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "ui/XmlDescriptorPool.h"
+#include "xml/XmlObjectPool.h"
 
 #include <string>
 

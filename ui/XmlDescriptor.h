@@ -3,7 +3,7 @@
 #include "action/KelPtr.h"
 #include "services/KelColorSet.h"
 #include "ui/XmlCommandInfo.h"
-#include "ui/XmlDescriptorPool.h"
+#include "xml/XmlObjectPool.h"
 
 #include <windows.h>
 
@@ -226,6 +226,8 @@ public:
     const std::vector<XmlDescriptor*>& GetChildren() const { return children_; }
     // Appends child and makes this its parent.
     void AddChild(XmlDescriptor* child);
+    // Room for count more children, so the list grows once.
+    void ReserveChildren(std::size_t count) { children_.reserve(children_.size() + count); }
 
     const CKelPtr<XmlDescriptorLoader>& GetLoader() const { return loader_; }
     const CKelPtr<XmlDescriptorProperty>& GetProperty() const { return property_; }

@@ -50,6 +50,8 @@ int XmlUILoader::OnElement(const XmlElement& element)
                                        (type ? std::string(" of unknown type ") + type : " without type"));
         }
         made->GetProperty()->SetDepth(depth);
+        const XmlElement firstChild = element.FirstChildElement();
+        made->ReserveChildren(firstChild.CountSiblings("CONTROL") + firstChild.CountSiblings("CONTAINER"));
         if (XmlDescriptor* parent = FindParent(depth)) parent->AddChild(made.Get());
         XmlUISystem::Instance()->KeepDescriptor(made);
         if (element.IsName("CONTAINER")) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 // The fixed key of every resource file: 14 letters and a terminating zero.
@@ -14,6 +16,49 @@ constexpr UINT kBlock = CKelBlowFish::kBlockSize;
 constexpr UINT kMaxTransfer = 0x7FFFFF00;
 
 UINT RoundUp(UINT size) { return (size + kBlock - 1) / kBlock * kBlock; }
+
+// Blocks are independent: a large read is deciphered in two halves at once,
+// on this thread and a helper, so the second core does not idle while the
+// loader waits. Below this size starting the helper costs more than it saves.
+constexpr size_t kSplitFrom = 128 * 1024;
+
+void DecipherInHalves(const CKelBlowFish& cipher, std::uint8_t* data, size_t size)
+{
+    static const bool kSeveralCores = std::thread::hardware_concurrency() > 1;
+    if (size >= kSplitFrom && kSeveralCores) {
+        const size_t half = size / 2 / kBlock * kBlock;
+        try {
+            std::thread helper([&cipher, data, half, size] { cipher.DecipherBlocks(data + half, size - half); });
+            cipher.DecipherBlocks(data, half);
+            helper.join();
+            return;
+        } catch (const std::system_error&) {
+            // No helper thread: all of it here.
+        }
+    }
+    cipher.DecipherBlocks(data, size);
+}
+
+template <class Buffer>
+int ReadWhole(const char* path, Buffer& buffer, DWORD& length)
+{
+    if (!path) return 0;
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
+    CKelFileBlowFish file;
+    if (!file.Open(path, CKelFileBlowFish::modeRead | CKelFileBlowFish::shareDenyWrite)) return 0;
+    const ULONGLONG fileLength = file.GetLength();
+    if (fileLength > kMaxTransfer) return 0;
+    try {
+        // Left as it was when this throws.
+        buffer.assign(static_cast<size_t>(fileLength) + 100, 0);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    file.Read(buffer.data(), static_cast<UINT>(fileLength));
+    length = static_cast<DWORD>(fileLength);
+    return 1;
+}
 
 _st_KELFILEHEADER NewHeader(ULONGLONG plainLength)
 {
@@ -189,7 +234,7 @@ UINT CKelFileBlowFish::ReadBlocks(std::uint8_t* out, UINT size)
     const UINT got = RawRead(out, size);
     // A file cut inside a block: its last block is deciphered zero-padded.
     std::fill(out + got, out + RoundUp(got), std::uint8_t{0});
-    cipher_.DecipherBlocks(out, RoundUp(got));
+    DecipherInHalves(cipher_, out, RoundUp(got));
     return got;
 }
 
@@ -263,22 +308,10 @@ bool CKelFileBlowFish::HasSignature(const void* data, size_t size)
 
 int CKelFileBlowFish::ReadWholeFile(const char* path, std::vector<char>& buffer, DWORD& length)
 {
-    if (!path) return 0;
-    const DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
-    CKelFileBlowFish file;
-    if (!file.Open(path, modeRead | shareDenyWrite)) return 0;
-    const ULONGLONG fileLength = file.GetLength();
-    if (fileLength > kMaxTransfer) return 0;
-    std::vector<char> data;
-    try {
-        data.assign(static_cast<size_t>(fileLength) + 100, 0);
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
-    file.Read(data.data(), static_cast<UINT>(fileLength));
-    file.Close();
-    buffer.swap(data);
-    length = static_cast<DWORD>(fileLength);
-    return 1;
+    return ReadWhole(path, buffer, length);
+}
+
+int CKelFileBlowFish::ReadWholeFile(const char* path, std::string& buffer, DWORD& length)
+{
+    return ReadWhole(path, buffer, length);
 }

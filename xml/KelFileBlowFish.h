@@ -90,6 +90,8 @@ public:
     // length. Returns 1, or 0 with nothing allocated when the file is missing,
     // cannot be opened or is too large.
     static int ReadWholeFile(const char* path, std::vector<char>& buffer, DWORD& length);
+    // The same into a string, whose memory is reused when it is large enough.
+    static int ReadWholeFile(const char* path, std::string& buffer, DWORD& length);
 
 private:
     void Reset();

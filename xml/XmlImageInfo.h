@@ -1,4 +1,6 @@
 #pragma once
+#include "xml/XmlObjectPool.h"
+
 #include <windows.h>
 
 #include <cstddef>
@@ -6,7 +8,7 @@
 #include <vector>
 
 // One IMAGE definition: where the file lies and how consumers draw it.
-class XmlImageInfo {
+class XmlImageInfo : public XmlPooled {
 public:
     XmlImageInfo() = default;
     virtual ~XmlImageInfo() = default;

@@ -15,10 +15,12 @@ int XmlImageLoader::OnElement(const XmlElement& element)
 
 int XmlImageLoader::LoadImage(const XmlElement& element)
 {
-    const char* name = element.Attribute("name");
+    static const char* const kNames[] = {"name",       "file",      "specificpath", "drawtype",
+                                         "alphavalue", "maskcolor", "count",        "delay"};
+    const XmlAttributeValues values(element, kNames);
+    const char* name = values[0];
     if (!name || !*name) return Refuse(element, "IMAGE without name");
-    const char* file = element.Attribute("file");
-    XmlType* types = XmlType::Instance();
+    const char* file = values[1];
     XmlImageSystem* images = XmlImageSystem::Instance();
     if (!reserved_) {
         reserved_ = true;
@@ -29,12 +31,12 @@ int XmlImageLoader::LoadImage(const XmlElement& element)
     info->Reserve(firstChild.CountSiblings("RECT"), firstChild.CountSiblings("REGION"));
     info->SetName(name);
     info->SetFile(file ? file : name);
-    info->SetSpecificPath(XmlType::ToBool(element.Attribute("specificpath")));
-    info->SetDrawType(types->ToDrawType(element.Attribute("drawtype")));
-    info->SetAlphaValue(XmlType::ToInt(element.Attribute("alphavalue")));
-    info->SetMaskColor(XmlType::ToColor(element.Attribute("maskcolor")));
-    info->SetCount(XmlType::ToInt(element.Attribute("count")));
-    info->SetDelay(XmlType::ToInt(element.Attribute("delay")));
+    info->SetSpecificPath(XmlType::ToBool(values[2]));
+    info->SetDrawType(XmlType::Instance()->ToDrawType(values[3]));
+    info->SetAlphaValue(XmlType::ToInt(values[4]));
+    info->SetMaskColor(XmlType::ToColor(values[5]));
+    info->SetCount(XmlType::ToInt(values[6]));
+    info->SetDelay(XmlType::ToInt(values[7]));
     current_ = info;
     return images->AddImageInfo(info);
 }
@@ -44,10 +46,12 @@ int XmlImageLoader::LoadCell(const XmlElement& element, bool region)
     if (!current_) {
         return Refuse(element, std::string(element.GetName()) + " before any IMAGE");
     }
-    const int x = XmlType::ToInt(element.Attribute("x"));
-    const int y = XmlType::ToInt(element.Attribute("y"));
-    const int cx = XmlType::ToInt(element.Attribute("cx"));
-    const int cy = XmlType::ToInt(element.Attribute("cy"));
+    static const char* const kNames[] = {"x", "y", "cx", "cy"};
+    const XmlAttributeValues values(element, kNames);
+    const int x = XmlType::ToInt(values[0]);
+    const int y = XmlType::ToInt(values[1]);
+    const int cx = XmlType::ToInt(values[2]);
+    const int cy = XmlType::ToInt(values[3]);
     if (region) {
         current_->AddRegion(x, y, cx, cy);
     } else {

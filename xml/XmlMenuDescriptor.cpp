@@ -6,7 +6,8 @@
 
 UINT XmlMenuDescriptor::SetName(const char* name)
 {
-    fullName_ = parent_ ? parent_->GetFullName() + "." : std::string();
+    fullName_.clear();
+    if (parent_) fullName_.append(parent_->GetFullName()).append(1, '.');
     fullName_ += name ? name : "";
     id_ = XmlIDGenerator::Instance()->CreateID(fullName_.c_str());
     return id_;
@@ -38,12 +39,14 @@ int XmlMenuPopupContainer::ParseNode(const XmlElement& element, const char* elem
 {
     if (!element.IsName(elementName)) return 0;
     ReserveChildren(element);
-    const char* caption = element.Attribute("caption");
-    const char* iconIndex = element.Attribute("iconindex");
+    static const char* const kNames[] = {"caption", "iconindex", "flag", "name"};
+    const XmlAttributeValues values(element, kNames);
+    const char* caption = values[0];
+    const char* iconIndex = values[1];
     caption_ = caption ? caption : "";
-    flags_ = XmlType::Instance()->ToMenuFlags(element.Attribute("flag"));
+    flags_ = XmlType::Instance()->ToMenuFlags(values[2]);
     iconIndex_ = iconIndex ? XmlType::ToInt(iconIndex) : -1;
-    SetName(element.Attribute("name"));
+    SetName(values[3]);
     return 1;
 }
 
@@ -105,8 +108,9 @@ int XmlMenuContainer::ParseColors(const XmlElement& element)
 {
     if (!element.IsName("COLORS")) return 0;
     colors_ = defaults_;
+    const XmlAttributeValues values(element, kColorNames);
     for (int i = 0; i < MENU_COLOR_COUNT; ++i) {
-        if (const char* text = element.Attribute(kColorNames[i])) colors_[i] = XmlType::ToColor(text);
+        if (const char* text = values[i]) colors_[i] = XmlType::ToColor(text);
     }
     return 1;
 }
@@ -114,10 +118,12 @@ int XmlMenuContainer::ParseColors(const XmlElement& element)
 int XmlMenuContainer::ParseImageList(const XmlElement& element)
 {
     if (!element.IsName("IMAGELIST")) return 0;
-    const char* image = element.Attribute("image");
+    static const char* const kNames[] = {"image", "maskcolor", "cx", "cy"};
+    const XmlAttributeValues values(element, kNames);
+    const char* image = values[0];
     image_ = image ? image : "";
-    imageMaskColor_ = XmlType::ToColor(element.Attribute("maskcolor"));
-    imageWidth_ = XmlType::ToInt(element.Attribute("cx"));
-    imageHeight_ = XmlType::ToInt(element.Attribute("cy"));
+    imageMaskColor_ = XmlType::ToColor(values[1]);
+    imageWidth_ = XmlType::ToInt(values[2]);
+    imageHeight_ = XmlType::ToInt(values[3]);
     return 1;
 }

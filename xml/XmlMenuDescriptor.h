@@ -1,4 +1,6 @@
 #pragma once
+#include "xml/XmlObjectPool.h"
+
 #include <windows.h>
 
 #include <array>
@@ -35,7 +37,7 @@ using XmlMenuColors = std::array<COLORREF, MENU_COLOR_COUNT>;
 
 // One node of a menu tree. Nodes are owned by the menu registry, which keeps
 // every node it ever held, so the plain parent and child links stay valid.
-class XmlMenuDescriptor {
+class XmlMenuDescriptor : public XmlPooled {
 public:
     XmlMenuDescriptor() = default;
     virtual ~XmlMenuDescriptor() = default;

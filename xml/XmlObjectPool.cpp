@@ -1,4 +1,4 @@
-#include "ui/XmlDescriptorPool.h"
+#include "xml/XmlObjectPool.h"
 
 #include <cstdlib>
 #include <new>
@@ -52,7 +52,7 @@ void ReleaseChunks()
 
 } // namespace
 
-void* XmlDescriptorPool::Allocate(std::size_t size)
+void* XmlObjectPool::Allocate(std::size_t size)
 {
     if (size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t index = ClassOf(size);
@@ -78,7 +78,7 @@ void* XmlDescriptorPool::Allocate(std::size_t size)
     return block;
 }
 
-void XmlDescriptorPool::Free(void* block, std::size_t size) noexcept
+void XmlObjectPool::Free(void* block, std::size_t size) noexcept
 {
     if (!block) return;
     if (size == 0 || size > kLargest) {

@@ -1,13 +1,14 @@
 #pragma once
 #include <cstddef>
 
-// Memory for descriptors, their loaders and their properties. A window
-// definition file makes three such objects per CONTAINER or CONTROL, tens of
-// thousands in one load, and the process heap is slow at that (markedly so
-// under the Windows layer we test on); the pool carves them out of large
-// chunks, reuses freed blocks of the same size, and gives the chunks back when
-// its last object is freed. UI thread only, like the objects themselves.
-class XmlDescriptorPool {
+// Memory for the many small objects a load makes: registry entries (images,
+// sounds, menu nodes), window descriptors, their loaders, properties and
+// commands. One load makes tens of thousands, and the process heap is slow at
+// that (markedly so under the Windows layer we test on); the pool carves them
+// out of large chunks, reuses freed blocks of the same size, and gives the
+// chunks back when its last object is freed. UI thread only, like the objects
+// themselves.
+class XmlObjectPool {
 public:
     static void* Allocate(std::size_t size);
     // size as given to Allocate (sized delete of the object's own class).
@@ -18,6 +19,6 @@ public:
 // from them, come from the pool.
 class XmlPooled {
 public:
-    static void* operator new(std::size_t size) { return XmlDescriptorPool::Allocate(size); }
-    static void operator delete(void* block, std::size_t size) noexcept { XmlDescriptorPool::Free(block, size); }
+    static void* operator new(std::size_t size) { return XmlObjectPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { XmlObjectPool::Free(block, size); }
 };

@@ -79,27 +79,29 @@ bool ReadPlain(const std::string& path, std::string& text)
 }
 
 // The deciphered text up to its first zero byte, with every CR LF pair and
-// every lone CR turned into one LF.
+// every lone CR turned into one LF. Read into text itself: its memory is warm
+// from an earlier file.
 bool ReadEnciphered(const std::string& path, std::string& text)
 {
-    std::vector<char> buffer;
     DWORD length = 0;
-    if (!CKelFileBlowFish::ReadWholeFile(path.c_str(), buffer, length)) return false;
+    if (!CKelFileBlowFish::ReadWholeFile(path.c_str(), text, length)) return false;
     std::string converted;
-    const bool wide = FromUtf16(std::string_view(buffer.data(), buffer.size()), converted);
-    const char* begin = wide ? converted.data() : buffer.data();
-    const size_t size = wide ? converted.size() : buffer.size();
-    const char* end = static_cast<const char*>(std::memchr(begin, 0, size));
-    if (!end) end = begin + size;
-    text.resize(static_cast<size_t>(end - begin));
+    if (FromUtf16(text, converted)) text.swap(converted);
+    const char* zero = static_cast<const char*>(std::memchr(text.data(), 0, text.size()));
+    if (zero) text.resize(static_cast<size_t>(zero - text.data()));
+    // In place, a line at a time: the text only shrinks.
     char* out = text.data();
-    for (const char* p = begin; p != end; ++p) {
-        if (*p == '\r') {
-            *out++ = '\n';
-            if (p + 1 != end && p[1] == '\n') ++p;
-        } else {
-            *out++ = *p;
-        }
+    const char* p = out;
+    const char* const end = p + text.size();
+    while (p != end) {
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const char* const stop = cr ? cr : end;
+        if (out != p) std::memmove(out, p, static_cast<size_t>(stop - p));
+        out += stop - p;
+        p = stop;
+        if (!cr) break;
+        *out++ = '\n';
+        if (++p != end && *p == '\n') ++p;
     }
     text.resize(static_cast<size_t>(out - text.data()));
     return true;

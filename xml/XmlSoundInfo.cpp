@@ -1,6 +1,5 @@
 #include "xml/XmlSoundInfo.h"
 
-#include "action/KelString.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <string_view>
@@ -26,6 +25,17 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, text.find_last_not_of(space) - first + 1);
 }
 
+// word and the lower-case entry alike in ASCII letter case.
+bool SameLetters(std::string_view word, std::string_view entry)
+{
+    if (word.size() != entry.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != static_cast<unsigned char>(entry[i])) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DWORD XmlSoundInfo::ParseEffect(const char* text)
@@ -35,9 +45,9 @@ DWORD XmlSoundInfo::ParseEffect(const char* text)
     std::string_view rest(text);
     while (true) {
         const auto bar = rest.find('|');
-        const std::string word = KelLower(Trim(rest.substr(0, bar)));
+        const std::string_view word = Trim(rest.substr(0, bar));
         for (const EffectWord& entry : kEffectWords) {
-            if (word == entry.word) flags |= entry.flag;
+            if (SameLetters(word, entry.word)) flags |= entry.flag;
         }
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);

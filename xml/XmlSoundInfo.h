@@ -1,4 +1,6 @@
 #pragma once
+#include "xml/XmlObjectPool.h"
+
 #include <windows.h>
 
 #include <string>
@@ -14,7 +16,7 @@ enum : DWORD {
 };
 
 // One SOUND definition. Volume, delay and effects are read by the host only.
-class XmlSoundInfo {
+class XmlSoundInfo : public XmlPooled {
 public:
     XmlSoundInfo() = default;
     virtual ~XmlSoundInfo() = default;

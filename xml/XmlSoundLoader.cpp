@@ -7,11 +7,16 @@
 
 int XmlSoundLoader::OnElement(const XmlElement& element)
 {
-    if (!element.IsName("SOUND")) return 0;
-    const char* name = element.Attribute("name");
+    if (!element.IsName("SOUND")) {
+        defaultVolumeRead_ = false;
+        return 0;
+    }
+    static const char* const kNames[] = {"name", "file", "volume", "specificpath", "effect", "delaytime"};
+    const XmlAttributeValues values(element, kNames);
+    const char* name = values[0];
     if (!name || !*name) return Refuse(element, "SOUND without name");
-    const char* file = element.Attribute("file");
-    const char* volume = element.Attribute("volume");
+    const char* file = values[1];
+    const char* volume = values[2];
     XmlSoundSystem* sounds = XmlSoundSystem::Instance();
     if (!reserved_) {
         reserved_ = true;
@@ -20,11 +25,17 @@ int XmlSoundLoader::OnElement(const XmlElement& element)
     CKelPtr<XmlSoundInfo> info(new XmlSoundInfo());
     info->SetName(name);
     info->SetFile(file ? file : name);
-    info->SetSpecificPath(XmlType::ToBool(element.Attribute("specificpath")));
-    info->SetEffect(XmlSoundInfo::ParseEffect(element.Attribute("effect")));
-    info->SetVolume(volume && *volume
-                        ? XmlType::ToInt(volume)
-                        : XmlType::ToInt(XmlConfigSystem::Instance()->GetConfigInfo("VOLUME.value").c_str()));
-    info->SetDelayTime(XmlType::ToInt(element.Attribute("delaytime")));
+    info->SetSpecificPath(XmlType::ToBool(values[3]));
+    info->SetEffect(XmlSoundInfo::ParseEffect(values[4]));
+    if (volume && *volume) {
+        info->SetVolume(XmlType::ToInt(volume));
+    } else {
+        if (!defaultVolumeRead_) {
+            defaultVolumeRead_ = true;
+            defaultVolume_ = XmlType::ToInt(XmlConfigSystem::Instance()->GetConfigInfo("VOLUME.value").c_str());
+        }
+        info->SetVolume(defaultVolume_);
+    }
+    info->SetDelayTime(XmlType::ToInt(values[5]));
     return sounds->AddSoundInfo(info);
 }

@@ -9,4 +9,9 @@ public:
 
 private:
     bool reserved_ = false;
+    // The configured volume, read at the first SOUND without one and kept
+    // until an element of another section (whose loader may change the
+    // configuration) comes by.
+    bool defaultVolumeRead_ = false;
+    int defaultVolume_ = 0;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -46,8 +47,10 @@ double Now()
 
 } // namespace
 
-int main()
+// Optional argument: the number of rounds (5 by default; more for a profile).
+int main(int argc, char** argv)
 {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string text = Generate();
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
@@ -56,7 +59,7 @@ int main()
 
     double parseBest = 1e9, loadBest = 1e9;
     std::size_t descriptors = 0;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         double start = Now();
         {
             pugi::xml_document document;
@@ -77,6 +80,6 @@ int main()
     std::printf("GUI_INFO of %zu bytes, %zu descriptors registered\n", text.size(), descriptors);
     std::printf("pugixml parse alone:          %8.2f ms\n", parseBest * 1000);
     std::printf("XmlScriptSystem::LoadScript:  %8.2f ms\n", loadBest * 1000);
-    std::printf("ratio load / parse:           %8.2f (goal: at most 4)\n", loadBest / parseBest);
+    std::printf("ratio load / parse:           %8.2f (goal: at most 3)\n", loadBest / parseBest);
     return 0;
 }

@@ -10,7 +10,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,13 +28,14 @@ constexpr int kCellsPerImage = 4;
 constexpr int kSounds = 2000;
 constexpr int kMenus = 500;
 constexpr int kFilesPerKind = 5;
-constexpr int kRounds = 5;
+// Rounds of each measurement: 5, or the program's argument (more for a profile).
+int g_rounds = 5;
 
 template <class F>
 double Best(F&& work)
 {
     double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < g_rounds; ++i) {
         const double start = KelBenchSeconds();
         work();
         best = std::min(best, KelBenchSeconds() - start);
@@ -45,7 +48,7 @@ template <class F>
 double BestTimed(F&& measure, bool& ok)
 {
     double best = 1e30;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < g_rounds; ++i) {
         const double elapsed = measure();
         if (elapsed < 0) ok = false;
         best = std::min(best, elapsed);
@@ -191,8 +194,9 @@ void PrintBreakdown(const std::vector<ResourceFile>& files, const std::string& r
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1) g_rounds = std::max(1, std::atoi(argv[1]));
     const std::vector<ResourceFile> files = MakeResourceSet(false);
     size_t bytes = 0;
     for (const ResourceFile& file : files) bytes += file.text.size();
@@ -222,12 +226,12 @@ int main()
 
     const double mb = static_cast<double>(bytes) / (1024.0 * 1024.0);
     std::printf("resource set: %.2f MB in %u files (%d strings, %d images x %d cells, %d sounds, %d menus); best of %d\n",
-                mb, static_cast<unsigned>(files.size()), kStrings, kImages, kCellsPerImage, kSounds, kMenus, kRounds);
+                mb, static_cast<unsigned>(files.size()), kStrings, kImages, kCellsPerImage, kSounds, kMenus, g_rounds);
     std::printf("  parse alone (pugixml, in memory)  %8.1f ms\n", parseOnly * 1000.0);
     std::printf("  Initialize, plain files           %8.1f ms  (%.2fx parse alone)\n", plainLoad * 1000.0,
                 plainLoad / parseOnly);
-    std::printf("  Initialize, enciphered files      %8.1f ms  (%.2fx parse alone)\n", encipheredLoad * 1000.0,
-                encipheredLoad / parseOnly);
+    std::printf("  Initialize, enciphered files      %8.1f ms  (%.2fx parse alone, %.2fx plain)\n",
+                encipheredLoad * 1000.0, encipheredLoad / parseOnly, encipheredLoad / plainLoad);
     std::printf("  decipher blocks (%u MB)           %8.1f MB/s\n", static_cast<unsigned>(kCipherBytes >> 20),
                 static_cast<double>(kCipherBytes) / (1024.0 * 1024.0) / decipher);
     PrintBreakdown(files, root, ok);

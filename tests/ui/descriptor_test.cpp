@@ -202,19 +202,19 @@ TEST_F(UITest, DefaultFontFollowsTheConfigurationWithinAndBetweenLoads)
     }
 }
 
-TEST(XmlDescriptorPool, BlocksOfEverySizeStayApartAndComeBack)
+TEST(XmlObjectPool, BlocksOfEverySizeStayApartAndComeBack)
 {
     // Sizes around the grain, up to and past the largest pooled size.
     std::vector<std::pair<unsigned char*, std::size_t>> blocks;
     for (int round = 0; round < 2; ++round) {
         for (std::size_t size = 1; size <= 2100; size += 37) {
-            auto* block = static_cast<unsigned char*>(XmlDescriptorPool::Allocate(size));
+            auto* block = static_cast<unsigned char*>(XmlObjectPool::Allocate(size));
             std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
             blocks.emplace_back(block, size);
         }
         // Free every other block, so the second round reuses them.
         for (std::size_t i = round; i < blocks.size(); i += 2) {
-            XmlDescriptorPool::Free(blocks[i].first, blocks[i].second);
+            XmlObjectPool::Free(blocks[i].first, blocks[i].second);
             blocks[i].first = nullptr;
         }
         std::erase_if(blocks, [](const auto& block) { return block.first == nullptr; });
@@ -223,7 +223,7 @@ TEST(XmlDescriptorPool, BlocksOfEverySizeStayApartAndComeBack)
             EXPECT_EQ(std::count(block, block + size, block[0]), static_cast<std::ptrdiff_t>(size)) << size;
         }
     }
-    for (const auto& [block, size] : blocks) XmlDescriptorPool::Free(block, size);
+    for (const auto& [block, size] : blocks) XmlObjectPool::Free(block, size);
 }
 
 TEST_F(UITest, BackgroundAttributes)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,43 @@ TEST_F(FileBlowFishTest, ThirteenBytesReadWholeAsTextAndZeros)
     EXPECT_EQ(length, 56u);
     EXPECT_EQ(std::string(buffer.data()), "Hello, world!");
     EXPECT_TRUE(std::all_of(buffer.begin() + 13, buffer.end(), [](char c) { return c == 0; }));
+}
+
+TEST_F(FileBlowFishTest, LargeFilesReadWholeAsWritten)
+{
+    // Sizes around the one from which a read is deciphered on two threads,
+    // and a file cut inside its last block (deciphered zero-padded).
+    const struct {
+        size_t size;
+        size_t cut;
+    } cases[] = {{128 * 1024 - 8, 0}, {128 * 1024, 0}, {300001, 0}, {300000, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " cut " << c.cut);
+        const Bytes plain = Pattern(c.size);
+        Encipher(Path("large"), {plain});
+        Bytes raw = Get(Path("large"));
+        raw.resize(raw.size() - c.cut);
+        Put(Path("large"), raw);
+
+        std::vector<char> buffer;
+        // A string of an earlier, longer file: nothing of it may show.
+        std::string text(raw.size() + 5000, 'x');
+        DWORD length = 0;
+        DWORD textLength = 0;
+        ASSERT_EQ(CKelFileBlowFish::ReadWholeFile(Path("large").c_str(), buffer, length), 1);
+        ASSERT_EQ(CKelFileBlowFish::ReadWholeFile(Path("large").c_str(), text, textLength), 1);
+        EXPECT_EQ(length, raw.size());
+        EXPECT_EQ(textLength, length);
+        ASSERT_EQ(buffer.size(), raw.size() + 100);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), text);
+        // Every whole block before the cut deciphers to what was written.
+        const size_t whole = (raw.size() - CKelFileBlowFish::kHeaderSize) / 8 * 8;
+        const size_t intact = std::min(plain.size(), whole);
+        EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + intact), Bytes(plain.begin(), plain.begin() + intact));
+        if (c.cut == 0) {
+            EXPECT_TRUE(std::all_of(buffer.begin() + plain.size(), buffer.end(), [](char b) { return b == 0; }));
+        }
+    }
 }
 
 TEST_F(FileBlowFishTest, PlainFilesAreDeliveredUnchanged)

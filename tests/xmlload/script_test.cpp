@@ -198,6 +198,29 @@ TEST_F(ScriptLoading, DoubleByteTextPassesThroughUnchanged)
     }
 }
 
+TEST_F(ScriptLoading, LineEndsReadAlikePlainOrEnciphered)
+{
+    // CR LF and a lone CR become LF, inside values too; a lone CR last in the
+    // file and a zero byte (everything after it is dropped) as well.
+    const std::string text = std::string("<STRINGTABLE_INFO>\r\n<STRINGTABLE id='k' value='one\r\ntwo\rthree\n\r\r\n'/>"
+                                         "\r\r\n</STRINGTABLE_INFO>\r") +
+                             '\0' + "<broken";
+    for (bool enciphered : {false, true}) {
+        XmlScript::Release();
+        XmlScript::Instance()->Init();
+        scratch_.Write("config.xml", std::string("<CONFIG_INFO><FILE file='lines.xml' encrypt='") +
+                                         (enciphered ? "1" : "0") + "'/></CONFIG_INFO>");
+        if (enciphered) {
+            scratch_.WriteEnciphered("lines.xml", text);
+        } else {
+            scratch_.Write("lines.xml", text.substr(0, text.find('\0')));
+        }
+        ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1)
+            << enciphered;
+        EXPECT_EQ(XmlStringTSystem::Instance()->FindString("k"), "one\ntwo\nthree\n\n\n") << enciphered;
+    }
+}
+
 TEST_F(ScriptLoading, EncipheredFilesAndIncludes)
 {
     scratch_.WriteEnciphered("config.xml",
