@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -559,4 +561,151 @@ TEST_F(ListTest, RowsShowSelectionFocusAndRowImageFrames)
     MoveTo(parent.Hwnd(), kAway);
     ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetHotRow() == -1; }));
     EXPECT_EQ(Painted(*list, CellPoint(2, 1)), kFrames[0]);
+}
+
+TEST(ListElements, StateMachinesFollowThePointer)
+{
+    // Each step: what the pointer does, then the icon offset shown (or the
+    // link's underline) and whether the element reacted.
+    struct Step {
+        int kind;  // LCMS_*, or -1 for a click
+        int look;
+        bool reacts;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<LCBTNIMAGEELEMENT>()> make;
+        std::vector<Step> steps;
+    } const cases[] = {
+        {"button icons", [] { return std::make_unique<LCBTNIMAGEELEMENT>(); },
+         {{LCMS_HOVER, 1, true}, {LCMS_PRESSED, 2, true}, {LCMS_NONE, 0, true}}},
+        {"check icons", [] { return std::make_unique<LCCHKIMAGEELEMENT>(); },
+         {{LCMS_HOVER, 1, true}, {LCMS_PRESSED, 0, true}, {-1, 2, true}, {LCMS_HOVER, 2, true},
+          {LCMS_NONE, 2, true}, {-1, 0, true}, {LCMS_HOVER, 1, true}}},
+        {"disabled button", [] {
+             auto element = std::make_unique<LCBTNIMAGEELEMENT>();
+             element->SetEnabled(false);
+             return element;
+         },
+         {{LCMS_HOVER, 3, false}, {LCMS_PRESSED, 3, false}}},
+    };
+    for (const Case& c : cases) {
+        const auto element = c.make();
+        element->SetBaseIndex(10);
+        for (const Step& step : c.steps) {
+            bool reacted = true;
+            if (step.kind < 0) {
+                element->OnClicked();
+            } else {
+                reacted = element->OnMouseState(step.kind);
+            }
+            EXPECT_EQ(element->GetLook(), step.look) << c.name << " after " << step.kind;
+            EXPECT_EQ(element->GetImageIndex(), 10 + step.look) << c.name;
+            EXPECT_EQ(reacted, step.reacts) << c.name << " after " << step.kind;
+        }
+    }
+
+    LCLINKELEMENT link;
+    EXPECT_FALSE(link.IsUnderlined());
+    for (const int kind : {LCMS_HOVER, LCMS_PRESSED}) {
+        EXPECT_TRUE(link.OnMouseState(kind));
+        EXPECT_TRUE(link.IsUnderlined()) << kind;
+    }
+    link.OnMouseState(LCMS_NONE);
+    EXPECT_FALSE(link.IsUnderlined());
+    LCTEXTELEMENT text;
+    EXPECT_FALSE(text.OnMouseState(LCMS_HOVER)) << "plain text does not react";
+}
+
+TEST_F(ListTest, ScrollRangesFollowTheStyles)
+{
+    // 10 rows of 20 (200 pixels) and 280 pixels of columns, both bars shown.
+    // Without a fixed thumb the page is the view less a row but one pixel,
+    // so the last row can come up whole; with one the page is 0 and the
+    // range ends where the last row does.
+    struct Case {
+        DWORD style;
+    } const cases[] = {{LCS_VSCROLL | LCS_HSCROLL}, {LCS_VSCROLL | LCS_HSCROLL | LCS_FIXEDSCROLLTHUMB}};
+    for (const Case& c : cases) {
+        const auto list = MakeList(parent, 10, c.style);
+        ASSERT_TRUE(list->IsScrollBarShown(true));
+        ASSERT_TRUE(list->IsScrollBarShown(false));
+        const int hBar = GetSystemMetrics(SM_CYHSCROLL);
+        const int vBar = GetSystemMetrics(SM_CXVSCROLL);
+        const int body = kListRect.bottom - kListRect.top - kHeader - hBar;
+        const SCROLLINFO vertical = list->ScrollBar(true).GetScrollInfo();
+        const SCROLLINFO horizontal = list->ScrollBar(false).GetScrollInfo();
+        const bool fixedThumb = (c.style & LCS_FIXEDSCROLLTHUMB) != 0;
+        EXPECT_EQ(vertical.nMax, fixedThumb ? 200 + 19 - (body - 1) - 1 : 199);
+        EXPECT_EQ(static_cast<int>(vertical.nPage), fixedThumb ? 0 : body - 19);
+        const int width = kListRect.right - kListRect.left - vBar;
+        EXPECT_EQ(horizontal.nMax, std::max(0, fixedThumb ? 280 - (width - 1) - 1 : 279));
+        EXPECT_EQ(static_cast<int>(horizontal.nPage), fixedThumb ? 0 : width);
+        // The wheel scrolls the vertical bar a row at a time; the end keeps
+        // whole rows at the top.
+        SendMessageA(list->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+        EXPECT_EQ(list->GetScrollPosition(true), kRowHeight);
+        list->EnsureVisible(9);
+        EXPECT_EQ(list->GetScrollPosition(true) % kRowHeight, 0);
+        EXPECT_LE(list->GetCellRect(9, 0).bottom, kListRect.bottom - kListRect.top - hBar);
+    }
+}
+
+TEST_F(ListTest, RightAndDoubleClicksAreReported)
+{
+    const auto list = MakeList(parent, 3);
+    list->SelectRow(0);
+    parent.log.Clear();
+    const HWND hwnd = list->GetSafeHwnd();
+    MoveTo(hwnd, CellPoint(1, 1));
+    PumpMessages();
+    Mouse(MOUSEEVENTF_RIGHTDOWN);
+    Mouse(MOUSEEVENTF_RIGHTUP);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 1; }));
+    LeftDown();
+    LeftUp();
+    LeftDown();
+    LeftUp();
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return parent.log.Size() >= 7; }));
+    EXPECT_TRUE(ExpectSequence(parent.log, {
+        seq::Event("NM_RCLICK 1/1 0x10->0x10 d11"),
+        seq::Event("ITEMCHANGED 0/-1 0x03->0x02 d10"),
+        seq::Event("ITEMCHANGED 1/-1 0x18->0x19 d11"),
+        seq::Event("ITEMCHANGED 0/-1 0x02->0x00 d10"),
+        seq::Event("ITEMCHANGED 1/-1 0x19->0x1b d11"),
+        seq::Event("NM_CLICK 1/1 0x10->0x1b d11"),
+        seq::Event("NM_DBLCLK 1/1 0x00->0x00 d11"),
+    }, "right click, then a double click"));
+    EXPECT_EQ(list->GetSelectedRow(), 1) << "a right click selects nothing";
+}
+
+TEST_F(ListTest, HostileSizesAndRangesAreSurvived)
+{
+    auto list = std::make_unique<CKelListCtrl>();
+    ASSERT_TRUE(list->CreateList(0, WS_CHILD | WS_VISIBLE | WS_BORDER | LCS_AUTOVSCROLL | LCS_AUTOHSCROLL,
+                                 RECT{5, 5, 5, 5}, parent.Hwnd(), kListId));
+    list->SetHeaderHeight(-40);
+    EXPECT_EQ(list->GetHeaderHeight(), 0);
+    list->AddColumn(INT_MAX);
+    list->AddColumn(-3);
+    EXPECT_EQ(list->GetColumnWidth(1), 0);
+    list->SetRowHeight(list->AddRow(), INT_MAX);
+    list->SetRowHeight(list->AddRow(), -9);
+    LCTEXTELEMENT text;
+    text.SetText("\xB0");  // a lone lead byte
+    EXPECT_EQ(list->AddElement(0, 0, text), 0);
+    for (const WPARAM code : {SB_BOTTOM, SB_PAGEDOWN, SB_LINEDOWN, SB_TOP}) {
+        SendMessageA(list->GetSafeHwnd(), WM_VSCROLL, code, 0);
+        SendMessageA(list->GetSafeHwnd(), WM_HSCROLL, code, 0);
+    }
+    SendMessageA(list->GetSafeHwnd(), WM_KEYDOWN, VK_END, 0);
+    Dib shot(4, 4);
+    SendMessageA(list->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Dc()), PRF_CLIENT);
+    // Grown to a usable size, it paints and answers the pointer.
+    SetWindowPos(list->GetSafeHwnd(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
+    SendMessageA(list->GetSafeHwnd(), WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_GE(list->GetScrollPosition(true), 0);
+    Click(list->GetSafeHwnd(), POINT{50, 50});
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return list->GetFocusedRow() >= 0; }));
+    UpdateWindow(list->GetSafeHwnd());
 }

@@ -18,12 +18,19 @@ local host, childAt = live.open("list.xml", "ListHost", 600, 200)
 local list = childAt(10, 10)
 check.truthy(list, "the list exists")
 check.eq(list.class, "GameListView", "its window class")
-local box
+local box, button, window
 for _, c in ipairs(kel.children(list.hwnd)) do
-  if c.class == "Button" then box = c end
+  local y = c.rect.top - 210
+  if c.class == "Button" and y == 22 then box = c end
+  if c.class == "Button" and y == 62 then button = c end
+  if c.class == "WindowElement" then window = c end
 end
 check.truthy(box, "the check box cell made its child")
 check.truthy(box.visible, "the child is shown in its row")
+check.truthy(button and button.visible, "the button cell's child, in the third row")
+check.truthy(window and window.visible, "the window cell's child")
+check.eq(window.rect.left - 610, 124, "placed in its cell, inset by 4")
+check.eq(window.rect.top - 210, 64, "and centred in the row")
 kel.pump(200)
 
 -- Points of the list, in the host's client coordinates.
