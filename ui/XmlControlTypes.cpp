@@ -27,6 +27,7 @@
 #include "ui/XmlTextDraw.h"
 #include "ui/XmlTickerControl.h"
 #include "ui/XmlToolTip.h"
+#include "ui/XmlWeb.h"
 #include "ui/XmlWebControl.h"
 
 #include <iterator>
@@ -60,7 +61,7 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_SELCOLOR, Make<XmlSelectColorControl>, KEL_RUNTIME_CLASS(XmlSelectColor)},
     {CTRL_TYPE_SCROLL, Make<XmlScrollControl>, KEL_RUNTIME_CLASS(XmlScroll)},
     {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, KEL_RUNTIME_CLASS(XmlToolTip)},
-    {CTRL_TYPE_WEB, Make<XmlWebControl>, kNoWindow},
+    {CTRL_TYPE_WEB, Make<XmlWebControl>, KEL_RUNTIME_CLASS(XmlWeb)},
     {CTRL_TYPE_FORMATDRAW, Make<XmlFormatDrawControl>, KEL_RUNTIME_CLASS(XmlFormatDraw)},
     {CTRL_TYPE_TEXTDRAW, Make<XmlTextDrawControl>, KEL_RUNTIME_CLASS(XmlTextDraw)},
     {CTRL_TYPE_NUMBERDRAW, Make<XmlNumberDrawControl>, KEL_RUNTIME_CLASS(XmlNumberDraw)},
