@@ -3,6 +3,7 @@
 #include "action/KelLock.h"
 
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,25 @@ HMENU FindItemMenu(HMENU menu, UINT id, ULONG_PTR data, int depth)
         if (HMENU inner = FindItemMenu(info.hSubMenu, id, data, depth + 1)) return inner;
     }
     return nullptr;
+}
+
+BOOL CALLBACK CollectPopupMenu(HWND hwnd, LPARAM found)
+{
+    char className[8] = {};
+    GetClassNameA(hwnd, className, sizeof className);
+    if (lstrcmpA(className, "#32768") != 0) return TRUE;
+    if (auto menu = reinterpret_cast<HMENU>(SendMessageA(hwnd, MN_GETHMENU, 0, 0)))
+        reinterpret_cast<std::vector<HMENU>*>(found)->push_back(menu);
+    return TRUE;
+}
+
+// The menus this thread's popup menu windows show (class "#32768"). They
+// exist, hidden, while their items are measured.
+std::vector<HMENU> ShownPopups()
+{
+    std::vector<HMENU> menus;
+    EnumThreadWindows(GetCurrentThreadId(), CollectPopupMenu, reinterpret_cast<LPARAM>(&menus));
+    return menus;
 }
 
 // Lets go of the objects of every sub-menu below menu.
@@ -152,6 +172,12 @@ HMENU CKelMenuObject::GetTrackingMenu(HWND hwnd)
 
 CKelMenuObject* CKelMenuObject::FindItemOwner(HMENU root, UINT id, ULONG_PTR data)
 {
-    if (!root || !IsMenu(root)) return nullptr;
-    return FromHandlePermanent(FindItemMenu(root, id, data, 0));
+    if (root && IsMenu(root)) {
+        if (CKelMenuObject* owner = FromHandlePermanent(FindItemMenu(root, id, data, 0))) return owner;
+    }
+    for (HMENU shown : ShownPopups()) {
+        if (shown == root || !IsMenu(shown)) continue;
+        if (CKelMenuObject* owner = FromHandlePermanent(FindItemMenu(shown, id, data, 0))) return owner;
+    }
+    return nullptr;
 }

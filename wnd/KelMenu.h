@@ -49,6 +49,8 @@ public:
     // The object of the menu, root or nested below it, that holds the item
     // with this id and item data (a sub-menu's item carries the sub-menu's
     // handle as id); null when that menu has no object or no menu holds it.
+    // When root does not hold it, the popups this thread's menu windows show
+    // are searched: the application may track a popup itself.
     static CKelMenuObject* FindItemOwner(HMENU root, UINT id, ULONG_PTR data);
 
 private:

@@ -5,12 +5,19 @@
 #include "xml/XmlNamedRegistry.h"
 
 #include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+class XmlMenu;
 
 // Menu nodes by full dotted name (case-sensitive). A node replaced by a later
 // definition stays alive with the registry: older trees still link to it.
+// The live menus it builds stay its own until DestroyMenu or its release, so
+// a script never holds a menu nobody can free.
 class XmlMenuSystem : public CKelSingletonEx<XmlMenuSystem> {
 public:
-    virtual ~XmlMenuSystem() = default;
+    XmlMenuSystem();
+    virtual ~XmlMenuSystem();
 
     // Stores the node under its full name, replacing an earlier one; 0 for null.
     int AddMenu(const CKelPtr<XmlMenuDescriptor>& descriptor);
@@ -18,6 +25,15 @@ public:
     CKelPtr<XmlMenuDescriptor> FindMenu(const char* fullName) const;
     std::size_t GetCount() const { return menus_.Count(); }
 
+    // A live menu of the node with that full name (a POPUP's gives a popup
+    // menu of its subtree); null for an unknown name or a failed build.
+    XmlMenu* CreateMenu(const char* fullName);
+    // Frees a menu CreateMenu made; 0 for any other pointer.
+    int DestroyMenu(const XmlMenu* menu);
+    std::size_t GetCreatedCount() const { return created_.size(); }
+
 private:
     XmlNamedRegistry<XmlMenuDescriptor> menus_;
+    // Declared after the nodes, so the menus go first.
+    std::unordered_map<const XmlMenu*, std::unique_ptr<XmlMenu>> created_;
 };

@@ -1,0 +1,31 @@
+#pragma once
+#include "controls/KelMenu.h"
+#include "xml/XmlMenuDescriptor.h"
+
+#include <memory>
+
+// A live owner-drawn menu made from a node of the menu registry: a MENU node
+// gives a menu bar, a POPUP node a popup menu of its subtree. Sub-menus are
+// built from the child nodes and owned by the menu above them.
+class XmlMenu : public CKelMenu {
+public:
+    // Sub-menus nest no deeper than this: the window layer's walks stop there.
+    static constexpr int kMaxDepth = 32;
+
+    // descriptor must outlive the build; the menu registry keeps every node.
+    explicit XmlMenu(const XmlMenuDescriptor& descriptor, int depth = 0);
+
+    // Creates the menu, sets the process-wide look, colours and icon size
+    // from the tree's MENU (the defaults without one) and appends the items.
+    // 1 when built; 0 for an ITEM node or any failed item, the partly built
+    // menu staying with the object.
+    virtual int Build();
+    // Appends the node's ITEMs and POPUPs in order; 0 at the first failure.
+    virtual int AddItems();
+    // The popup menu of a POPUP child, with this menu's icons; null on failure.
+    virtual std::unique_ptr<XmlMenu> CreateSubMenu(const XmlMenuDescriptor& popup);
+
+private:
+    const XmlMenuDescriptor& descriptor_;
+    int depth_;
+};
