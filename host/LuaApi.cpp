@@ -2,8 +2,10 @@
 
 #include "action/ActionHost.h"
 #include "action/KelVariant.h"
+#include "host/HostDiagnostics.h"
 #include "host/HostState.h"
 #include "host/LuaVariant.h"
+#include "host/Preview.h"
 #include "host/ScriptElement.h"
 
 #include "host/LuaHeaders.h"
@@ -34,6 +36,13 @@ bool IsScriptWindow(HWND hwnd, bool visibleOnly)
     return std::strcmp(className, "IME") != 0;
 }
 
+void NoteModule(const std::string& path)
+{
+    const HMODULE module = GetModuleHandleA(path.c_str());
+    State().modules.push_back(module);
+    if (State().diagnostics) State().diagnostics->Connect(module);
+}
+
 void RaisePending(lua_State* L)
 {
     if (State().pendingError.empty()) return;
@@ -55,6 +64,7 @@ int Load(lua_State* L)
         lua_pushstring(L, error.c_str());
         return 2;
     }
+    NoteModule(path);
     lua_pushboolean(L, 1);
     return 1;
 }
@@ -97,6 +107,36 @@ int Call(lua_State* L)
     lua_pushinteger(L, static_cast<lua_Integer>(static_cast<unsigned long>(code)));
     PushVariant(L, result);
     return 2;
+}
+
+std::string OptField(lua_State* L, int table, const char* field, const char* fallback)
+{
+    if (lua_type(L, table) != LUA_TTABLE) return fallback;
+    lua_getfield(L, table, field);
+    const std::string value = lua_isnil(L, -1) ? fallback : luaL_checkstring(L, -1);
+    lua_pop(L, 1);
+    return value;
+}
+
+int StartPreview(lua_State* L)
+{
+    PreviewOptions options;
+    options.folder = luaL_checkstring(L, 1);
+    options.window = luaL_checkstring(L, 2);
+    if (!lua_isnoneornil(L, 3)) luaL_checktype(L, 3, LUA_TTABLE);
+    options.config = OptField(L, 3, "config", options.config.c_str());
+    options.common = OptField(L, 3, "common", options.common.c_str());
+    options.specific = OptField(L, 3, "specific", options.specific.c_str());
+    if (State().modules.empty()) luaL_error(L, "kel.preview: no module loaded");
+    // What goes wrong in the skin shows on the console.
+    State().diagnostics->SetConsole(true);
+    for (const HMODULE module : State().modules) State().diagnostics->Connect(module);
+    State().preview.reset();
+    State().preview = std::make_unique<Preview>(std::move(options), State().modules.front());
+    State().preview->Start();
+    RaisePending(L);
+    lua_pushinteger(L, State().preview->Loads());
+    return 1;
 }
 
 int Hex(lua_State* L)
@@ -194,11 +234,13 @@ void OpenKelLibrary(lua_State* L)
         {"load", Load},   {"call", Call}, {"element", RegisterScriptElement},
         {"run", Run},     {"quit", Quit}, {"pump", Pump},
         {"hex", Hex},     {"ptr", Ptr},   {"i64", I64},
+        {"preview", StartPreview},
         {nullptr, nullptr},
     };
     luaL_newlib(L, functions);
     AddWindowHelpers(L);
     AddImageHelpers(L);
+    AddMenuHelpers(L);
     lua_setglobal(L, "kel");
 }
 

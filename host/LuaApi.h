@@ -16,4 +16,7 @@ void AddWindowHelpers(lua_State* L);
 // the methods of the image objects, added to the table on the stack.
 void AddImageHelpers(lua_State* L);
 
+// kel.popupmenu, added to the table on the stack.
+void AddMenuHelpers(lua_State* L);
+
 } // namespace kelhost

@@ -1,13 +1,16 @@
 // kelhost: loads plug-in modules and runs a Lua script against them.
 //
-//   kelhost.exe [--module PATH[=NAME]]... [--no-window] SCRIPT.lua [ARGS...]
+//   kelhost.exe [--module PATH[=NAME]]... [--no-window] [--log FILE] SCRIPT.lua [ARGS...]
+//   kelhost.exe [--module PATH[=NAME]]... [--log FILE] --preview FOLDER WINDOW [SCRIPT.lua [ARGS...]]
 //
 // Exit code 0 when the script ends normally, 1 on a Lua error, 2 on bad usage or
 // a module that cannot be loaded.
 #include "action/ActionFactory.h"
 #include "action/ActionHost.h"
+#include "host/HostDiagnostics.h"
 #include "host/HostState.h"
 #include "host/LuaApi.h"
+#include "host/Preview.h"
 
 #include "host/LuaHeaders.h"
 
@@ -29,11 +32,16 @@ struct ModuleArg {
 struct Options {
     std::vector<ModuleArg> modules;
     bool window = true;
+    std::string log;
+    bool preview = false;
+    kelhost::PreviewOptions previewOptions;
     std::string script;
     std::vector<std::string> args;
 };
 
-const char kUsage[] = "usage: kelhost.exe [--module PATH[=NAME]]... [--no-window] SCRIPT.lua [ARGS...]\n";
+const char kUsage[] =
+    "usage: kelhost.exe [--module PATH[=NAME]]... [--no-window] [--log FILE] SCRIPT.lua [ARGS...]\n"
+    "       kelhost.exe [--module PATH[=NAME]]... [--log FILE] --preview FOLDER WINDOW [SCRIPT.lua [ARGS...]]\n";
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -42,6 +50,12 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string option = argv[i];
         if (option == "--no-window") {
             options.window = false;
+        } else if (option == "--log" && i + 1 < argc) {
+            options.log = argv[++i];
+        } else if (option == "--preview" && i + 2 < argc) {
+            options.preview = true;
+            options.previewOptions.folder = argv[++i];
+            options.previewOptions.window = argv[++i];
         } else if (option == "--module" && i + 1 < argc) {
             std::string value = argv[++i];
             ModuleArg module{value, ""};
@@ -57,6 +71,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         }
     }
     if (i >= argc) {
+        if (options.preview) return true;
         std::fprintf(stderr, "kelhost: no script given\n");
         return false;
     }
@@ -90,6 +105,35 @@ int Traceback(lua_State* L)
     return 1;
 }
 
+// The preview's own loop: until the user closes the window or a script
+// element asks to quit. A failed load leaves no window and waits for a fix.
+int RunPreview(const Options& options)
+{
+    kelhost::HostState& state = kelhost::State();
+    if (state.modules.empty()) {
+        std::fprintf(stderr, "kelhost: --preview needs a module (--module PATH)\n");
+        return 2;
+    }
+    if (!state.preview) {
+        state.preview = std::make_unique<kelhost::Preview>(options.previewOptions, state.modules.front());
+        state.preview->Start();
+    }
+    while (!state.quit && !state.preview->WasClosed()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) state.quit = true;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (!state.pendingError.empty()) {
+            std::fprintf(stderr, "kelhost: %s\n", state.pendingError.c_str());
+            state.pendingError.clear();
+        }
+    }
+    return 0;
+}
+
 int RunScript(lua_State* L, const Options& options)
 {
     lua_createtable(L, static_cast<int>(options.args.size()), 1);
@@ -121,14 +165,23 @@ int main(int argc, char** argv)
     }
 
     kelhost::HostState& state = kelhost::State();
+    // Outlives the modules: they may report while going.
+    static kelhost::HostDiagnostics diagnostics;
+    std::string error;
+    if (!options.log.empty() && !diagnostics.OpenLog(options.log, &error)) {
+        std::fprintf(stderr, "kelhost: %s\n", error.c_str());
+        return 2;
+    }
+    diagnostics.SetConsole(options.preview);
+    state.diagnostics = &diagnostics;
     auto host = std::make_unique<ActionHost>();
     state.host = host.get();
     for (const ModuleArg& module : options.modules) {
-        std::string error;
         if (!host->LoadModule(module.path, module.name, &error)) {
             std::fprintf(stderr, "kelhost: %s\n", error.c_str());
             return 2;
         }
+        kelhost::NoteModule(module.path);
     }
     // The host's own module holds the script's elements.
     host->AddLocalModule(ActionFactory::Instance(), "script");
@@ -138,8 +191,11 @@ int main(int argc, char** argv)
     state.L = L;
     luaL_openlibs(L);
     kelhost::OpenKelLibrary(L);
-    const int code = RunScript(L, options);
+    int code = options.script.empty() ? 0 : RunScript(L, options);
+    if (code == 0 && options.preview) code = RunPreview(options);
     std::fflush(stdout);
+    // The preview's windows go before the module that made them.
+    state.preview.reset();
 
     // Modules first (they may still call script elements while going), then
     // the script's elements, then the script itself.

@@ -2,6 +2,8 @@
 #include "action/ActionFactory.h"
 #include "containers/ContainerRegistry.h"
 #include "module/ContainerApp.h"
+#include "module/DiagnosticsLoadObserver.h"
+#include "services/KelDiagnostics.h"
 
 namespace {
 
@@ -38,6 +40,14 @@ __declspec(dllexport) ActionFactory* AfxCreateActionFactory()
 __declspec(dllexport) void AfxReleaseActionFactory()
 {
     ActionFactory::Release();
+}
+
+// Not one of the three: a host that knows it turns the diagnostics channel on
+// (enable non-zero; sink may be null for OutputDebugString alone) or off.
+__declspec(dllexport) void __stdcall KelEnableDiagnostics(int enable, KelDiagnosticsSink sink, void* context)
+{
+    KelDiagnostics::Enable(enable != 0, sink, context);
+    DiagnosticsLoadObserver::Attach();
 }
 
 }

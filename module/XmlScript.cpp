@@ -3,6 +3,7 @@
 #include "containers/ContainerXmlUISystem.h"
 #include "module/ActionCommander.h"
 #include "module/ActionCustomObjectCreator.h"
+#include "module/DiagnosticsLoadObserver.h"
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlUILoader.h"
 #include "ui/XmlUISystem.h"
@@ -40,6 +41,7 @@ void XmlScript::Init()
     XmlMenuSystem::Instance();
     XmlIDGenerator::Instance();
     ContainerXmlUISystem::SetBridges(&ActionCommander::Instance(), &ActionCustomObjectCreator::Instance());
+    DiagnosticsLoadObserver::Attach();
 }
 
 XmlScript::~XmlScript()

@@ -47,10 +47,9 @@ XmlSchemaAttribute Words(std::string_view name, std::string_view keywords, std::
     return attribute;
 }
 
-std::vector<XmlSchemaAttribute> Rect(std::string_view note)
+std::vector<XmlSchemaAttribute> Rect(std::string_view note, K kind = K::Coord)
 {
-    return {A("x", K::Coord, "0", note), A("y", K::Coord, "0", note), A("cx", K::Coord, "0", note),
-            A("cy", K::Coord, "0", note)};
+    return {A("x", kind, "0", note), A("y", kind, "0", note), A("cx", kind, "0", note), A("cy", kind, "0", note)};
 }
 
 // The 19 colours of COLORS, in colour-set order, with the system colour each
@@ -113,9 +112,9 @@ const XmlSchemaElement kImage{
      A("maskcolor", K::Color, "none", "colour drawn transparent"),
      A("count", K::Int, "0", "number of cells of an image strip or animation"),
      A("delay", K::Int, "0", "milliseconds per animation cell")}};
-const XmlSchemaElement kImageRect{"RECT", "A cell of the image before it.", Rect("pixels in the image file")};
+const XmlSchemaElement kImageRect{"RECT", "A cell of the image before it.", Rect("pixels in the image file", K::Int)};
 const XmlSchemaElement kImageRegion{"REGION", "A region rectangle of the image before it.",
-                                    Rect("pixels in the image file")};
+                                    Rect("pixels in the image file", K::Int)};
 const XmlSchemaElement kSound{
     "SOUND",
     "One sound name. WAV, Ogg Vorbis and .psn files play.",
@@ -196,7 +195,9 @@ const XmlSchemaElement kBg{
      A("icon", K::Image, "none", "window icon (an IMAGE name, whose file is an icon)"),
      A("region", K::Bool, "false", "the window takes the shape of the image's REGION rectangles or frame"),
      Tabled("bkmode", K::Flags, T::DrawType, "TRANSPARENT", "background mode; 0 keeps TRANSPARENT"),
-     A("buffer", K::Image, "none", "image drawn behind the window's own drawing"),
+     A("buffer", K::Buffer, "none",
+       "what is drawn behind the window's own drawing: an image, a colour, #PARENT (the parent's background "
+       "under the window) or #SELF (the colour key)", "#PARENT"),
      A("alphablend", K::Int, "0: opaque", "constant alpha 1-255 of a layered window"),
      A("bufferx", K::Int, "-1", "x of the buffer image"), A("buffery", K::Int, "-1", "y of the buffer image"),
      A("color", K::Color, "none", "background colour")}};
@@ -412,7 +413,7 @@ XmlSchemaScope Control(std::string_view name, std::string_view note, std::vector
 // COLORS after an ELEMENT are the cell's, and a combo box cell takes the
 // combo box elements.
 constexpr std::string_view kListExample =
-    R"(<CONTROL type="CTRL_TYPE_LISTVIEW" name="Players" style="WS_CHILD|WS_VISIBLE|LVS_REPORT" exstyle="WS_EX_CLIENTEDGE" align="HALIGN_LEFT" caption="IDS_PLAYERS" tooltip="IDS_PLAYERS_TIP" customwnd="PlayerList" sound="click">
+    R"(<CONTROL type="CTRL_TYPE_LISTVIEW" name="Players" style="WS_CHILD|WS_VISIBLE|LCS_REPORT" exstyle="WS_EX_CLIENTEDGE" align="HALIGN_LEFT" caption="IDS_PLAYERS" tooltip="IDS_PLAYERS_TIP" customwnd="PlayerList" sound="click">
   <COORD x="10" y="40" cx="10#" cy="40#"/>
   <FONT name="Tahoma" size="9" bold="false" italic="false" underline="false" strikeout="false" quality="DEFAULT_QUALITY"/>
   <BG image="list.bg" frame="true" icon="list.icon" region="false" bkmode="OPAQUE" buffer="list.buffer" alphablend="0" bufferx="0" buffery="0" color="white"/>
@@ -483,7 +484,8 @@ std::string SampleOf(const XmlSchemaScope& scope, const XmlSchemaAttribute& attr
     switch (attribute.kind) {
     case K::Text: return "text";
     case K::StringId: return "IDS_SAMPLE";
-    case K::Image: return "sample.image";
+    case K::Image:
+    case K::Buffer: return "sample.image";
     case K::Sound: return "sample.sound";
     case K::File: return "sample.xml";
     case K::Int: return "4";

@@ -15,6 +15,7 @@ enum class XmlValueKind {
     Text,        // taken as written
     StringId,    // a string table id; an unknown id is shown as written
     Image,       // an IMAGE name, else a file path or http:// URL
+    Buffer,      // an image as Image, a colour, "#PARENT" or "#SELF"
     Sound,       // a SOUND name, else a file path
     File,        // a file name appended to the common or specific folder
     Int,         // decimal, or hexadecimal after "0x"

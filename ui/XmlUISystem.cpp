@@ -1,6 +1,7 @@
 #include "ui/XmlUISystem.h"
 
 #include "action/KelObject.h"
+#include "services/KelDiagnostics.h"
 #include "ui/XmlContainer.h"
 #include "ui/XmlControlTypes.h"
 #include "ui/XmlDescriptor.h"
@@ -103,7 +104,10 @@ XmlWnd* XmlUISystem::MakeWindow(const std::string& name, const CKelVariant* user
 {
     *custom = false;
     const CKelPtr<XmlDescriptor> descriptor = FindDescriptor(name);
-    if (!descriptor) return nullptr;
+    if (!descriptor) {
+        KelDiagnostics::Report("no window definition named " + name);
+        return nullptr;
+    }
 
     XmlWnd* window = nullptr;
     const XmlUIFactory* factory = XmlUIFactory::Instance();
@@ -120,7 +124,10 @@ XmlWnd* XmlUISystem::MakeWindow(const std::string& name, const CKelVariant* user
     if (!window) {
         std::unique_ptr<CKelObject> object(descriptor->CreateWndObject());
         window = XmlWnd::FromObject(object.get());
-        if (!window) return nullptr;
+        if (!window) {
+            KelDiagnostics::Report("window " + name + ": its type makes no window");
+            return nullptr;
+        }
         object.release();
     }
     descriptor->SetWindow(window->AsWnd());
@@ -147,6 +154,7 @@ XmlWnd* XmlUISystem::CreateWindowByName(const std::string& name, HWND parent, co
         XmlWnd* owner = window->CreatingParent();
         if (owner && owner->AdoptWindowless(window)) return window;
     }
+    KelDiagnostics::Report("window " + name + " could not be created");
     if (!custom || !XmlUIFactory::Instance()->ReleaseCustomWnd(window->AsWnd())) delete window;
     return nullptr;
 }

@@ -341,14 +341,38 @@ void KelpackLint::CheckElement(const Place& place, const XmlSchemaWalker::Visit&
     }
     const XmlSchemaElement& element = *visit.element;
     const int depth = node.GetDepth();
+    if (visit.scope->kind != XmlSchemaScopeKind::Section && !IsWindowElement(node)) {
+        for (pugi::xml_node before = node.GetNode().previous_sibling(); before; before = before.previous_sibling()) {
+            const XmlElement sibling(before, depth);
+            if (!IsWindowElement(sibling)) continue;
+            Report(KelpackFinding::Warning, place.file, line,
+                   std::string(node.GetName()) + " follows a child " + sibling.GetName() +
+                       ": the loader hands it to that child or refuses it (a window's own elements come before "
+                       "its first child window)");
+            break;
+        }
+    }
+    // The windows this element sits in, nearest last.
+    while (!windows.empty() && windows.back().first >= depth) windows.pop_back();
     if (visit.scope->kind != XmlSchemaScopeKind::Section && IsWindowElement(node)) {
-        while (!windows.empty() && windows.back().first >= depth) windows.pop_back();
         const char* name = AttributeText(node, "name");
         const std::string own = name ? name : "";
         const std::string qualified = windows.empty() ? own : windows.back().second + "." + own;
         windows.emplace_back(depth, qualified);
-        windows_.insert(qualified);
+        ids_.insert(qualified);
     }
+    if (visit.scope->name == "MENU_INFO" && element.name != "COLORS" && element.name != "IMAGELIST") {
+        // Menu nodes are named "<menu>.<popup>.<item>" by nesting.
+        std::string qualified;
+        for (pugi::xml_node up = node.GetNode(); up && up.type() == pugi::node_element; up = up.parent()) {
+            const XmlElement ancestor(up, 0);
+            if (!ancestor.IsName("MENU") && !ancestor.IsName("POPUP") && !ancestor.IsName("ITEM")) continue;
+            qualified = std::string(up.attribute("name").value()) + (qualified.empty() ? "" : "." + qualified);
+        }
+        ids_.insert(qualified);
+    }
+    if (const char* target = AttributeText(node, "target")) ids_.insert(target);
+    if (element.name == "TARGET") ids_.insert(AttributeText(node, "name") ? AttributeText(node, "name") : "");
     for (const XmlAttribute attribute : node.Attributes()) {
         const std::string what = std::string(element.name) + " " + attribute.name;
         if (LooksLikeUtf8(attribute.value)) {
@@ -409,6 +433,8 @@ void KelpackLint::CheckAttribute(const Place& place, int line, const XmlSchemaEl
 {
     const std::string what = std::string(element.name) + " " + std::string(attribute.name);
     const std::string_view text(value);
+    // An empty value reads as the absent one.
+    if (text.empty()) return;
     auto error = [&](const std::string& message) { Report(KelpackFinding::Error, place.file, line, message); };
     auto unknownName = [&](std::string_view name) {
         std::vector<std::string_view> names = TableNames(attribute.table);
@@ -472,6 +498,9 @@ void KelpackLint::CheckAttribute(const Place& place, int line, const XmlSchemaEl
         }
         break;
     }
+    case K::Buffer:
+        if (text == "#PARENT" || text == "#SELF" || IsColor(text)) break;
+        [[fallthrough]];
     case K::Image:
     case K::Sound:
     case K::StringId:
@@ -545,7 +574,7 @@ void KelpackLint::CheckSoundFile(const std::string& path, const Place& place, in
 void KelpackLint::ResolveReferences()
 {
     for (const Reference& reference : references_) {
-        if (reference.kind == K::Image) {
+        if (reference.kind == K::Image || reference.kind == K::Buffer) {
             if (images_.count(reference.name) || IsRemote(reference.name) || FileExists(reference.name)) continue;
             Report(KelpackFinding::Error, reference.file, reference.line,
                    "image " + Quoted(reference.name) + " in " + reference.what + " names no IMAGE and no file" +
@@ -564,10 +593,10 @@ void KelpackLint::ResolveReferences()
         }
     }
     for (const Command& command : commands_) {
-        if (!command.name.empty() && !windows_.count(command.owner + "." + command.name) &&
-            !windows_.count(command.name)) {
-            Report(KelpackFinding::Error, command.file, command.line,
-                   "COMMAND name " + Quoted(command.name) + " names no control of " + Quoted(command.owner));
+        if (!command.name.empty() && !ids_.count(command.owner + "." + command.name) && !ids_.count(command.name)) {
+            Report(KelpackFinding::Warning, command.file, command.line,
+                   "COMMAND name " + Quoted(command.name) + " names no control of " + Quoted(command.owner) +
+                       " and nothing else that has an id (menu items, link targets): it never fires");
         }
         if (command.action.empty()) {
             Report(KelpackFinding::Warning, command.file, command.line,

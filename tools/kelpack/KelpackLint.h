@@ -71,7 +71,10 @@ private:
     std::vector<KelpackFinding> findings_;
     std::set<std::string> misread_;
     std::set<std::string> reading_;
-    std::set<std::string> images_, sounds_, strings_, windows_;
+    std::set<std::string> images_, sounds_, strings_;
+    // Names the ID generator numbers: windows, menu nodes, link targets. A
+    // COMMAND's name matches a control id through them.
+    std::set<std::string> ids_;
     std::vector<Reference> references_;
     std::vector<Command> commands_;
 };

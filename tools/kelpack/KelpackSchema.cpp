@@ -39,6 +39,7 @@ std::string KindText(const XmlSchemaAttribute& attribute)
     case K::Text: return "text";
     case K::StringId: return "string id or text";
     case K::Image: return "image name";
+    case K::Buffer: return "image name, colour, #PARENT or #SELF";
     case K::Sound: return "sound name";
     case K::File: return "file name";
     case K::Int: return "integer";
@@ -145,7 +146,7 @@ std::string SharedBlock()
         }
     }
     for (const XmlSchemaElement* element : order) {
-        text += "### " + SharedTitle(*element, shared.at(element)) + "\n\n" + ElementTable(*element);
+        text += "#### " + SharedTitle(*element, shared.at(element)) + "\n\n" + ElementTable(*element);
     }
     return text;
 }
@@ -231,7 +232,7 @@ std::string SimpleTypes()
     text += Restriction("kel-bool", std::string("[Tt][Rr][Uu][Ee]|[Ff][Aa][Ll][Ss][Ee]|") + kIntPattern);
     text += Restriction("kel-color", "#[0-9A-Fa-f]{6}|black|white|red|green|blue|yellow|magenta|aqua|gray|maroon|navy|"
                                      "purple|teal|silver|olive");
-    text += Restriction("kel-coord", R"(\s*[+\-]?[0-9]*#?.*)");
+    text += Restriction("kel-coord", R"(\s*[+\-]?[0-9]*#?|0[xX][0-9a-fA-F]*#?)");
     text += Restriction("kel-value", TableNames(T::Value, "|") + "|" + kIntPattern);
     std::map<std::string, std::string> made;
     auto add = [&](const XmlSchemaAttribute& attribute) {

@@ -1,0 +1,159 @@
+#include "host/Preview.h"
+
+#include "action/ActionHost.h"
+#include "action/KelVariant.h"
+#include "host/HostState.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace kelhost {
+
+namespace {
+
+// Often enough to feel live, rarely enough to cost nothing: a skin folder
+// holds tens of files.
+constexpr UINT kPollMs = 200;
+
+void CALLBACK PollTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (Preview* preview = State().preview.get()) preview->Poll();
+}
+
+BOOL CALLBACK CollectScriptWindow(HWND hwnd, LPARAM list)
+{
+    if (IsScriptWindow(hwnd, true)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> ScriptWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(&CollectScriptWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+std::string JoinFolder(const std::string& folder, const std::string& sub)
+{
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + sub;
+    return folder + "/" + sub;
+}
+
+} // namespace
+
+Preview::Preview(PreviewOptions options, HMODULE module) : options_(std::move(options)), module_(module) {}
+
+Preview::~Preview()
+{
+    if (timer_) KillTimer(nullptr, timer_);
+    Close();
+}
+
+void Preview::Start()
+{
+    Reload();
+    if (!timer_) timer_ = SetTimer(nullptr, 0, kPollMs, &PollTimer);
+}
+
+void Preview::Poll()
+{
+    if (busy_ || Scan() == stamps_) return;
+    std::fprintf(stderr, "preview: %s changed, reloading\n", options_.folder.c_str());
+    Reload();
+}
+
+bool Preview::IsOpen() const
+{
+    return std::any_of(windows_.begin(), windows_.end(), [](HWND hwnd) { return IsWindow(hwnd) != FALSE; });
+}
+
+void Preview::Reload()
+{
+    busy_ = true;
+    Close();
+    // From the second load on, the module's systems are built anew: nothing
+    // of the last load (descriptors, cached images, registries) survives.
+    if (loads_ > 0) {
+        using CreateFactory = void* (*)();
+        const auto create = reinterpret_cast<CreateFactory>(
+            reinterpret_cast<void*>(GetProcAddress(module_, "AfxCreateActionFactory")));
+        if (create) create();
+    }
+    // Taken before loading, so an edit made while loading is seen next time.
+    stamps_ = Scan();
+    ++loads_;
+
+    CKelVariant args;
+    args.Child("common_path").SetString(JoinFolder(options_.folder, options_.common).c_str());
+    args.Child("specific_path").SetString(JoinFolder(options_.folder, options_.specific).c_str());
+    args.Child("config_xml").SetString(options_.config.c_str());
+    const std::vector<HWND> before = ScriptWindows();
+    const long loaded = Call("ContainerXmlScriptSystem", "Initialize", &args);
+    if (loaded != S_OK) {
+        std::fprintf(stderr, "preview: loading %s failed (0x%08lX)\n", options_.folder.c_str(),
+                     static_cast<unsigned long>(loaded));
+    }
+    // Other windows are created against the main window, as in the client.
+    Call("ContainerXmlUISystem", "CreateMainWnd", nullptr);
+    if (options_.window != "MainWindow") {
+        CKelVariant name;
+        name.Child("name").SetString(options_.window.c_str());
+        Call("ContainerXmlUISystem", "CreateWnd", &name);
+    }
+    for (HWND hwnd : ScriptWindows()) {
+        if (std::find(before.begin(), before.end(), hwnd) == before.end()) windows_.push_back(hwnd);
+    }
+    shown_ = !windows_.empty();
+    if (shown_) {
+        std::fprintf(stderr, "preview: %s open (load %u)\n", options_.window.c_str(), loads_);
+    } else {
+        std::fprintf(stderr, "preview: %s did not open (load %u)\n", options_.window.c_str(), loads_);
+    }
+    busy_ = false;
+}
+
+void Preview::Close()
+{
+    for (HWND hwnd : windows_) {
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    }
+    windows_.clear();
+    shown_ = false;
+}
+
+std::vector<Preview::FileStamp> Preview::Scan() const
+{
+    std::vector<FileStamp> stamps;
+    std::vector<std::string> folders{options_.folder};
+    while (!folders.empty()) {
+        const std::string folder = JoinFolder(folders.back(), "");
+        folders.pop_back();
+        WIN32_FIND_DATAA found;
+        const HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
+        if (find == INVALID_HANDLE_VALUE) continue;
+        do {
+            const std::string name = found.cFileName;
+            if (name == "." || name == "..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                folders.push_back(folder + name);
+                continue;
+            }
+            stamps.push_back({folder + name,
+                              static_cast<unsigned long long>(found.nFileSizeHigh) << 32 | found.nFileSizeLow,
+                              static_cast<unsigned long long>(found.ftLastWriteTime.dwHighDateTime) << 32 |
+                                  found.ftLastWriteTime.dwLowDateTime});
+        } while (FindNextFileA(find, &found));
+        FindClose(find);
+    }
+    std::sort(stamps.begin(), stamps.end(), [](const FileStamp& a, const FileStamp& b) { return a.path < b.path; });
+    return stamps;
+}
+
+long Preview::Call(const char* element, const char* method, CKelVariant* args)
+{
+    CKelVariant result;
+    return State().host->Manager().CallAction("", element, method, args, &result, 0, 0, 0);
+}
+
+} // namespace kelhost

@@ -1,0 +1,55 @@
+-- With the diagnostics channel on (kelhost --log), every failed load and
+-- window creation writes one line saying why, and the module's return codes
+-- stay what they are without it.
+-- arg[1]: the log kelhost writes; arg[2]: tests/host (the shared helpers).
+local log = arg[1]
+package.path = arg[2] .. "/?.lua;" .. package.path
+local check = require("check")
+
+local folder = (os.getenv("TEMP") or ".") .. "\\"
+local function write(name, text)
+  local file = assert(io.open(folder .. name, "w"))
+  file:write(text)
+  file:close()
+end
+
+local function logLines()
+  local lines = {}
+  for line in io.lines(log) do lines[#lines + 1] = line end
+  return lines
+end
+
+local function initialize(config)
+  return (kel.call("ContainerXmlScriptSystem", "Initialize",
+    { common_path = folder, specific_path = folder, config_xml = config }))
+end
+
+write("diag_broken.xml", '<?xml version="1.0"?>\n<CONFIG_INFO>\n<FILE file="a.xml"\n</CONFIG_INFO>\n')
+write("diag_include.xml", '<?xml version="1.0"?>\n<CONFIG_INFO>\n  <FILE file="diag_absent.xml"/>\n</CONFIG_INFO>\n')
+
+local cases = {
+  { what = "a configuration file that does not exist", code = check.E_FAIL,
+    run = function() return initialize("diag_none.xml") end,
+    line = "configuration file not found: .*diag_none%.xml$" },
+  { what = "a configuration that does not parse", code = check.E_FAIL,
+    run = function() return initialize("diag_broken.xml") end,
+    line = "diag_broken%.xml:4: XML parse error" },
+  { what = "an include that is not there", code = check.E_FAIL,
+    run = function() return initialize("diag_include.xml") end,
+    line = "diag_include%.xml:3: FILE include not found: .*diag_absent%.xml$" },
+  { what = "CreateMainWnd without a MainWindow", code = check.S_OK,
+    run = function() return (kel.call("ContainerXmlUISystem", "CreateMainWnd")) end,
+    line = "^no window definition named MainWindow$" },
+}
+
+for _, case in ipairs(cases) do
+  local before = #logLines()
+  check.eq(case.run(), case.code, case.what .. ": result code")
+  local lines = logLines()
+  check.eq(#lines - before, 1, case.what .. ": lines logged")
+  check.truthy(lines[#lines]:find(case.line), case.what .. ": " .. lines[#lines])
+end
+for _, w in ipairs(kel.windows()) do check.truthy(w.class ~= "KelXmlNormalWnd", "no window opened") end
+
+os.remove(folder .. "diag_broken.xml")
+os.remove(folder .. "diag_include.xml")

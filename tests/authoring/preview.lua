@@ -1,0 +1,63 @@
+-- The live preview on a copy of the skin template: it opens the window, and
+-- an edit of the window file shows without a restart; a broken edit is
+-- reported with file and line and leaves no window, and the fix brings the
+-- window back.
+-- arg[1]: the copy of samples/skin; arg[2]: the diagnostics log (--log);
+-- arg[3]: tests/host (the shared helpers).
+local folder, log = arg[1], arg[2]
+package.path = arg[3] .. "/?.lua;" .. package.path
+local check = require("check")
+
+dofile(folder .. "/skin.lua")
+
+local function mainWindow()
+  for _, w in ipairs(kel.windows()) do
+    if w.class == "KelXmlNormalWnd" and w.text == "My skin" then return w end
+  end
+end
+
+local function width(w) return w.rect.right - w.rect.left end
+
+local windowsFile = folder .. "/common/windows.xml"
+local original = assert(io.open(windowsFile, "rb")):read("a")
+local function rewrite(text)
+  local file = assert(io.open(windowsFile, "wb"))
+  file:write(text)
+  file:close()
+end
+
+local function logHas(pattern)
+  for line in io.lines(log) do
+    if line:find(pattern) then return true end
+  end
+  return false
+end
+
+check.eq(kel.preview(folder, "MainWindow"), 1, "first load")
+local shown = mainWindow()
+check.truthy(shown, "the template's window is open")
+check.eq(width(shown), 640, "its width")
+check.truthy(#kel.children(shown.hwnd) >= 10, "its controls")
+
+local wider, count = original:gsub('cx="640" cy="320"', 'cx="720" cy="320"', 1)
+check.eq(count, 1, "the edit applies")
+rewrite(wider)
+check.eventually("the preview shows the wider window", 20, function()
+  kel.pump(100)
+  local w = mainWindow()
+  return w and width(w) == 720
+end)
+
+-- A quote left open: the load fails where the file breaks.
+rewrite((wider:gsub('name="Label"', 'name="Label', 1)))
+check.eventually("the broken file is reported", 20, function()
+  kel.pump(100)
+  return logHas("windows%.xml:%d+: XML parse error")
+end)
+
+rewrite(original)
+check.eventually("the fixed file shows again", 20, function()
+  kel.pump(100)
+  local w = mainWindow()
+  return w and width(w) == 640
+end)
