@@ -49,8 +49,13 @@ DWORD WINAPI CKelTRTimer::ThreadProc(void* self)
 void CKelTRTimer::Run()
 {
     const DWORD self = GetCurrentThreadId();
-    // The 1 ms wait on the stop event is the polling sleep.
-    while (WaitForSingleObject(stopEvent_, 1) == WAIT_TIMEOUT && threadId_ == self) {
+    while (threadId_ == self) {
+        // Asleep on the stop event until the tick is due: a wake-up every
+        // millisecond costs a server round trip each under Wine (about 2 % of
+        // a core), for no better accuracy.
+        const DWORD elapsed = timeGetTime() - lastTick_;
+        const DWORD wait = elapsed > period_ ? 0 : period_ - elapsed + 1;
+        if (WaitForSingleObject(stopEvent_, wait) != WAIT_TIMEOUT || threadId_ != self) return;
         const DWORD now = timeGetTime();
         if (now - lastTick_ <= period_) continue;
         lastTick_ = now;

@@ -3,7 +3,7 @@
 
 #include <atomic>
 
-// A timer on a worker thread of its own that polls the clock every millisecond
+// A timer on a worker thread of its own that sleeps until the next tick is due
 // and ticks when strictly more than the period has passed since the last tick.
 class CKelTRTimer : public CKelTimer {
 public:

@@ -1,5 +1,6 @@
 #include "ui/XmlControlTypes.h"
 
+#include "ui/XmlAvatar.h"
 #include "ui/XmlAvatarControl.h"
 #include "ui/XmlButton.h"
 #include "ui/XmlButtonControl.h"
@@ -7,6 +8,7 @@
 #include "ui/XmlComboBoxControl.h"
 #include "ui/XmlContainer.h"
 #include "ui/XmlDialog.h"
+#include "ui/XmlEdit.h"
 #include "ui/XmlEditControl.h"
 #include "ui/XmlFormatDraw.h"
 #include "ui/XmlFormatDrawControl.h"
@@ -20,11 +22,13 @@
 #include "ui/XmlPictureControl.h"
 #include "ui/XmlProgress.h"
 #include "ui/XmlRadio.h"
+#include "ui/XmlRichEdit.h"
 #include "ui/XmlScroll.h"
 #include "ui/XmlSelectColor.h"
 #include "ui/XmlText.h"
 #include "ui/XmlTextControl.h"
 #include "ui/XmlTextDraw.h"
+#include "ui/XmlTicker.h"
 #include "ui/XmlTickerControl.h"
 #include "ui/XmlToolTip.h"
 #include "ui/XmlWeb.h"
@@ -46,18 +50,18 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_NORMAL, Make<XmlNormalContainer>, KEL_RUNTIME_CLASS(XmlNormalWnd)},
     {CTRL_TYPE_DIALOG, Make<XmlDialogContainer>, KEL_RUNTIME_CLASS(XmlDialog)},
     {CTRL_TYPE_LISTVIEW, Make<XmlListControl>, KEL_RUNTIME_CLASS(XmlList)},
-    {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, kNoWindow},
+    {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, KEL_RUNTIME_CLASS(XmlRichEdit)},
     {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, kNoWindow},
-    {CTRL_TYPE_EDIT, Make<XmlEditControl>, kNoWindow},
+    {CTRL_TYPE_EDIT, Make<XmlEditControl>, KEL_RUNTIME_CLASS(XmlEdit)},
     {CTRL_TYPE_GROUP, Make<XmlGroupControl>, KEL_RUNTIME_CLASS(XmlGroup)},
     {CTRL_TYPE_TEXT, Make<XmlTextControl>, KEL_RUNTIME_CLASS(XmlText)},
     {CTRL_TYPE_LINK, Make<XmlLinkControl>, KEL_RUNTIME_CLASS(XmlLink)},
     {CTRL_TYPE_BUTTON, Make<XmlButtonControl>, KEL_RUNTIME_CLASS(XmlButton)},
     {CTRL_TYPE_CHECK, Make<XmlCheckControl>, KEL_RUNTIME_CLASS(XmlCheck)},
     {CTRL_TYPE_RADIO, Make<XmlRadioControl>, KEL_RUNTIME_CLASS(XmlRadio)},
-    {CTRL_TYPE_AVATAR, Make<XmlAvatarControl>, kNoWindow},
+    {CTRL_TYPE_AVATAR, Make<XmlAvatarControl>, KEL_RUNTIME_CLASS(XmlAvatar)},
     {CTRL_TYPE_PICTURE, Make<XmlPictureControl>, KEL_RUNTIME_CLASS(XmlPicture)},
-    {CTRL_TYPE_TICKER, Make<XmlTickerControl>, kNoWindow},
+    {CTRL_TYPE_TICKER, Make<XmlTickerControl>, KEL_RUNTIME_CLASS(XmlTicker)},
     {CTRL_TYPE_SELCOLOR, Make<XmlSelectColorControl>, KEL_RUNTIME_CLASS(XmlSelectColor)},
     {CTRL_TYPE_SCROLL, Make<XmlScrollControl>, KEL_RUNTIME_CLASS(XmlScroll)},
     {CTRL_TYPE_TOOLTIP, Make<XmlToolTipControl>, KEL_RUNTIME_CLASS(XmlToolTip)},

@@ -1,0 +1,176 @@
+// The CPU the ticker and the avatar box cost while they run, as a share of
+// one core (process CPU time over wall time), side by side with the same
+// windows resting:
+// - a ticker scrolling 50 messages right to left on a 30 ms tick for 10 s,
+//   against the same ticker not started and one ticking with nothing to show
+//   (the timer thread alone);
+// - an avatar box of 24 layers left alone (it composes on change only),
+//   against the same box made to compose ten times a second.
+// Each figure is the median of several rounds.
+#include "bench/KelBenchClock.h"
+#include "controls/KelAvatarBox.h"
+#include "controls/KelTicker.h"
+#include "module/ModuleEnvironment.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRounds = 3;
+constexpr double kTickerSeconds = 10.0;
+constexpr double kAvatarSeconds = 5.0;
+constexpr int kMessages = 50;
+constexpr int kLayers = 24;
+
+double ProcessCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](const FILETIME& t) {
+        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
+// Runs the message loop for the span; every is called about each periodMs.
+template <class Every>
+void RunLoop(double seconds, DWORD periodMs, Every&& every)
+{
+    const double end = KelBenchSeconds() + seconds;
+    double next = KelBenchSeconds();
+    for (double now = next; now < end; now = KelBenchSeconds()) {
+        if (periodMs && now >= next) {
+            every();
+            next += periodMs / 1000.0;
+        }
+        const double until = std::min(end, periodMs ? next : end);
+        const DWORD wait = static_cast<DWORD>(std::max(0.0, (until - now) * 1000.0));
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, wait, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+}
+
+// Share of one core, in percent, that the loop costs over the span.
+template <class Every>
+double CpuPercent(double seconds, DWORD periodMs, Every&& every)
+{
+    const double cpu = ProcessCpuSeconds();
+    const double wall = KelBenchSeconds();
+    RunLoop(seconds, periodMs, every);
+    return 100.0 * (ProcessCpuSeconds() - cpu) / (KelBenchSeconds() - wall);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string WriteLayer(int index)
+{
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + "bench_avatar_" + std::to_string(index) + ".bmp";
+    const int size = 100 - index * 2;
+    const int row = (size * 3 + 3) & ~3;
+    const DWORD bytes = static_cast<DWORD>(row * size);
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) + bytes, 0,
+                          0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    BITMAPINFOHEADER info{sizeof info, size, size, 1, 24, BI_RGB, bytes, 0, 0, 0, 0};
+    std::vector<unsigned char> pixels(bytes, static_cast<unsigned char>(index * 10));
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&info), sizeof info);
+    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return path;
+}
+
+HWND MakeParent()
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "BenchTickerParent";
+    RegisterClassA(&wc);
+    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr,
+                           wc.hInstance, nullptr);
+}
+
+} // namespace
+
+int main()
+{
+    ModuleEnvironment::Instance()->Init(nullptr);
+    const HWND parent = MakeParent();
+    CKelColorSet colors{};
+    colors[UI_COLOR_WINDOW] = RGB(255, 255, 255);
+
+    const auto makeTicker = [&](int messages) {
+        auto ticker = std::make_unique<CKelTicker>();
+        ticker->CreateTicker(WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 300, 20}, parent, 1);
+        ticker->SetColors(colors);
+        ticker->SetType(CKelTicker::TICKER_TYPE_RIGHT2LEFT);
+        ticker->SetTiming(30, 2, 5000);
+        for (int i = 0; i < messages; ++i) {
+            ticker->AddMessage("ticker message number " + std::to_string(i), nullptr, 0, INFINITE);
+        }
+        return ticker;
+    };
+
+    std::vector<CKelAvatarBox::Layer> layers;
+    for (int i = 0; i < kLayers; ++i) layers.push_back({i, 0, WriteLayer(i)});
+    CKelAvatarBox box;
+    box.CreateBox(WS_CHILD | WS_VISIBLE, 0, RECT{0, 20, 100, 120}, parent, 2);
+    box.Setup(layers, {}, "", "", false, false, colors);
+
+    std::vector<double> resting, ticking, empty, idle, composing, perCompose;
+    for (int round = 0; round < kRounds; ++round) {
+        {
+            const std::unique_ptr<CKelTicker> ticker = makeTicker(kMessages);
+            resting.push_back(CpuPercent(kTickerSeconds, 0, [] {}));
+            ticker->Restart();
+            ticking.push_back(CpuPercent(kTickerSeconds, 0, [] {}));
+        }
+        {
+            const auto ticker = std::make_unique<CKelTicker>();
+            ticker->Restart();
+            empty.push_back(CpuPercent(kTickerSeconds, 0, [] {}));
+        }
+
+        const unsigned before = box.ComposeCount();
+        idle.push_back(CpuPercent(kAvatarSeconds, 0, [] {}));
+        if (box.ComposeCount() != before) std::printf("the idle box composed %u times\n", box.ComposeCount() - before);
+        const HWND hwnd = box.GetSafeHwnd();
+        const double start = KelBenchSeconds();
+        const unsigned first = box.ComposeCount();
+        composing.push_back(CpuPercent(kAvatarSeconds, CKelAvatarBox::kComposePeriodMs, [hwnd] {
+            SendMessageA(hwnd, WM_TIMER, CKelAvatarBox::kComposeTimer, 0);
+        }));
+        perCompose.push_back(composing.back() / 100.0 * (KelBenchSeconds() - start) /
+                             std::max(1u, box.ComposeCount() - first) * 1000.0);
+    }
+
+    std::printf("ticker, %d messages, 30 ms tick, %.0f s (median of %d):\n", kMessages, kTickerSeconds, kRounds);
+    std::printf("  resting   %6.2f %% of a core\n", Median(resting));
+    std::printf("  ticking   %6.2f %% of a core (%.2f points above resting)\n", Median(ticking),
+                Median(ticking) - Median(resting));
+    std::printf("  no messages %6.2f %% of a core (the timer thread alone)\n", Median(empty));
+    std::printf("avatar box, %d layers, %.0f s (median of %d):\n", kLayers, kAvatarSeconds, kRounds);
+    std::printf("  idle               %6.2f %% of a core\n", Median(idle));
+    std::printf("  composing 10 / s   %6.2f %% of a core (%.3f ms per compose)\n", Median(composing),
+                Median(perCompose));
+    ::DestroyWindow(parent);
+    ModuleEnvironment::Release();
+    return 0;
+}
