@@ -70,45 +70,42 @@ CKelWebBrowser::CKelWebBrowser() = default;
 CKelWebBrowser::~CKelWebBrowser()
 {
     CloseOle();
-    DestroyWindow();
 }
 
 bool CKelWebBrowser::CreateBrowser(HWND parent, UINT id, IKelWebEvents* events)
 {
-    if (!RegisterWindowClass(kClassName, 0, LoadCursor(nullptr, IDC_ARROW), nullptr)) return false;
-    const RECT none{0, 0, 0, 0};
-    if (!Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, none, parent, id)) return false;
-    // Without the control the window stays: the client lays out an empty browser.
-    Embed(events);
-    return true;
-}
-
-bool CKelWebBrowser::Embed(IKelWebEvents* events)
-{
     CKelCustomControl* hosting = CKelCustomControl::Peek();
-    if (!hosting || !hosting->IsOleReady()) return false;
+    if (object_ || !parent || !hosting || !hosting->IsOleReady()) return false;
     if (FAILED(CoCreateInstance(kClsid, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER, IID_IOleObject,
                                 reinterpret_cast<void**>(object_.GetAddressOf())))) {
         return false;
     }
     hosting->AddHosted(this);
     hosted_ = true;
-    site_.Attach(new CKelWebSite(GetSafeHwnd()));
+    site_.Attach(new CKelWebSite(parent));
     object_->SetClientSite(site_.Get());
     OleSetContainedObject(object_.Get(), TRUE);
-    RECT client{};
-    GetClientRect(GetSafeHwnd(), &client);
-    if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, GetSafeHwnd(), &client)) ||
-        FAILED(object_.As(&browser_))) {
+    const RECT none{0, 0, 0, 0};
+    ComPtr<IOleInPlaceObject> inPlace;
+    if (FAILED(object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, parent, &none)) ||
+        FAILED(object_.As(&browser_)) || FAILED(object_.As(&inPlace)) || FAILED(inPlace->GetWindow(&hwnd_))) {
         CloseOle();
         return false;
     }
+    SetWindowLongPtrA(hwnd_, GWLP_ID, static_cast<LONG_PTR>(id));
     ComPtr<IConnectionPointContainer> points;
     if (SUCCEEDED(object_.As(&points)) && SUCCEEDED(points->FindConnectionPoint(DIID_DWebBrowserEvents2, &connection_))) {
         sink_.Attach(new CKelWebEventSink(events, browser_.Get()));
         if (FAILED(connection_->Advise(sink_.Get(), &cookie_))) cookie_ = 0;
     }
     return true;
+}
+
+void CKelWebBrowser::Place(const RECT& rect)
+{
+    if (site_) site_->SetPosition(rect);
+    ComPtr<IOleInPlaceObject> inPlace;
+    if (object_ && SUCCEEDED(object_.As(&inPlace))) inPlace->SetObjectRects(&rect, &rect);
 }
 
 void CKelWebBrowser::CloseOle()
@@ -132,6 +129,7 @@ void CKelWebBrowser::CloseOle()
     }
     if (site_) site_->Detach();
     site_.Reset();
+    hwnd_ = nullptr;
 }
 
 bool CKelWebBrowser::Navigate(const std::string& url, DWORD flags, const std::string& target,
@@ -197,28 +195,4 @@ bool CKelWebBrowser::SetScrollLeft(int left)
 {
     const ComPtr<IHTMLElement2> body = Body<IHTMLElement2>();
     return body && SUCCEEDED(body->put_scrollLeft(left));
-}
-
-void CKelWebBrowser::Resize()
-{
-    ComPtr<IOleInPlaceObject> inPlace;
-    if (!object_ || FAILED(object_.As(&inPlace))) return;
-    RECT client{};
-    GetClientRect(GetSafeHwnd(), &client);
-    inPlace->SetObjectRects(&client, &client);
-}
-
-LRESULT CKelWebBrowser::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
-{
-    switch (msg) {
-    case WM_SIZE:
-        Resize();
-        break;
-    case WM_DESTROY:
-        CloseOle();
-        break;
-    default:
-        break;
-    }
-    return CKelWindow::WindowProc(msg, wparam, lparam);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "controls/KelCustomControl.h"
-#include "wnd/KelWindow.h"
 
 #include <windows.h>
 #include <exdisp.h>
@@ -45,9 +44,13 @@ public:
     virtual ~IKelWebBrowser() = default;
 
     // The browser's window as child id of parent; events go to events until
-    // the browser is destroyed.
+    // the browser is closed.
     virtual bool CreateBrowser(HWND parent, UINT id, IKelWebEvents* events) = 0;
+    // Before the parent's window goes.
+    virtual void CloseBrowser() = 0;
     virtual HWND GetBrowserHwnd() const = 0;
+    // Where the browser's window goes, in its parent's client coordinates.
+    virtual void Place(const RECT& rect) = 0;
     virtual bool Navigate(const std::string& url, DWORD flags, const std::string& target,
                           const std::string& postData, const std::string& headers) = 0;
     // The body's "scroll" attribute ("no" hides the page's own bars).
@@ -58,22 +61,25 @@ public:
     virtual bool SetScrollLeft(int left) = 0;
 };
 
-// The WebBrowser control hosted in a window of ours (the browser window the
-// client places), in place, with CKelWebSite as its site and a
-// DWebBrowserEvents2 sink. The control is closed when the window goes or,
-// when OLE goes down first (the module unloads with the window open), by
-// CKelCustomControl.
-class CKelWebBrowser : public CKelWindow, public IKelWebBrowser, public IKelOleHosted {
+// The WebBrowser control hosted in place in its parent window, with
+// CKelWebSite as its site and a DWebBrowserEvents2 sink; its own window
+// ("Shell Embedding") is the browser window and carries the child id. The
+// control is closed before the parent's window goes or, when OLE goes down
+// first (the module unloads with the window open), by CKelCustomControl.
+class CKelWebBrowser : public IKelWebBrowser, public IKelOleHosted {
 public:
-    static constexpr const char* kClassName = "KelWebBrowser";
     // {8856F961-340A-11D0-A96B-00C04FD705A2}
     static const CLSID kClsid;
 
     CKelWebBrowser();
     ~CKelWebBrowser() override;
+    CKelWebBrowser(const CKelWebBrowser&) = delete;
+    CKelWebBrowser& operator=(const CKelWebBrowser&) = delete;
 
     bool CreateBrowser(HWND parent, UINT id, IKelWebEvents* events) override;
-    HWND GetBrowserHwnd() const override { return GetSafeHwnd(); }
+    void CloseBrowser() override { CloseOle(); }
+    HWND GetBrowserHwnd() const override { return hwnd_; }
+    void Place(const RECT& rect) override;
     bool Navigate(const std::string& url, DWORD flags, const std::string& target, const std::string& postData,
                   const std::string& headers) override;
     bool SetBodyScroll(const wchar_t* value) override;
@@ -85,20 +91,16 @@ public:
     IWebBrowser2* Control() const { return browser_.Get(); }
     void CloseOle() override;
 
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
-
 private:
-    bool Embed(IKelWebEvents* events);
     // The document body as the interface asked for; null without one.
     template <class Interface>
     Microsoft::WRL::ComPtr<Interface> Body() const;
-    void Resize();
 
     Microsoft::WRL::ComPtr<IOleObject> object_;
     Microsoft::WRL::ComPtr<IWebBrowser2> browser_;
     Microsoft::WRL::ComPtr<IConnectionPoint> connection_;
     DWORD cookie_ = 0;
+    HWND hwnd_ = nullptr;
     Microsoft::WRL::ComPtr<CKelWebSite> site_;
     Microsoft::WRL::ComPtr<CKelWebEventSink> sink_;
     bool hosted_ = false;

@@ -18,18 +18,6 @@ bool IsVisible(const CKelWindow& window)
     return hwnd && (GetWindowLongA(hwnd, GWL_STYLE) & WS_VISIBLE);
 }
 
-void Place(CKelWindow& window, bool show, const RECT& rect)
-{
-    const HWND hwnd = window.GetSafeHwnd();
-    if (!hwnd) return;
-    if (!show) {
-        if (IsVisible(window)) ShowWindow(hwnd, SW_HIDE);
-        return;
-    }
-    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-}
-
 int MaxPosition(const CKelScrollBar& bar)
 {
     const SCROLLINFO info = bar.GetScrollInfo(SIF_RANGE | SIF_PAGE);
@@ -186,10 +174,7 @@ void CKelWebClient::Layout(bool resend)
     if (vertical) view.right = std::max(view.left, view.right - vThickness_);
     if (horizontal) view.bottom = std::max(view.top, view.bottom - hThickness_);
 
-    if (const HWND browser = browser_->GetBrowserHwnd()) {
-        SetWindowPos(browser, nullptr, view.left, view.top, view.right - view.left, view.bottom - view.top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    browser_->Place(view);
     const auto range = [&](CKelScrollBar& bar, bool shown, long size, long visible) {
         if (!shown) return;
         SCROLLINFO info{};
@@ -206,9 +191,28 @@ void CKelWebClient::Layout(bool resend)
     };
     range(vbar_, vertical, page.cy, view.bottom - view.top);
     range(hbar_, horizontal, page.cx, view.right - view.left);
-    Place(vbar_, vertical, RECT{view.right, view.top, view.right + vThickness_, view.bottom});
-    Place(hbar_, horizontal, RECT{view.left, view.bottom, view.right, view.bottom + hThickness_});
+    PlaceBar(true, vertical, RECT{view.right, view.top, view.right + vThickness_, view.bottom});
+    PlaceBar(false, horizontal, RECT{view.left, view.bottom, view.right, view.bottom + hThickness_});
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void CKelWebClient::PlaceBar(bool vertical, bool show, const RECT& rect)
+{
+    CKelScrollBar& bar = vertical ? vbar_ : hbar_;
+    HWND hwnd = bar.GetSafeHwnd();
+    if (!show) {
+        if (IsVisible(bar)) ::ShowWindow(hwnd, SW_HIDE);
+        return;
+    }
+    // Made when first needed: most pages never need one.
+    if (!hwnd) {
+        bar.CreateBar(WS_CHILD | (vertical ? SBS_VERT : SBS_HORZ), rect, GetSafeHwnd(),
+                      vertical ? kVerticalBarId : kHorizontalBarId);
+        hwnd = bar.GetSafeHwnd();
+        if (!hwnd) return;
+    }
+    SetWindowPos(hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void CKelWebClient::OnScroll(bool vertical, int code)
@@ -298,9 +302,6 @@ LRESULT CKelWebClient::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         if (created == -1) return -1;
         const HWND hwnd = GetSafeHwnd();
         browser_->CreateBrowser(hwnd, kBrowserId, this);
-        const RECT none{0, 0, 0, 0};
-        vbar_.CreateBar(WS_CHILD | SBS_VERT, none, hwnd, kVerticalBarId);
-        hbar_.CreateBar(WS_CHILD | SBS_HORZ, none, hwnd, kHorizontalBarId);
         return created;
     }
     case WM_SIZE:
@@ -330,13 +331,16 @@ LRESULT CKelWebClient::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
                              [this](HDC dc, const RECT& client) { Paint(dc, client); });
         return 0;
     case WM_IMAGE_READY:
-        InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+        // The bars' skin images arrive here too.
+        RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return 0;
     case WM_NAVIGATE_LATER:
         if (!pendingUrl_.empty()) Navigate(std::exchange(pendingUrl_, {}));
         return 0;
     case WM_DESTROY:
         StopLoading();
+        // Closed while its window is still there.
+        browser_->CloseBrowser();
         break;
     default:
         break;

@@ -25,8 +25,9 @@ struct NMKELWEB {
 
 // The skinned frame around a browser ("WebClient"): the browser window (child
 // 1000) fills the area inside the frame, less the skinned bars (children 100
-// and 101) the stored WS_VSCROLL and WS_HSCROLL allow while the loaded page is
-// larger than the area; the bars scroll the page's body. It paints a
+// and 101, made when first shown) the stored WS_VSCROLL and WS_HSCROLL allow
+// while the loaded page is larger than the area; the bars scroll the page's
+// body. Remote skin images of the bars announce themselves to this window. It paints a
 // background, an overlay and, while a page loads, a loading image, and turns
 // the browser's events into WM_NOTIFY for its parent (NMKELWEB). A
 // WindowClosing is refused unless the parent clears the flag.
@@ -77,6 +78,7 @@ private:
     // Places browser and bars; resend also moves the page to the bars'
     // positions (after a new document).
     void Layout(bool resend = false);
+    void PlaceBar(bool vertical, bool show, const RECT& rect);
     void OnScroll(bool vertical, int code);
     void StopLoading();
     RECT LoadingRect();

@@ -65,7 +65,7 @@ HRESULT CKelWebSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWin
     *document = nullptr;
     RECT client{};
     if (window_) GetClientRect(window_, &client);
-    *position = client;
+    *position = positioned_ ? position_ : client;
     *clip = client;
     info->fMDIApp = FALSE;
     info->hwndFrame = window_;

@@ -24,6 +24,12 @@ public:
 
     // The window goes before the site does: answer as a site without one.
     void Detach() { window_ = nullptr; }
+    // Where the object sits in the window; the whole client area until set.
+    void SetPosition(const RECT& rect)
+    {
+        position_ = rect;
+        positioned_ = true;
+    }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -109,6 +115,8 @@ private:
 
     LONG references_ = 1;
     HWND window_;
+    RECT position_{};
+    bool positioned_ = false;
     std::string settings_;
     UiHandler handler_{*this};
 };

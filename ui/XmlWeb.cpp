@@ -15,8 +15,9 @@ int XmlWeb::OnCreated()
 {
     const XmlWebControlProperty& property = Prop();
     const HWND hwnd = GetSafeHwnd();
-    Setup(property.GetColors(), XmlScrollSkin(property.scroll.vertical, ScrollBar(true).GetSafeHwnd()),
-          XmlScrollSkin(property.scroll.horizontal, ScrollBar(false).GetSafeHwnd()));
+    // The bars are made when first shown: their remote images tell this window.
+    Setup(property.GetColors(), XmlScrollSkin(property.scroll.vertical, hwnd),
+          XmlScrollSkin(property.scroll.horizontal, hwnd));
     SetImages(XmlResolve::Image(property.GetBgImage(), hwnd, WM_IMAGE_READY),
               property.GetBuffer().empty() ? CKelPtr<CKelImage>() : BufferImage(),
               XmlResolve::Image(property.loadingImage, hwnd, WM_IMAGE_READY));

@@ -113,7 +113,13 @@ public:
         state_->events = events;
         return state_->hwnd != nullptr;
     }
+    void CloseBrowser() override { state_->events = nullptr; }
     HWND GetBrowserHwnd() const override { return state_->hwnd; }
+    void Place(const RECT& rect) override
+    {
+        SetWindowPos(state_->hwnd, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     bool Navigate(const std::string& url, DWORD, const std::string&, const std::string&, const std::string&) override
     {
         state_->navigated = url;

@@ -23,16 +23,15 @@ check.eq(web.class, "KelWebClient", "a web client")
 check.eq(web.text, "WebClient", "its window text")
 check.eq(web.style & 0x00B00000, 0, "no border or bars of Windows' own")
 
-local embedding, bars = nil, 0
+local embedding
 for _, c in ipairs(kel.children(web.hwnd)) do
   if c.class == "Shell Embedding" then embedding = c end
-  if c.class == "GameScrollBar" then
-    bars = bars + 1
-    check.truthy(not c.visible, "no bar without a document")
-  end
+  check.truthy(c.class ~= "GameScrollBar" or not c.visible, "no bar without a document")
 end
 check.truthy(embedding and embedding.visible, "the control is active in place")
-check.eq(bars, 2, "both skinned bars exist")
+-- Inside the one-pixel border.
+check.eq(embedding.rect.left, web.rect.left + 1, "the browser inside the frame")
+check.eq(embedding.rect.bottom, web.rect.bottom - 1, "down to the frame")
 check.eventually("BeforeNavigate2 reaches the script", 5, function() kel.pump(50) return navigations >= 1 end)
 
 -- The client draws the WS_BORDER frame around the browser.
