@@ -132,6 +132,8 @@ public:
     // A cell in client coordinates (row -1: the header), scrolled; empty when
     // the row or column does not exist.
     RECT GetCellRect(int row, int column) const;
+    // The client area less the frame and the shown bars: header and body.
+    RECT GetListArea() const { return Layout().list; }
     int GetScrollPosition(bool vertical) const { return vertical ? vpos_ : hpos_; }
     bool IsScrollBarShown(bool vertical) const { return vertical ? vShown_ : hShown_; }
     CKelScrollBar& ScrollBar(bool vertical) { return vertical ? vbar_ : hbar_; }

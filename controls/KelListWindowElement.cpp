@@ -1,6 +1,7 @@
 #include "controls/KelListWindowElement.h"
 
 #include "controls/KelButton.h"
+#include "controls/KelComboBox.h"
 
 #include <algorithm>
 
@@ -78,4 +79,12 @@ std::unique_ptr<CKelWindow> LCBUTTONBASEELEMENT::MakeWindow(HWND parent, UINT id
     if (!button->CreateButton(caption_.c_str(), style_, rect, parent, id)) return nullptr;
     if (image_) button->Setup(image_, std::string(), std::string());
     return button;
+}
+
+std::unique_ptr<CKelWindow> LCCOMBOBOXELEMENT::MakeWindow(HWND parent, UINT id, const RECT& rect)
+{
+    auto combo = std::make_unique<CKelComboBox>();
+    if (!combo->CreateCombo(kStyle, rect, parent, id)) return nullptr;
+    if (setup_) setup_(*combo);
+    return combo;
 }

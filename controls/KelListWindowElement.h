@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+class CKelComboBox;
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,4 +88,23 @@ class LCBUTTONELEMENT : public LCBUTTONBASEELEMENT {
 public:
     LCBUTTONELEMENT() : LCBUTTONBASEELEMENT(LCTYPE_BUTTON, WS_CHILD | WS_TABSTOP) {}
     std::unique_ptr<LCELEMENT> Clone() const override { return std::make_unique<LCBUTTONELEMENT>(*this); }
+};
+
+// A skinned combo box child (a drop-down list). The setup, when given, fills
+// the combo box once it is made: images, colours, items.
+class LCCOMBOBOXELEMENT : public LCWINDOWELEMENT {
+public:
+    static constexpr DWORD kStyle = WS_CHILD | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
+    using Setup = std::function<void(CKelComboBox&)>;
+
+    LCCOMBOBOXELEMENT() : LCWINDOWELEMENT(LCTYPE_COMBOBOX) {}
+    std::unique_ptr<LCELEMENT> Clone() const override { return std::make_unique<LCCOMBOBOXELEMENT>(*this); }
+
+    void SetSetup(Setup setup) { setup_ = std::move(setup); }
+
+protected:
+    std::unique_ptr<CKelWindow> MakeWindow(HWND parent, UINT id, const RECT& rect) override;
+
+private:
+    Setup setup_;
 };

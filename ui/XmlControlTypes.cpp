@@ -5,6 +5,7 @@
 #include "ui/XmlButton.h"
 #include "ui/XmlButtonControl.h"
 #include "ui/XmlCheck.h"
+#include "ui/XmlComboBox.h"
 #include "ui/XmlComboBoxControl.h"
 #include "ui/XmlContainer.h"
 #include "ui/XmlDialog.h"
@@ -51,7 +52,7 @@ const XmlControlType kTypes[] = {
     {CTRL_TYPE_DIALOG, Make<XmlDialogContainer>, KEL_RUNTIME_CLASS(XmlDialog)},
     {CTRL_TYPE_LISTVIEW, Make<XmlListControl>, KEL_RUNTIME_CLASS(XmlList)},
     {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, KEL_RUNTIME_CLASS(XmlRichEdit)},
-    {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, kNoWindow},
+    {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, KEL_RUNTIME_CLASS(XmlComboBox)},
     {CTRL_TYPE_EDIT, Make<XmlEditControl>, KEL_RUNTIME_CLASS(XmlEdit)},
     {CTRL_TYPE_GROUP, Make<XmlGroupControl>, KEL_RUNTIME_CLASS(XmlGroup)},
     {CTRL_TYPE_TEXT, Make<XmlTextControl>, KEL_RUNTIME_CLASS(XmlText)},

@@ -2,6 +2,7 @@
 
 #include "controls/KelListWindowElement.h"
 #include "services/KelDraw.h"
+#include "ui/XmlComboBox.h"
 #include "ui/XmlResolve.h"
 #include "ui/XmlScroll.h"
 
@@ -148,6 +149,22 @@ std::unique_ptr<LCELEMENT> XmlList::MakeElement(const XmlListControlElementPrope
         auto window = std::make_unique<LCWINDOWELEMENT>();
         window->SetSize(cell.size);
         made = std::move(window);
+        break;
+    }
+    case LCTYPE_COMBOBOX: {
+        auto combo = std::make_unique<LCCOMBOBOXELEMENT>();
+        combo->SetSize(cell.size);
+        // Run while the list is made: the definition outlives that.
+        const auto* definition = dynamic_cast<const XmlListControlComboBoxElementProperty*>(&cell);
+        combo->SetSetup([definition, colors = cell.colors, font = FontOf(cell.font)](CKelComboBox& child) {
+            if (font) child.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font->Handle()));
+            if (definition) {
+                XmlSetupComboBox(child, definition->combo, colors, std::string());
+            } else {
+                child.SetColors(colors);
+            }
+        });
+        made = std::move(combo);
         break;
     }
     case LCTYPE_CHECKBOX:

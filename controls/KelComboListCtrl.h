@@ -1,0 +1,32 @@
+#pragma once
+#include "controls/KelListCtrl.h"
+
+#include <windows.h>
+
+class CKelComboBox;
+
+// The drop-down of a CKelComboBox: a popup list owned by the combo box, no
+// header, one column always as wide as the list, one row per item. The row
+// under the pointer is hot and drawn selected; a click on a row, Enter,
+// Escape and F4 close the drop-down through the combo box, Up and Down choose
+// the next row while it stays open, and losing the focus to a window outside
+// the combo box closes it.
+class CKelComboListCtrl : public CKelListCtrl {
+public:
+    static constexpr DWORD kStyle = WS_POPUP | WS_BORDER | LCS_NOCOLUMNHEADER | LCS_AUTOVSCROLL;
+
+    // Hidden until the combo box shows it.
+    BOOL CreateDropDown(CKelComboBox& combo);
+
+    // The column as wide as the list area, after the vertical bar came or went.
+    void SpanColumn();
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
+    void DrawRowBack(HDC dc, const RECT& rect, const Row& row) const override;
+
+private:
+    void OnKeyDown(UINT key);
+
+    CKelComboBox* combo_ = nullptr;
+};
