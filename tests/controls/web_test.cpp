@@ -96,6 +96,8 @@ public:
         int left = 0;
         std::wstring bodyScroll;
         std::string navigated;
+        // Without a window of its own, so the client's painting shows.
+        bool windowless = false;
     };
 
     explicit FakeBrowser(std::shared_ptr<State> state) : state_(std::move(state)) {}
@@ -108,6 +110,8 @@ public:
 
     bool CreateBrowser(HWND parent, UINT id, IKelWebEvents* events) override
     {
+        state_->events = events;
+        if (state_->windowless) return true;
         state_->hwnd = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent,
                                        reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
         state_->events = events;
@@ -151,11 +155,27 @@ private:
 
 // A web client over a fake browser on a shown parent.
 struct FakeWeb {
-    explicit FakeWeb(DWORD style, SIZE size = {200, 150})
-        : state(std::make_shared<FakeBrowser::State>()), client(std::make_unique<FakeBrowser>(state))
+    explicit FakeWeb(DWORD style, SIZE size = {200, 150}, bool windowless = false)
+        : state(MakeState(windowless)), client(std::make_unique<FakeBrowser>(state))
     {
         created = client.CreateClient(WS_CHILD | WS_VISIBLE | style, 0, RECT{10, 10, 10 + size.cx, 10 + size.cy},
                                       parent.GetSafeHwnd(), kId);
+    }
+
+    static std::shared_ptr<FakeBrowser::State> MakeState(bool windowless)
+    {
+        auto made = std::make_shared<FakeBrowser::State>();
+        made->windowless = windowless;
+        return made;
+    }
+
+    // What the screen shows at a client point of the web window.
+    COLORREF Shown(POINT at) const
+    {
+        const HDC dc = GetDC(client.GetSafeHwnd());
+        const COLORREF colour = GetPixel(dc, at.x, at.y);
+        ReleaseDC(client.GetSafeHwnd(), dc);
+        return colour;
     }
 
     // The fake's event as the sink would hand it over; its cancel answer.
@@ -604,6 +624,48 @@ TEST(WebClient, EventsBecomeNotificationsTheParentMayAnswer)
         seq::Notify(DISPID_TITLECHANGE, kId, client),
         seq::Event("Title"),
     }, "the parent"));
+}
+
+// What the frame paints around the browser: the window colour, the loading
+// image centred while a page loads, the WS_BORDER ring, and the corner square
+// between two bars.
+TEST(WebClient, PaintsBackgroundLoadingImageFrameAndCorner)
+{
+    constexpr COLORREF kWindow = RGB(20, 40, 200);
+    constexpr COLORREF kFace = RGB(30, 160, 30);
+    constexpr COLORREF kDark = RGB(90, 10, 10);
+    constexpr COLORREF kLoading = RGB(250, 200, 0);
+    const std::string loadingFile = WriteBmp("web_loading.bmp", 20, 10, [](int, int) { return kLoading; });
+    FakeWeb web(WS_BORDER | WS_VSCROLL | WS_HSCROLL, {200, 150}, true);
+    ASSERT_TRUE(web.created);
+    web.client.Setup(ColorSetOf({{UI_COLOR_WINDOW, kWindow}, {UI_COLOR_FACE3D, kFace}, {UI_COLOR_DKSHADOW3D, kDark}}),
+                     {}, {});
+    web.client.SetImages({}, {}, LoadImage(loadingFile.c_str()));
+    const HWND hwnd = web.client.GetSafeHwnd();
+    const auto shows = [&](POINT at, COLORREF colour) {
+        return PumpUntil(kUiDeadline, [&] {
+            UpdateWindow(hwnd);
+            return web.Shown(at) == colour;
+        });
+    };
+    EXPECT_TRUE(shows({100, 75}, kWindow)) << "nothing loads yet";
+    EXPECT_TRUE(shows({0, 0}, kDark)) << "the border";
+    EXPECT_TRUE(shows({199, 149}, kDark));
+
+    web.client.Navigate("http://page/");
+    // A 20 x 10 image in 200 x 150: from (90, 70) to (110, 80).
+    EXPECT_TRUE(shows({90, 70}, kLoading)) << "the loading image, centred";
+    EXPECT_TRUE(shows({109, 79}, kLoading));
+    EXPECT_TRUE(shows({89, 70}, kWindow));
+    EXPECT_TRUE(shows({110, 80}, kWindow));
+
+    web.Load({1000, 1000});
+    EXPECT_FALSE(web.client.IsLoading());
+    EXPECT_TRUE(shows({100, 75}, kWindow)) << "the loading image goes with the loaded page";
+    ASSERT_TRUE(web.client.IsScrollBarShown(true) && web.client.IsScrollBarShown(false));
+    const int v = GetSystemMetrics(SM_CXVSCROLL);
+    const int h = GetSystemMetrics(SM_CYHSCROLL);
+    EXPECT_TRUE(shows({199 - v / 2, 149 - h / 2}, kFace)) << "the corner between the bars";
 }
 
 // A parent that destroys the web window from inside a notification.
