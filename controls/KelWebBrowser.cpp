@@ -143,8 +143,11 @@ bool CKelWebBrowser::Navigate(const std::string& url, DWORD flags, const std::st
     SetText(targetArg.value, target);
     SetBytes(postArg.value, postData);
     SetText(headerArg.value, headers);
-    return SUCCEEDED(browser_->Navigate(address.Get(), &flagArg.value, &targetArg.value, &postArg.value,
-                                        &headerArg.value));
+    // Events fired from inside may close and delete this object: the control
+    // stays alive until its call returns, and nothing of this is touched after.
+    const ComPtr<IWebBrowser2> browser = browser_;
+    return SUCCEEDED(browser->Navigate(address.Get(), &flagArg.value, &targetArg.value, &postArg.value,
+                                       &headerArg.value));
 }
 
 template <class Interface>

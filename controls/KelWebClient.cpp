@@ -85,11 +85,14 @@ bool CKelWebClient::Navigate(const std::string& url, DWORD flags, const std::str
 {
     const HWND hwnd = GetSafeHwnd();
     if (!hwnd) return false;
-    // BeforeNavigate2 reaches the parent from inside this call.
+    // BeforeNavigate2 reaches the parent from inside this call, and the
+    // parent may delete this object.
+    const std::weak_ptr<int> alive = alive_;
     const bool started = browser_->Navigate(url, flags, target, postData, headers);
-    if (GetSafeHwnd() != hwnd) return started;
+    if (alive.expired() || GetSafeHwnd() != hwnd) return started;
     Layout();
-    if (!loadingTimer_) loadingTimer_ = SetTimer(hwnd, kLoadingTimer, kLoadingMs, nullptr);
+    // A browser that refused the address loads nothing.
+    if (started && !loadingTimer_) loadingTimer_ = SetTimer(hwnd, kLoadingTimer, kLoadingMs, nullptr);
     return started;
 }
 

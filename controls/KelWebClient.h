@@ -56,7 +56,8 @@ public:
     void SetColors(const CKelColorSet& colors);
     void SetImages(CKelPtr<CKelImage> overlay, CKelPtr<CKelImage> background, CKelPtr<CKelImage> loading);
 
-    // Forwards to the browser, lays out and starts the loading image.
+    // Forwards to the browser, lays out and, when the browser took the
+    // address, starts the loading image.
     bool Navigate(const std::string& url, DWORD flags = 0, const std::string& target = {},
                   const std::string& postData = {}, const std::string& headers = {});
 
@@ -99,4 +100,6 @@ private:
     CKelPtr<CKelImage> loading_;
     POINT loadingAt_{-1, -1};
     std::string pendingUrl_;
+    // Expires with the object: a caller whose notification may delete it checks.
+    std::shared_ptr<int> alive_ = std::make_shared<int>();
 };

@@ -265,6 +265,20 @@ HWND FindChildOfClass(HWND parent, const char* className)
     return search.found;
 }
 
+int CountChildren(HWND parent)
+{
+    int count = 0;
+    struct Visit {
+        static BOOL CALLBACK Child(HWND, LPARAM lparam)
+        {
+            ++*reinterpret_cast<int*>(lparam);
+            return TRUE;
+        }
+    };
+    EnumChildWindows(parent, Visit::Child, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
 } // namespace
 
 // The context menu shows only when the settings file says "1".
@@ -721,6 +735,27 @@ TEST(WebClientLive, RealControlNavigatesAndCancels)
         EXPECT_FALSE(client.Browser().SetBodyScroll(L"no"));
         SendMessageA(client.GetSafeHwnd(), WM_VSCROLL, SB_LINEDOWN, 0);
     }
+}
+
+// A parent that destroys the web window while the real control is firing
+// BeforeNavigate2: the control is closed under its own event, and nothing
+// crashes.
+TEST(WebClientLive, ParentDestroysTheWindowInsideAnEvent)
+{
+    WebTestParent parent;
+    auto client = std::make_unique<CKelWebClient>();
+    ASSERT_TRUE(client->CreateClient(WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 200, 100}, parent.GetSafeHwnd(), kId));
+    bool destroyed = false;
+    parent.answer = [&](NMKELWEB& record) {
+        if (record.hdr.code != DISPID_BEFORENAVIGATE2 || !client) return;
+        *record.cancel = TRUE;
+        client.reset();
+        destroyed = true;
+    };
+    client->Navigate("about:blank");
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return destroyed; }));
+    PumpFor(std::chrono::milliseconds(200));
+    EXPECT_EQ(CountChildren(parent.GetSafeHwnd()), 0);
 }
 
 // OLE going down first (the module unloading with the window open) closes
