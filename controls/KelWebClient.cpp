@@ -187,8 +187,8 @@ void CKelWebClient::Layout(bool resend)
         info.nPage = static_cast<UINT>(std::max(0L, visible));
         bar.SetScrollInfo(info);
         if (!resend) return;
+        // The range clamped the position; the page follows when this arrives.
         const int position = bar.GetScrollPos();
-        bar.SetScrollPos(position);
         PostMessageA(hwnd, &bar == &vbar_ ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, position),
                      reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
     };
@@ -223,8 +223,7 @@ void CKelWebClient::OnScroll(bool vertical, int code)
     CKelScrollBar& bar = vertical ? vbar_ : hbar_;
     const UINT barPage = bar.GetScrollInfo(SIF_PAGE).nPage;
     const long long page = barPage > 0 ? barPage : kDefaultPage;
-    const long long now = bar.GetScrollPos();
-    long long position = now;
+    long long position = bar.GetScrollPos();
     switch (code) {
     case SB_LINEUP:
         position -= kLine;
