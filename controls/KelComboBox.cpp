@@ -273,7 +273,7 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
         if (index == -1) return std::nullopt;
         return index >= 0 && index < GetCount() ? list_->GetRowHeight(index) : CB_ERR;
     case CB_SETITEMHEIGHT:
-        if (index == -1) return std::nullopt;
+        if (index == -1) return StandardResize(msg, wparam, lparam);
         return list_->SetRowHeight(index, static_cast<int>(lparam)) ? CB_OKAY : CB_ERR;
     case CB_SHOWDROPDOWN:
         ShowDropDown(wparam != 0);
@@ -520,6 +520,15 @@ void CKelComboBox::Paint(HDC dc, const RECT& client)
     if (!edit_) PaintText(dc, text, look);
 }
 
+LRESULT CKelComboBox::StandardResize(UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    const bool outer = !inStandardSize_;
+    inStandardSize_ = true;
+    const LRESULT result = CKelWindow::WindowProc(msg, wparam, lparam);
+    if (outer) inStandardSize_ = false;
+    return result;
+}
+
 LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
@@ -530,13 +539,17 @@ LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         if (inStandardSize_ && height_ > 0 && !(pos->flags & SWP_NOSIZE)) pos->cy = height_;
         return CKelWindow::WindowProc(msg, wparam, lparam);
     }
-    case WM_SIZE: {
-        RECT window{};
-        GetWindowRect(GetSafeHwnd(), &window);
-        height_ = window.bottom - window.top;
-        inStandardSize_ = true;
-        const LRESULT result = CKelWindow::WindowProc(msg, wparam, lparam);
-        inStandardSize_ = false;
+    case WM_SIZE:
+        if (!inStandardSize_) {
+            RECT window{};
+            GetWindowRect(GetSafeHwnd(), &window);
+            height_ = window.bottom - window.top;
+        }
+        return StandardResize(msg, wparam, lparam);
+    case WM_SETFONT: {
+        itemFont_ = {};
+        const LRESULT result = StandardResize(msg, wparam, lparam);
+        Invalidate();
         return result;
     }
     default:
@@ -594,9 +607,6 @@ LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
             return 0;
         }
         break;
-    case WM_SETFONT:
-        itemFont_ = {};
-        [[fallthrough]];
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
     case WM_ENABLE: {

@@ -90,6 +90,9 @@ private:
 
     bool HasList() const { return list_ && list_->GetSafeHwnd(); }
     void KeepHeight(int height);
+    // The standard control's handling of a message after which it sizes
+    // itself to its selection field: the window keeps its height instead.
+    LRESULT StandardResize(UINT msg, WPARAM wparam, LPARAM lparam);
     // The item messages while the list holds the items.
     std::optional<LRESULT> OnItemMessage(UINT msg, WPARAM wparam, LPARAM lparam);
     std::optional<LRESULT> OnTextMessage(UINT msg, WPARAM wparam, LPARAM lparam);
@@ -126,8 +129,7 @@ private:
     // A press that activates the window while the drop-down is open only
     // closes it: the activation has closed it before the press arrives.
     bool closeOnPress_ = false;
-    // The height the window was last given, kept while the standard control
-    // handles a resize.
+    // The height the window was last given by others than the standard control.
     int height_ = 0;
     bool inStandardSize_ = false;
 };
