@@ -682,6 +682,31 @@ TEST(WebClient, PaintsBackgroundLoadingImageFrameAndCorner)
     EXPECT_TRUE(shows({199 - v / 2, 149 - h / 2}, kFace)) << "the corner between the bars";
 }
 
+// An animated loading image moves on its own timer while the page loads, and
+// only then.
+TEST(WebClient, LoadingImageAnimatesWhileLoading)
+{
+    constexpr COLORREF kWindow = RGB(20, 40, 200);
+    const std::string gif = WriteGif("web_loading.gif", 10, 2, 20, 10);
+    FakeWeb web(0, {200, 150}, true);
+    ASSERT_TRUE(web.created);
+    web.client.Setup(ColorSetOf({{UI_COLOR_WINDOW, kWindow}}), {}, {});
+    web.client.SetImages({}, {}, LoadImage(gif.c_str()));
+    const HWND hwnd = web.client.GetSafeHwnd();
+    const auto shows = [&](COLORREF colour) {
+        return PumpUntil(kUiDeadline, [&] {
+            UpdateWindow(hwnd);
+            return web.Shown({100, 75}) == colour;
+        });
+    };
+    web.client.Navigate("http://page/");
+    for (const COLORREF frame : {RGB(255, 0, 0), RGB(0, 0, 255), RGB(255, 0, 0)}) {
+        EXPECT_TRUE(shows(frame)) << std::hex << frame;
+    }
+    web.Load({10, 10});
+    EXPECT_TRUE(shows(kWindow));
+}
+
 // A parent that destroys the web window from inside a notification.
 TEST(WebClient, ParentMayDestroyTheWindowInANotification)
 {
