@@ -9,13 +9,14 @@
 #include "controls/KelWebSite.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
-#include "tests/support/Pump.h"
 #include "tests/support/MessageLog.h"
+#include "tests/support/Pump.h"
 
 #include <gtest/gtest.h>
 #include <exdispid.h>
 #include <wrl/client.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
