@@ -21,7 +21,7 @@ using Microsoft::WRL::ComPtr;
 namespace {
 
 constexpr int kWindows = 100;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 constexpr RECT kRect{0, 0, 300, 200};
 
 void Pump()
