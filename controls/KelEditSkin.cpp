@@ -67,8 +67,6 @@ void CKelEditSkin::BeginScroll(WPARAM wparam)
 
 void CKelEditSkin::EndScroll(WPARAM wparam)
 {
-    // The dragged bar follows the pointer; copying the control's position
-    // back meanwhile would make the thumb jump.
     if (LOWORD(wparam) == SB_THUMBTRACK) return;
     tracking_ = false;
     SyncBars();
@@ -206,7 +204,9 @@ void CKelEditSkin::LayOut()
 
 void CKelEditSkin::SyncBars()
 {
-    if (!control_) return;
+    // The dragged thumb stays under the pointer whatever the control does
+    // with its own scroll information meanwhile.
+    if (!control_ || tracking_) return;
     SyncBar(true);
     SyncBar(false);
 }

@@ -192,9 +192,11 @@ CKelRichEditCtrl::~CKelRichEditCtrl()
 BOOL CKelRichEditCtrl::CreateRichEdit(DWORD exStyle, DWORD style, const RECT& rect, HWND parent, UINT id)
 {
     if (!Create("RichEdit20A", "", style | WS_CHILD, exStyle, rect, parent, id)) return FALSE;
+    // No automatic URL detection: it re-scans the text and takes the link
+    // effect off LINK contents its detector does not know (Wine's is
+    // case-sensitive, so "HTTPS://..." stopped being a link).
     const LRESULT events = SendMessage(EM_GETEVENTMASK);
     SendMessage(EM_SETEVENTMASK, 0, events | ENM_LINK);
-    SendMessage(EM_AUTOURLDETECT, TRUE);
     skin_.Attach(GetSafeHwnd(), style, exStyle);
     return TRUE;
 }

@@ -1,5 +1,5 @@
 -- Edits made from their window definitions, under real input: the initial
--- text with its line break, the unfocused and focused colours on screen,
+-- text with its line break, the focused and unfocused colours on screen,
 -- typed keys reaching the script through the EN_CHANGE entry, the skinned
 -- bar beside the edit, the length limit; a rich edit holding its contents.
 package.path = arg[1] .. "/?.lua;" .. package.path
@@ -27,7 +27,10 @@ check.eq(bar.rect.top, notes.rect.top + 1, "inside the edit's frame")
 kel.pump(200)
 
 local function shown(x, y) return kel.capture(host):pixel(10 + x, 10 + y) end
-check.eq(shown(150, 60), WINDOW, "unfocused")
+-- The window gives its first child the focus.
+check.eq(shown(150, 60), FOCUS, "focused first")
+kel.click(short.hwnd, 150, 10)
+check.eventually("unfocused", 5, function() kel.pump(50) return shown(150, 60) == WINDOW end)
 kel.click(notes.hwnd, 150, 60)
 kel.key(notes.hwnd, 0x58)
 check.eventually("the key reaches the script", 5, function() kel.pump(50) return changes == 1 end)
