@@ -577,8 +577,16 @@ TEST(WebClient, DraggingTheBarScrollsThePage)
     const int dragged = web.state->top;
     EXPECT_GT(dragged, CKelWebClient::kLine);
 
-    SendMessageA(web.client.GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
-    EXPECT_EQ(web.state->top, dragged + CKelWebClient::kLine);
+    // A real wheel turn towards the user, over the page with the frame focused.
+    SetFocus(web.client.GetSafeHwnd());
+    real_input::MoveTo(web.client.GetSafeHwnd(), {50, 50});
+    INPUT wheel{};
+    wheel.type = INPUT_MOUSE;
+    wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    wheel.mi.mouseData = static_cast<DWORD>(-WHEEL_DELTA);
+    SendInput(1, &wheel, sizeof wheel);
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return web.state->top == dragged + CKelWebClient::kLine; }))
+        << web.state->top;
     SendMessageA(web.client.GetSafeHwnd(), WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_EQ(web.state->top, 1500 - 150);
     SendMessageA(web.client.GetSafeHwnd(), WM_VSCROLL, SB_PAGEDOWN, 0);
