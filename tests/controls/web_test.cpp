@@ -801,8 +801,10 @@ TEST(WebClientLive, OleDownBeforeTheWindow)
     ASSERT_TRUE(client.CreateClient(WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 200, 100}, parent.GetSafeHwnd(), kId));
     auto& browser = static_cast<CKelWebBrowser&>(client.Browser());
     ASSERT_TRUE(browser.Control());
+    ASSERT_TRUE(FindChildOfClass(client.GetSafeHwnd(), "Shell Embedding"));
     CKelCustomControl::Release();
     EXPECT_FALSE(browser.Control());
+    EXPECT_FALSE(FindChildOfClass(client.GetSafeHwnd(), "Shell Embedding")) << "no window of the control is left";
     EXPECT_FALSE(client.Navigate("about:blank"));
     client.DestroyWindow();
     CKelCustomControl::Instance()->Init();
