@@ -60,9 +60,19 @@ bool SameText(const std::string& a, const std::string& b)
 
 CKelComboBox::CKelComboBox() : colors_(SystemColours()), textColour_(colors_[UI_COLOR_TEXT]) {}
 
+CKelComboListCtrl* CKelComboBox::GetList() const
+{
+    return dynamic_cast<CKelComboListCtrl*>(CKelWindow::FromHandlePermanent(dropDown_));
+}
+
+CKelComboEdit* CKelComboBox::GetEdit() const
+{
+    return dynamic_cast<CKelComboEdit*>(CKelWindow::FromHandlePermanent(edit_));
+}
+
 CKelComboBox::~CKelComboBox()
 {
-    // The drop-down and the edit go with the window while every member lives.
+    // The drop-down and the edit go with the window.
     DestroyWindow();
 }
 
@@ -74,17 +84,21 @@ BOOL CKelComboBox::CreateCombo(DWORD style, const RECT& rect, HWND parent, UINT 
     KeepHeight(rect.bottom - rect.top);
     const DWORD type = style & 0x3;
     if (type == CBS_SIMPLE) return TRUE;
-    list_ = std::make_unique<CKelComboListCtrl>();
-    if (!list_->CreateDropDown(*this)) {
-        list_.reset();
-        return TRUE;
-    }
-    list_->Setup(1, colors_);
-    if (type == CBS_DROPDOWN) {
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        edit_ = std::make_unique<CKelComboEdit>();
-        if (!GetComboBoxInfo(hwnd, &info) || !edit_->AttachToCombo(info.hwndItem, *this)) edit_.reset();
+    // The drop-down and the edit belong to their windows, which may go
+    // while one of their handlers runs; the combo box finds them by handle.
+    auto list = std::make_unique<CKelComboListCtrl>();
+    if (!list->CreateDropDown(*this)) return TRUE;
+    list->SetAutoDelete(true);
+    dropDown_ = list.release()->GetSafeHwnd();
+    GetList()->Setup(1, colors_);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (type == CBS_DROPDOWN && GetComboBoxInfo(hwnd, &info)) {
+        auto edit = std::make_unique<CKelComboEdit>();
+        if (edit->AttachToCombo(info.hwndItem, *this)) {
+            edit->SetAutoDelete(true);
+            edit_ = edit.release()->GetSafeHwnd();
+        }
     }
     SetColors(colors_);
     return TRUE;
@@ -111,19 +125,19 @@ void CKelComboBox::SetColors(const CKelColorSet& colors)
 {
     colors_ = colors;
     textColour_ = colors[UI_COLOR_TEXT];
-    if (HasList()) list_->Setup(1, colors);
-    if (edit_) {
-        edit_->SetColors(colors);
-        edit_->SetStateColors(CKelEdit::kFocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
-        edit_->SetStateColors(CKelEdit::kUnfocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
-        edit_->SetStateColors(CKelEdit::kDisabled, colors[UI_COLOR_SHADOW3D], colors[UI_COLOR_WINDOW]);
+    if (HasList()) GetList()->Setup(1, colors);
+    if (GetEdit()) {
+        GetEdit()->SetColors(colors);
+        GetEdit()->SetStateColors(CKelEdit::kFocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
+        GetEdit()->SetStateColors(CKelEdit::kUnfocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
+        GetEdit()->SetStateColors(CKelEdit::kDisabled, colors[UI_COLOR_SHADOW3D], colors[UI_COLOR_WINDOW]);
     }
     Invalidate();
 }
 
 void CKelComboBox::SetScrollSkins(CKelScrollSkin vertical, CKelScrollSkin horizontal)
 {
-    if (HasList()) list_->SetScrollSkins(std::move(vertical), std::move(horizontal));
+    if (HasList()) GetList()->SetScrollSkins(std::move(vertical), std::move(horizontal));
 }
 
 void CKelComboBox::SetMaxDropHeight(int height)
@@ -143,22 +157,22 @@ int CKelComboBox::AddString(const std::string& text)
     if (!HasList()) {
         return static_cast<int>(CKelWindow::WindowProc(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
     }
-    const int row = list_->AddRow();
-    list_->SetRowHeight(row, itemHeight_);
+    const int row = GetList()->AddRow();
+    GetList()->SetRowHeight(row, itemHeight_);
     LCTEXTELEMENT element;
     element.SetText(text);
     element.SetTextColor(colors_[UI_COLOR_TEXT]);
     element.SetFont(ItemFont());
-    list_->AddElement(row, 0, element);
-    list_->SpanColumn();
+    GetList()->AddElement(row, 0, element);
+    GetList()->SpanColumn();
     return row;
 }
 
 std::optional<std::string> CKelComboBox::GetItemText(int index) const
 {
-    if (!HasList() || index < 0 || index >= list_->GetRowCount()) return std::nullopt;
-    for (int i = 0; i < list_->GetElementCount(index, 0); ++i) {
-        if (const auto* text = dynamic_cast<const LCTEXTELEMENT*>(list_->GetElement(index, 0, i))) {
+    if (!HasList() || index < 0 || index >= GetList()->GetRowCount()) return std::nullopt;
+    for (int i = 0; i < GetList()->GetElementCount(index, 0); ++i) {
+        if (const auto* text = dynamic_cast<const LCTEXTELEMENT*>(GetList()->GetElement(index, 0, i))) {
             return text->GetText();
         }
     }
@@ -194,7 +208,7 @@ CKelPtr<CKelFont> CKelComboBox::ItemFont()
 
 int CKelComboBox::GetCount() const
 {
-    return HasList() ? list_->GetRowCount() : 0;
+    return HasList() ? GetList()->GetRowCount() : 0;
 }
 
 bool CKelComboBox::Select(int index)
@@ -206,8 +220,8 @@ bool CKelComboBox::Select(int index)
         SetShownText(std::string());
         return false;
     }
-    list_->SetState(index, LCIS_HOT, LCIS_HOT);
-    if (const auto* first = list_->GetElement(index, 0, 0); first && first->Type() == LCTYPE_TEXT) {
+    GetList()->SetState(index, LCIS_HOT, LCIS_HOT);
+    if (const auto* first = GetList()->GetElement(index, 0, 0); first && first->Type() == LCTYPE_TEXT) {
         textColour_ = static_cast<const LCTEXTELEMENT*>(first)->GetTextColor();
     }
     SetShownText(GetItemText(index).value_or(std::string()));
@@ -216,8 +230,8 @@ bool CKelComboBox::Select(int index)
 
 void CKelComboBox::SetShownText(const std::string& text)
 {
-    if (edit_) {
-        SetWindowTextA(edit_->GetSafeHwnd(), text.c_str());
+    if (GetEdit()) {
+        SetWindowTextA(GetEdit()->GetSafeHwnd(), text.c_str());
     } else {
         text_ = text;
     }
@@ -237,8 +251,8 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
     case CB_DELETESTRING:
         return CB_ERR;
     case CB_RESETCONTENT:
-        Hide(GetFocus() == list_->GetSafeHwnd());
-        list_->DeleteAllRows();
+        Hide(GetFocus() == GetList()->GetSafeHwnd());
+        GetList()->DeleteAllRows();
         selected_ = -1;
         SetShownText(std::string());
         return CB_OKAY;
@@ -266,15 +280,15 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
         return found >= 0 && Select(found) ? found : CB_ERR;
     }
     case CB_GETITEMDATA:
-        return index >= 0 && index < GetCount() ? list_->GetRowData(index) : CB_ERR;
+        return index >= 0 && index < GetCount() ? GetList()->GetRowData(index) : CB_ERR;
     case CB_SETITEMDATA:
-        return list_->SetRowData(index, lparam) ? CB_OKAY : CB_ERR;
+        return GetList()->SetRowData(index, lparam) ? CB_OKAY : CB_ERR;
     case CB_GETITEMHEIGHT:
         if (index == -1) return std::nullopt;
-        return index >= 0 && index < GetCount() ? list_->GetRowHeight(index) : CB_ERR;
+        return index >= 0 && index < GetCount() ? GetList()->GetRowHeight(index) : CB_ERR;
     case CB_SETITEMHEIGHT:
         if (index == -1) return StandardResize(msg, wparam, lparam);
-        return list_->SetRowHeight(index, static_cast<int>(lparam)) ? CB_OKAY : CB_ERR;
+        return GetList()->SetRowHeight(index, static_cast<int>(lparam)) ? CB_OKAY : CB_ERR;
     case CB_SHOWDROPDOWN:
         ShowDropDown(wparam != 0);
         return TRUE;
@@ -288,7 +302,7 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
 std::optional<LRESULT> CKelComboBox::OnTextMessage(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     // With an edit the standard control answers from it.
-    if (edit_) return std::nullopt;
+    if (GetEdit()) return std::nullopt;
     switch (msg) {
     case WM_SETTEXT:
         text_ = lparam ? reinterpret_cast<const char*>(lparam) : "";
@@ -312,7 +326,7 @@ std::optional<LRESULT> CKelComboBox::OnTextMessage(UINT msg, WPARAM wparam, LPAR
 
 bool CKelComboBox::IsDroppedDown() const
 {
-    return HasList() && IsWindowVisible(list_->GetSafeHwnd());
+    return HasList() && IsWindowVisible(GetList()->GetSafeHwnd());
 }
 
 bool CKelComboBox::ShowDropDown(bool show)
@@ -320,13 +334,13 @@ bool CKelComboBox::ShowDropDown(bool show)
     if (!HasList()) return CKelWindow::WindowProc(CB_SHOWDROPDOWN, show, 0) != 0;
     if (show == IsDroppedDown()) return true;
     if (!show) {
-        Hide(GetFocus() == list_->GetSafeHwnd());
+        Hide(GetFocus() == GetList()->GetSafeHwnd());
         return true;
     }
     const HWND hwnd = GetSafeHwnd();
-    const HWND drop = list_->GetSafeHwnd();
+    const HWND drop = GetList()->GetSafeHwnd();
     long long height = 2LL * FrameWidth(CKelComboListCtrl::kStyle, 0);
-    for (int row = 0; row < list_->GetRowCount() && height < maxDropHeight_; ++row) height += list_->GetRowHeight(row);
+    for (int row = 0; row < GetList()->GetRowCount() && height < maxDropHeight_; ++row) height += GetList()->GetRowHeight(row);
     height = std::min<long long>(height, maxDropHeight_);
     RECT window{};
     GetWindowRect(hwnd, &window);
@@ -335,15 +349,19 @@ bool CKelComboBox::ShowDropDown(bool show)
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    // Never larger than the screen, whatever the sizes asked for.
+    height = std::min<long long>(height, work.bottom - work.top);
+    const int wide = std::min<int>(width, work.right - work.left);
     // Below the combo box, or above it where below would leave the screen.
     int top = window.bottom;
-    if (top + height > monitor.rcWork.bottom) top = window.top - static_cast<int>(height);
-    SetWindowPos(drop, HWND_TOPMOST, window.left, top, width, static_cast<int>(height), SWP_NOACTIVATE);
-    list_->SpanColumn();
+    if (top + height > work.bottom) top = std::max<int>(work.top, window.top - static_cast<int>(height));
+    SetWindowPos(drop, HWND_TOPMOST, window.left, top, wide, static_cast<int>(height), SWP_NOACTIVATE);
+    GetList()->SpanColumn();
     if (selected_ >= 0) {
-        list_->SelectRow(selected_);
-        list_->EnsureVisible(selected_);
-        list_->SetState(selected_, LCIS_HOT, LCIS_HOT);
+        GetList()->SelectRow(selected_);
+        GetList()->EnsureVisible(selected_);
+        GetList()->SetState(selected_, LCIS_HOT, LCIS_HOT);
     }
     SetWindowPos(drop, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     ::SetFocus(drop);
@@ -355,11 +373,13 @@ bool CKelComboBox::ShowDropDown(bool show)
 void CKelComboBox::Hide(bool returnFocus)
 {
     if (!IsDroppedDown()) return;
-    const HWND drop = list_->GetSafeHwnd();
+    // The focus coming back may reach a parent that destroys the combo box.
+    const UseGuard guard(this);
+    const HWND drop = GetList()->GetSafeHwnd();
     if (GetCapture() == drop) ReleaseCapture();
-    list_->ShowWindow(SW_HIDE);
-    for (int row = 0; row < list_->GetRowCount(); ++row) {
-        if (list_->GetState(row) & LCIS_PRESSED) list_->SetState(row, 0, LCIS_PRESSED);
+    GetList()->ShowWindow(SW_HIDE);
+    for (int row = 0; row < GetList()->GetRowCount(); ++row) {
+        if (GetList()->GetState(row) & LCIS_PRESSED) GetList()->SetState(row, 0, LCIS_PRESSED);
     }
     if (returnFocus) ::SetFocus(GetSafeHwnd());
     Invalidate();
@@ -375,7 +395,11 @@ void CKelComboBox::OnDropDownLostFocus(HWND to)
 void CKelComboBox::Choose(int row, bool close)
 {
     if (row < 0 || row >= GetCount()) return;
+    // The focus coming back may reach a parent that destroys the combo box.
+    const UseGuard guard(this);
+    const HWND hwnd = GetSafeHwnd();
     if (close) Hide(true);
+    if (GetSafeHwnd() != hwnd || !HasList()) return;
     Select(row);
     NotifySelChange();
 }
@@ -517,7 +541,7 @@ void CKelComboBox::Paint(HDC dc, const RECT& client)
     RECT text{};
     PaintFace(dc, client, look, text);
     // With an edit the edit shows the text itself.
-    if (!edit_) PaintText(dc, text, look);
+    if (!GetEdit()) PaintText(dc, text, look);
 }
 
 LRESULT CKelComboBox::StandardResize(UINT msg, WPARAM wparam, LPARAM lparam)
@@ -607,9 +631,13 @@ LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
             return 0;
         }
         break;
+    case WM_SHOWWINDOW:
+    case WM_ENABLE:
+        // Hidden or disabled, the face cannot keep a drop-down open.
+        if (!wparam) Hide(GetFocus() == GetList()->GetSafeHwnd());
+        [[fallthrough]];
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE: {
+    case WM_KILLFOCUS: {
         const LRESULT result = CKelWindow::WindowProc(msg, wparam, lparam);
         Invalidate();
         return result;
@@ -619,7 +647,9 @@ LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 0;
     case WM_DESTROY:
         KillTimer(GetSafeHwnd(), kHoverTimer);
-        if (IsDroppedDown()) list_->ShowWindow(SW_HIDE);
+        // Its owner is the top-level window (a child cannot own a popup):
+        // it goes with the combo box itself.
+        if (IsWindow(dropDown_)) ::DestroyWindow(dropDown_);
         break;
     default:
         break;

@@ -72,8 +72,9 @@ public:
     // it leaves the window.
     void TrackHover();
 
-    CKelComboListCtrl* GetList() const { return list_.get(); }
-    CKelComboEdit* GetEdit() const { return edit_.get(); }
+    // Null once their windows are gone (or for styles without them).
+    CKelComboListCtrl* GetList() const;
+    CKelComboEdit* GetEdit() const;
 
     // The drop-down's choice: closed when asked (a click), then the row
     // selected and CBN_SELCHANGE posted.
@@ -88,7 +89,7 @@ protected:
 private:
     enum Look { kNormal, kHover, kPressed, kDisabled };
 
-    bool HasList() const { return list_ && list_->GetSafeHwnd(); }
+    bool HasList() const { return GetList() != nullptr; }
     void KeepHeight(int height);
     // The standard control's handling of a message after which it sizes
     // itself to its selection field: the window keeps its height instead.
@@ -111,8 +112,8 @@ private:
     void PaintFace(HDC dc, const RECT& client, Look look, RECT& text) const;
     void PaintText(HDC dc, RECT text, Look look);
 
-    std::unique_ptr<CKelComboListCtrl> list_;
-    std::unique_ptr<CKelComboEdit> edit_;
+    HWND dropDown_ = nullptr;
+    HWND edit_ = nullptr;
     CKelColorSet colors_;
     COLORREF textColour_;
     CKelPtr<CKelImage> face_;

@@ -7,6 +7,7 @@ BOOL CKelComboListCtrl::CreateDropDown(CKelComboBox& combo)
     combo_ = &combo;
     const RECT none{0, 0, 0, 0};
     if (!CreateList(WS_EX_TOOLWINDOW, kStyle, none, combo.GetSafeHwnd(), 0)) return FALSE;
+    SetNotifyWindow(combo.GetSafeHwnd());
     AddColumn(0);
     return TRUE;
 }
@@ -71,6 +72,7 @@ LRESULT CKelComboListCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         if (GetSafeHwnd() != hwnd) return 0;
         // A press on a row marks it pressed and selected; one beside the rows does not.
         const int row = GetSelectedRow();
+        // The last thing done here: the choice may end the combo box.
         if (row >= 0 && (GetState(row) & LCIS_PRESSED)) combo_->Choose(row, true);
         return 0;
     }

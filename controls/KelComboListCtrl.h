@@ -5,7 +5,9 @@
 
 class CKelComboBox;
 
-// The drop-down of a CKelComboBox: a popup list owned by the combo box, no
+// The drop-down of a CKelComboBox: a popup list made for the combo box (its
+// owner is the combo box's top-level window, since a child owns no popups;
+// its notifications go to the combo box, which destroys it with itself), no
 // header, one column always as wide as the list, one row per item. The row
 // under the pointer is hot and drawn selected; a click on a row, Enter,
 // Escape and F4 close the drop-down through the combo box, Up and Down choose

@@ -379,7 +379,8 @@ bool CKelListCtrl::Notify(int code, int row, int column, UINT newState, UINT old
     record.ptAction = at;
     record.lParam = lparam;
     const unsigned generation = generation_;
-    ::SendMessageA(GetParent(hwnd), WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
+    const HWND target = notifyWindow_ ? notifyWindow_ : GetParent(hwnd);
+    ::SendMessageA(target, WM_NOTIFY, record.hdr.idFrom, reinterpret_cast<LPARAM>(&record));
     return GetSafeHwnd() == hwnd && IsWindow(hwnd) && generation_ == generation;
 }
 

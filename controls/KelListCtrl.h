@@ -92,6 +92,10 @@ public:
     // set's highlight.
     void SetSelectionColor(COLORREF colour);
 
+    // Where the notifications go instead of the parent (a popup list's
+    // parent is its top-level owner); null: the parent.
+    void SetNotifyWindow(HWND hwnd) { notifyWindow_ = hwnd; }
+
     int AddColumn(int width);
     int AddRow();
     // A clone of element appended to the cell: its index, or -1 when the row
@@ -312,4 +316,5 @@ private:
     // Advanced whenever rows go, so a caller holding an index learns it is stale.
     unsigned generation_ = 0;
     UINT nextChildId_ = kFirstChildId;
+    HWND notifyWindow_ = nullptr;
 };

@@ -66,11 +66,14 @@ public:
     HWND Hwnd() const { return GetSafeHwnd(); }
     MessageLog log;
     HWND other = nullptr;
+    // Runs inside every WM_COMMAND, as a script's COMMAND entry would.
+    std::function<void(WPARAM, LPARAM)> onCommand;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override
     {
         char line[96];
+        if (msg == WM_COMMAND && onCommand) onCommand(wparam, lparam);
         if (msg == WM_COMMAND && HIWORD(wparam) == CBN_SELCHANGE) {
             std::snprintf(line, sizeof line, "SELCHANGE %u", LOWORD(wparam));
             log.AddEvent(line);
@@ -467,4 +470,34 @@ TEST_F(ComboTest, AComboCellOfTheListReportsItsChoiceAsAnElementEvent)
     EXPECT_EQ(parent.log.Count(seq::Event(expected)), 1u);
     EXPECT_EQ(combo->GetCurSel(), 2);
     EXPECT_FALSE(combo->IsDroppedDown());
+}
+
+TEST_F(ComboTest, AParentDestroyingTheComboBoxWhenTheFocusComesBackLeavesNothingStale)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const CKelComboBox&)> close;
+    } const cases[] = {
+        {"a click on an item", [](const CKelComboBox& combo) { ClickScreen(RowPoint(combo, 2)); }},
+        {"Enter", [](const CKelComboBox&) { Key(VK_RETURN); }},
+    };
+    for (const Case& c : cases) {
+        parent.log.Clear();
+        // Owned by its window, as windows made from definitions are.
+        auto owned = MakeCombo(parent);
+        owned->SetAutoDelete(true);
+        const CKelComboBox* combo = owned.release();
+        const HWND face = combo->GetSafeHwnd();
+        const HWND drop = combo->GetList()->GetSafeHwnd();
+        ASSERT_TRUE(OpenByClick(*combo)) << c.name;
+        parent.onCommand = [face](WPARAM wparam, LPARAM lparam) {
+            if (HIWORD(wparam) == CBN_SETFOCUS && reinterpret_cast<HWND>(lparam) == face) DestroyWindow(face);
+        };
+        c.close(*combo);
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindow(face); })) << c.name;
+        parent.onCommand = nullptr;
+        EXPECT_FALSE(IsWindow(drop)) << c.name << ": the drop-down goes with it";
+        PumpFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(parent.log.Size(), 0u) << c.name << ": no choice from a combo box that is gone";
+    }
 }
