@@ -7,8 +7,10 @@
 #include "controls/KelComboBox.h"
 #include "controls/KelListCtrl.h"
 #include "controls/KelListWindowElement.h"
+#include "services/SoundSystem.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
+#include "tests/sound/sound_files.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
 
@@ -500,4 +502,22 @@ TEST_F(ComboTest, AParentDestroyingTheComboBoxWhenTheFocusComesBackLeavesNothing
         PumpFor(std::chrono::milliseconds(50));
         EXPECT_EQ(parent.log.Size(), 0u) << c.name << ": no choice from a combo box that is gone";
     }
+}
+
+TEST_F(ComboTest, OpeningPlaysTheClickSoundAndClosingDoesNot)
+{
+    SoundSystem* sound = SoundSystem::Instance();
+    ASSERT_EQ(sound->Start(), S_OK);
+    {
+        const auto combo = MakeCombo(parent);
+        combo->SetClickSound(Fixture("tone.wav"));
+        const std::size_t before = sound->GetCount();
+        ASSERT_TRUE(OpenByClick(*combo));
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return sound->GetCount() == before + 1; }));
+        Key(VK_ESCAPE);
+        ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return !combo->IsDroppedDown(); }));
+        PumpFor(std::chrono::milliseconds(100));
+        EXPECT_EQ(sound->GetCount(), before + 1);
+    }
+    SoundSystem::Release();
 }
