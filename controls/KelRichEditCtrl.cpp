@@ -253,6 +253,14 @@ IRichEditOle* CKelRichEditCtrl::Ole()
         IRichEditOle* ole = nullptr;
         if (SendMessage(EM_GETOLEINTERFACE, 0, reinterpret_cast<LPARAM>(&ole)) && ole) ole_.Attach(ole);
     }
+    // Whoever holds the interface lets go of it, and of the text's objects,
+    // before OLE goes down.
+    if (ole_ && !hosted_) {
+        if (CKelCustomControl* hosting = CKelCustomControl::Peek()) {
+            hosting->AddHosted(this);
+            hosted_ = true;
+        }
+    }
     return ole_.Get();
 }
 
@@ -289,14 +297,7 @@ bool CKelRichEditCtrl::AppendPicture(HBITMAP bitmap, DWORD align)
     inserted.polesite = site.Get();
     inserted.dvaspect = DVASPECT_CONTENT;
     MoveToEnd(align, CLR_INVALID, false);
-    if (FAILED(ole->InsertObject(&inserted))) return false;
-    if (!hosted_) {
-        if (CKelCustomControl* hosting = CKelCustomControl::Peek()) {
-            hosting->AddHosted(this);
-            hosted_ = true;
-        }
-    }
-    return true;
+    return SUCCEEDED(ole->InsertObject(&inserted));
 }
 
 int CKelRichEditCtrl::ObjectCount()

@@ -176,6 +176,7 @@ TEST(RichEdit, RealClickOpensOnlyWebLinks)
         {"HTTPS://example.com/b?c=d", true},
         {"file:///c:/windows/notepad.exe", false},
         {"http://example.com/" + std::string(1100, 'x'), false},
+        {"http://example.com/" + std::string(5000 - 19, 'y'), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link.substr(0, 40));
@@ -228,8 +229,8 @@ TEST(RichEdit, SkinnedBarFollowsTheText)
     SendMessageA(shown.hwnd, EM_LINESCROLL, 0, 30);
     PumpMessages();
     SCROLLINFO own{};
-        own.cbSize = sizeof own;
-        own.fMask = SIF_ALL;
+    own.cbSize = sizeof own;
+    own.fMask = SIF_ALL;
     ASSERT_TRUE(GetScrollInfo(shown.hwnd, SB_VERT, &own));
     const SCROLLINFO skinned = shown.edit.Skin().ScrollBar(true).GetScrollInfo();
     EXPECT_GT(own.nPos, 0);
@@ -254,4 +255,23 @@ TEST(RichEdit, PictureIsInsertedAsAnOleObject)
     EXPECT_EQ(shown.edit.ObjectCount(), 1);
     shown.edit.CloseOle();
     EXPECT_EQ(shown.edit.ObjectCount(), 0);
+}
+
+// The application object takes OLE down and brings it up again when the
+// factory is made a second time: the rich edit's pictures are closed first,
+// and pictures go in again afterwards.
+TEST(RichEdit, PicturesAreClosedBeforeOleGoesDown)
+{
+    ShownRichEdit shown;
+    ASSERT_TRUE(shown.created);
+    const HDC screen = GetDC(nullptr);
+    const CKelGdiHandle<HBITMAP> bitmap(CreateCompatibleBitmap(screen, 16, 12));
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(shown.edit.AppendPicture(bitmap.Get(), 0));
+    CKelCustomControl::Release();
+    EXPECT_EQ(shown.edit.ObjectCount(), 0) << "closed with OLE";
+    CKelCustomControl::Instance()->Init();
+    ASSERT_TRUE(CKelCustomControl::Instance()->IsOleReady());
+    EXPECT_TRUE(shown.edit.AppendPicture(bitmap.Get(), 0));
+    EXPECT_EQ(shown.edit.ObjectCount(), 1);
 }
