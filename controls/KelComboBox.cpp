@@ -5,8 +5,6 @@
 #include "services/KelDraw.h"
 #include "wnd/KelDC.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -37,17 +35,17 @@ CKelColorSet SystemColours()
     return colours;
 }
 
+// The combo box's font, or the GUI font while it has none.
+HFONT FontOrDefault(HFONT font)
+{
+    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix)
 {
     return text.size() >= prefix.size() && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, text.data(),
                                                           static_cast<int>(prefix.size()), prefix.data(),
                                                           static_cast<int>(prefix.size())) == CSTR_EQUAL;
-}
-
-// The combo box's font, or the GUI font while it has none.
-HFONT FontOrDefault(HFONT font)
-{
-    return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
 bool SameText(const std::string& a, const std::string& b)
@@ -82,7 +80,8 @@ BOOL CKelComboBox::CreateCombo(DWORD style, const RECT& rect, HWND parent, UINT 
     const HWND hwnd = GetSafeHwnd();
     CKelWindow::WindowProc(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(rect.right - rect.left), 0);
     KeepHeight(rect.bottom - rect.top);
-    const DWORD type = style & 0x3;
+    // The type is the style's two low bits.
+    const DWORD type = style & CBS_DROPDOWNLIST;
     if (type == CBS_SIMPLE) return TRUE;
     // The drop-down and the edit belong to their windows, which may go
     // while one of their handlers runs; the combo box finds them by handle.
@@ -125,19 +124,19 @@ void CKelComboBox::SetColors(const CKelColorSet& colors)
 {
     colors_ = colors;
     textColour_ = colors[UI_COLOR_TEXT];
-    if (HasList()) GetList()->Setup(1, colors);
-    if (GetEdit()) {
-        GetEdit()->SetColors(colors);
-        GetEdit()->SetStateColors(CKelEdit::kFocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
-        GetEdit()->SetStateColors(CKelEdit::kUnfocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
-        GetEdit()->SetStateColors(CKelEdit::kDisabled, colors[UI_COLOR_SHADOW3D], colors[UI_COLOR_WINDOW]);
+    if (CKelComboListCtrl* list = GetList()) list->Setup(1, colors);
+    if (CKelComboEdit* edit = GetEdit()) {
+        edit->SetColors(colors);
+        edit->SetStateColors(CKelEdit::kFocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
+        edit->SetStateColors(CKelEdit::kUnfocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);
+        edit->SetStateColors(CKelEdit::kDisabled, colors[UI_COLOR_SHADOW3D], colors[UI_COLOR_WINDOW]);
     }
     Invalidate();
 }
 
 void CKelComboBox::SetScrollSkins(CKelScrollSkin vertical, CKelScrollSkin horizontal)
 {
-    if (HasList()) GetList()->SetScrollSkins(std::move(vertical), std::move(horizontal));
+    if (CKelComboListCtrl* list = GetList()) list->SetScrollSkins(std::move(vertical), std::move(horizontal));
 }
 
 void CKelComboBox::SetMaxDropHeight(int height)
@@ -154,25 +153,27 @@ void CKelComboBox::SetItemHeight(int height)
 
 int CKelComboBox::AddString(const std::string& text)
 {
-    if (!HasList()) {
+    CKelComboListCtrl* list = GetList();
+    if (!list) {
         return static_cast<int>(CKelWindow::WindowProc(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
     }
-    const int row = GetList()->AddRow();
-    GetList()->SetRowHeight(row, itemHeight_);
+    const int row = list->AddRow();
+    list->SetRowHeight(row, itemHeight_);
     LCTEXTELEMENT element;
     element.SetText(text);
     element.SetTextColor(colors_[UI_COLOR_TEXT]);
     element.SetFont(ItemFont());
-    GetList()->AddElement(row, 0, element);
-    GetList()->SpanColumn();
+    list->AddElement(row, 0, element);
+    list->SpanColumn();
     return row;
 }
 
 std::optional<std::string> CKelComboBox::GetItemText(int index) const
 {
-    if (!HasList() || index < 0 || index >= GetList()->GetRowCount()) return std::nullopt;
-    for (int i = 0; i < GetList()->GetElementCount(index, 0); ++i) {
-        if (const auto* text = dynamic_cast<const LCTEXTELEMENT*>(GetList()->GetElement(index, 0, i))) {
+    const CKelComboListCtrl* list = GetList();
+    if (!list || index < 0 || index >= list->GetRowCount()) return std::nullopt;
+    for (int i = 0; i < list->GetElementCount(index, 0); ++i) {
+        if (const auto* text = dynamic_cast<const LCTEXTELEMENT*>(list->GetElement(index, 0, i))) {
             return text->GetText();
         }
     }
@@ -208,20 +209,22 @@ CKelPtr<CKelFont> CKelComboBox::ItemFont()
 
 int CKelComboBox::GetCount() const
 {
-    return HasList() ? GetList()->GetRowCount() : 0;
+    const CKelComboListCtrl* list = GetList();
+    return list ? list->GetRowCount() : 0;
 }
 
 bool CKelComboBox::Select(int index)
 {
-    if (!HasList()) return CKelWindow::WindowProc(CB_SETCURSEL, static_cast<WPARAM>(index), 0) != CB_ERR;
-    const bool valid = index >= 0 && index < GetCount();
+    CKelComboListCtrl* list = GetList();
+    if (!list) return CKelWindow::WindowProc(CB_SETCURSEL, static_cast<WPARAM>(index), 0) != CB_ERR;
+    const bool valid = index >= 0 && index < list->GetRowCount();
     selected_ = valid ? index : -1;
     if (!valid) {
         SetShownText(std::string());
         return false;
     }
-    GetList()->SetState(index, LCIS_HOT, LCIS_HOT);
-    if (const auto* first = GetList()->GetElement(index, 0, 0); first && first->Type() == LCTYPE_TEXT) {
+    list->SetState(index, LCIS_HOT, LCIS_HOT);
+    if (const auto* first = list->GetElement(index, 0, 0); first && first->Type() == LCTYPE_TEXT) {
         textColour_ = static_cast<const LCTEXTELEMENT*>(first)->GetTextColor();
     }
     SetShownText(GetItemText(index).value_or(std::string()));
@@ -230,8 +233,8 @@ bool CKelComboBox::Select(int index)
 
 void CKelComboBox::SetShownText(const std::string& text)
 {
-    if (GetEdit()) {
-        SetWindowTextA(GetEdit()->GetSafeHwnd(), text.c_str());
+    if (const CKelComboEdit* edit = GetEdit()) {
+        SetWindowTextA(edit->GetSafeHwnd(), text.c_str());
     } else {
         text_ = text;
     }
@@ -241,6 +244,7 @@ void CKelComboBox::SetShownText(const std::string& text)
 std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     const int index = static_cast<int>(wparam);
+    CKelComboListCtrl* list = GetList();
     switch (msg) {
     case CB_ADDSTRING:
         return lparam ? AddString(reinterpret_cast<const char*>(lparam)) : CB_ERR;
@@ -251,8 +255,9 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
     case CB_DELETESTRING:
         return CB_ERR;
     case CB_RESETCONTENT:
-        Hide(GetFocus() == GetList()->GetSafeHwnd());
-        GetList()->DeleteAllRows();
+        Hide(GetFocus() == list->GetSafeHwnd());
+        // Closing gives the focus back, which may end the drop-down.
+        if ((list = GetList()) != nullptr) list->DeleteAllRows();
         selected_ = -1;
         SetShownText(std::string());
         return CB_OKAY;
@@ -280,15 +285,15 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
         return found >= 0 && Select(found) ? found : CB_ERR;
     }
     case CB_GETITEMDATA:
-        return index >= 0 && index < GetCount() ? GetList()->GetRowData(index) : CB_ERR;
+        return index >= 0 && index < GetCount() ? list->GetRowData(index) : CB_ERR;
     case CB_SETITEMDATA:
-        return GetList()->SetRowData(index, lparam) ? CB_OKAY : CB_ERR;
+        return list->SetRowData(index, lparam) ? CB_OKAY : CB_ERR;
     case CB_GETITEMHEIGHT:
         if (index == -1) return std::nullopt;
-        return index >= 0 && index < GetCount() ? GetList()->GetRowHeight(index) : CB_ERR;
+        return index >= 0 && index < GetCount() ? list->GetRowHeight(index) : CB_ERR;
     case CB_SETITEMHEIGHT:
         if (index == -1) return StandardResize(msg, wparam, lparam);
-        return GetList()->SetRowHeight(index, static_cast<int>(lparam)) ? CB_OKAY : CB_ERR;
+        return list->SetRowHeight(index, static_cast<int>(lparam)) ? CB_OKAY : CB_ERR;
     case CB_SHOWDROPDOWN:
         ShowDropDown(wparam != 0);
         return TRUE;
@@ -326,21 +331,23 @@ std::optional<LRESULT> CKelComboBox::OnTextMessage(UINT msg, WPARAM wparam, LPAR
 
 bool CKelComboBox::IsDroppedDown() const
 {
-    return HasList() && IsWindowVisible(GetList()->GetSafeHwnd());
+    const CKelComboListCtrl* list = GetList();
+    return list && IsWindowVisible(list->GetSafeHwnd());
 }
 
 bool CKelComboBox::ShowDropDown(bool show)
 {
-    if (!HasList()) return CKelWindow::WindowProc(CB_SHOWDROPDOWN, show, 0) != 0;
+    CKelComboListCtrl* list = GetList();
+    if (!list) return CKelWindow::WindowProc(CB_SHOWDROPDOWN, show, 0) != 0;
     if (show == IsDroppedDown()) return true;
+    const HWND drop = list->GetSafeHwnd();
     if (!show) {
-        Hide(GetFocus() == GetList()->GetSafeHwnd());
+        Hide(GetFocus() == drop);
         return true;
     }
     const HWND hwnd = GetSafeHwnd();
-    const HWND drop = GetList()->GetSafeHwnd();
     long long height = 2LL * FrameWidth(CKelComboListCtrl::kStyle, 0);
-    for (int row = 0; row < GetList()->GetRowCount() && height < maxDropHeight_; ++row) height += GetList()->GetRowHeight(row);
+    for (int row = 0; row < list->GetRowCount() && height < maxDropHeight_; ++row) height += list->GetRowHeight(row);
     height = std::min<long long>(height, maxDropHeight_);
     RECT window{};
     GetWindowRect(hwnd, &window);
@@ -357,13 +364,15 @@ bool CKelComboBox::ShowDropDown(bool show)
     int top = window.bottom;
     if (top + height > work.bottom) top = std::max<int>(work.top, window.top - static_cast<int>(height));
     SetWindowPos(drop, HWND_TOPMOST, window.left, top, wide, static_cast<int>(height), SWP_NOACTIVATE);
-    GetList()->SpanColumn();
+    list->SpanColumn();
     if (selected_ >= 0) {
-        GetList()->SelectRow(selected_);
-        GetList()->EnsureVisible(selected_);
-        GetList()->SetState(selected_, LCIS_HOT, LCIS_HOT);
+        list->SelectRow(selected_);
+        list->EnsureVisible(selected_);
+        list->SetState(selected_, LCIS_HOT, LCIS_HOT);
     }
     SetWindowPos(drop, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The focus leaving the face may reach a parent that destroys the combo box.
+    const UseGuard guard(this);
     ::SetFocus(drop);
     clickSound_.Play();
     Invalidate();
@@ -375,11 +384,12 @@ void CKelComboBox::Hide(bool returnFocus)
     if (!IsDroppedDown()) return;
     // The focus coming back may reach a parent that destroys the combo box.
     const UseGuard guard(this);
-    const HWND drop = GetList()->GetSafeHwnd();
-    if (GetCapture() == drop) ReleaseCapture();
-    GetList()->ShowWindow(SW_HIDE);
-    for (int row = 0; row < GetList()->GetRowCount(); ++row) {
-        if (GetList()->GetState(row) & LCIS_PRESSED) GetList()->SetState(row, 0, LCIS_PRESSED);
+    CKelComboListCtrl* list = GetList();
+    if (GetCapture() == list->GetSafeHwnd()) ReleaseCapture();
+    list->ShowWindow(SW_HIDE);
+    // The press that chose a row never sees its release.
+    if (const int row = list->GetSelectedRow(); list->GetState(row) & LCIS_PRESSED) {
+        list->SetState(row, 0, LCIS_PRESSED);
     }
     if (returnFocus) ::SetFocus(GetSafeHwnd());
     Invalidate();
@@ -634,7 +644,7 @@ LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_SHOWWINDOW:
     case WM_ENABLE:
         // Hidden or disabled, the face cannot keep a drop-down open.
-        if (!wparam) Hide(GetFocus() == GetList()->GetSafeHwnd());
+        if (!wparam) Hide(GetFocus() == dropDown_);
         [[fallthrough]];
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
