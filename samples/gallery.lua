@@ -2,24 +2,30 @@
 -- each exercised with real input, and a screenshot gallery in out/.
 -- The controls come from the template's own windows.xml, so a control added
 -- there joins the gallery; what a type does under input is in `exercise`.
+-- Ends with a Lua error (exit code 1) when a control did not answer.
 local out = arg[1] or "out"
 local skin = arg[2] or "samples/skin"
 
-local WM_CLOSE, BM_GETCHECK = 0x0010, 0x00F0
+local WM_CLOSE, WM_GETTEXTLENGTH = 0x0010, 0x000E
+local BM_GETCHECK, CB_GETCURSEL, EM_GETSEL = 0x00F0, 0x0147, 0x00B0
+local VK_A, VK_B, VK_C = 0x41, 0x42, 0x43
+local ES_READONLY = 0x0800
 
-dofile(skin .. "/skin.lua")
-
--- The script's callbacks are counted on top of what skin.lua does.
+-- The skin's own script, its methods counted on the way through.
 local calls = {}
-kel.call("ContainerXmlScriptSystem", "Initialize", {
+local counted = {}
+for method, run in pairs(dofile(skin .. "/skin.lua")) do
+  counted[method] = function(args, result)
+    calls[method] = (calls[method] or 0) + 1
+    return run(args, result)
+  end
+end
+kel.element("Skin", counted)
+
+local code = kel.call("ContainerXmlScriptSystem", "Initialize", {
   common_path = skin .. "/common/", specific_path = skin .. "/local/", config_xml = "config.xml",
 })
-for _, method in ipairs({ "OnOk", "OnLink", "OnSound", "OnList", "OnNews" }) do
-  kel.call("ContainerXmlUISystem", "AddCallbackAction", {
-    event_method = method, callback_modulename = "script", callback_elementname = "GalleryWatch",
-    callback_method = method,
-  })
-end
+if code ~= 0 then error("the template did not load: " .. kel.hex(code) .. " (kelpack check says why)") end
 
 -- The controls of MainWindow as windows.xml lists them: name, type and COORD.
 local function listControls()
@@ -33,6 +39,10 @@ local function listControls()
   end
   return controls
 end
+local controls = listControls()
+local function control(name)
+  for _, c in ipairs(controls) do if c.name == name then return c end end
+end
 
 local function waitFor(seconds, sample)
   local deadline = os.time() + seconds
@@ -45,37 +55,24 @@ end
 
 local function findWindow(text, class)
   for _, w in ipairs(kel.windows()) do
-    if w.text == text and (not class or w.class == class) then return w end
+    if w.text == text and (not class or w.class == class) and w.visible then return w end
   end
 end
-
-kel.element("GalleryWatch", setmetatable({}, {
-  __index = function(_, method)
-    return function()
-      calls[method] = (calls[method] or 0) + 1
-      return 0
-    end
-  end,
-}))
 
 kel.call("ContainerXmlUISystem", "CreateMainWnd")
 local main = waitFor(5, function() return findWindow("My skin", "KelXmlNormalWnd") end)
-if not main then
-  print("the template's MainWindow did not open")
-  return
-end
+if not main then error("the template's MainWindow did not open") end
 kel.pump(300)
-kel.screenshot(main.hwnd, out .. "/gallery.png")
-print("Gallery: " .. out .. "/gallery.png")
+kel.screenshot(main.hwnd, out .. "/gallery-start.png")
 
-local function childOf(control)
-  for _, c in ipairs(kel.children(main.hwnd)) do
-    if c.rect.left == main.rect.left + control.x and c.rect.top == main.rect.top + control.y then return c end
+local function childOf(c)
+  for _, w in ipairs(kel.children(main.hwnd)) do
+    if w.rect.left == main.rect.left + c.x and w.rect.top == main.rect.top + c.y then return w end
   end
 end
 
-local function clickOn(control)
-  kel.click(main.hwnd, control.x + control.cx // 2, control.y + control.cy // 2)
+local function clickOn(c, dx, dy)
+  kel.click(main.hwnd, c.x + (dx or c.cx // 2), c.y + (dy or c.cy // 2))
   kel.pump(100)
 end
 
@@ -83,89 +80,233 @@ local function called(method)
   return function() return calls[method] end
 end
 
-local function checked(control)
-  local child = childOf(control)
+local function checked(c)
+  local child = childOf(c)
   return child and kel.send(child.hwnd, BM_GETCHECK, 0, 0) == 1
 end
 
--- What each type does under real input; the answer is printed.
+-- Distinct colours in a rectangle of the control, read from a capture of it.
+local function colours(c, left, top, right, bottom)
+  local child = childOf(c)
+  if not child then return 0 end
+  local image, seen, count = kel.capture(child.hwnd), {}, 0
+  for y = top or 0, (bottom or c.cy) - 1, 2 do
+    for x = left or 0, (right or c.cx) - 1, 2 do
+      local colour = image:pixel(x, y)
+      if not seen[colour] then seen[colour], count = true, count + 1 end
+    end
+  end
+  return count
+end
+
+local function screenPixel(c, x, y)
+  return kel.capture(0):pixel(main.rect.left + c.x + x, main.rect.top + c.y + y)
+end
+
+-- Types a few letters into the control after a click in it: its text grows.
+-- A read-only one selects all its text on ctrl+A instead.
+local function typeInto(c)
+  local child = childOf(c)
+  if not child then return nil, "no window" end
+  if child.style & ES_READONLY ~= 0 then
+    clickOn(c, 6, 6)
+    kel.key(child.hwnd, VK_A, "ctrl")
+    local selected = waitFor(2, function()
+      local range = kel.send(child.hwnd, EM_GETSEL, 0, 0)
+      return (range >> 16) - (range & 0xFFFF) > 0 and (range >> 16) - (range & 0xFFFF)
+    end)
+    if selected then return true, string.format("read-only: ctrl+A selected %d characters", selected) end
+    return nil, "ctrl+A selected nothing"
+  end
+  local before = kel.send(child.hwnd, WM_GETTEXTLENGTH, 0, 0)
+  clickOn(c, 6, c.cy // 2)
+  for _, vk in ipairs({ VK_A, VK_B, VK_C }) do kel.key(child.hwnd, vk) end
+  local after = waitFor(2, function()
+    local length = kel.send(child.hwnd, WM_GETTEXTLENGTH, 0, 0)
+    return length >= before + 3 and length
+  end)
+  if after then return true, string.format("typed ABC: %d characters, were %d", after, before) end
+  return nil, "typing did not reach it"
+end
+
+-- What each type does under real input: true and what was seen, or nil and
+-- what went wrong.
 local exercise = {
   CTRL_TYPE_BUTTON = function(c)
     clickOn(c)
     local about = waitFor(5, function() return findWindow("My skin", "#32770") end)
     if about then
+      kel.pump(200)
       kel.screenshot(about.hwnd, out .. "/gallery-about.png")
       kel.send(about.hwnd, WM_CLOSE, 0, 0)
     end
-    return waitFor(2, called("OnOk")) and about and "clicked: the script opened the About dialog" or "no answer"
+    if waitFor(2, called("OnOk")) and about then return true, "clicked: the script opened the About dialog" end
+    return nil, "the click reached no script"
   end,
   CTRL_TYPE_CHECK = function(c)
     clickOn(c)
-    return waitFor(2, function() return checked(c) end) and "clicked: checked" or "not checked"
+    if waitFor(2, function() return checked(c) end) then return true, "clicked: checked" end
+    return nil, "not checked"
   end,
   CTRL_TYPE_RADIO = function(c)
     clickOn(c)
-    return waitFor(2, function() return checked(c) end) and "clicked: selected" or "not selected"
+    if waitFor(2, function() return checked(c) end) then return true, "clicked: selected" end
+    return nil, "not selected"
   end,
   CTRL_TYPE_LINK = function(c)
-    clickOn(c)
-    return waitFor(2, called("OnLink")) and "clicked: the script answered" or "no answer"
+    clickOn(c, 20)
+    if waitFor(2, called("OnLink")) then return true, "clicked: the script answered" end
+    return nil, "the click reached no script"
   end,
   CTRL_TYPE_LISTVIEW = function(c)
-    kel.click(main.hwnd, c.x + 20, c.y + 30)
-    return waitFor(2, called("OnList")) and "row clicked: the script answered" or "no answer"
+    clickOn(c, 20, 30)
+    if waitFor(2, called("OnList")) then return true, "row clicked: the script answered" end
+    return nil, "the click reached no script"
+  end,
+  CTRL_TYPE_FORMATDRAW = function(c)
+    clickOn(c, 12, 9)
+    if waitFor(2, called("OnStory")) then return true, "link clicked: the script answered" end
+    return nil, "the link click reached no script"
+  end,
+  CTRL_TYPE_AVATAR = function(c)
+    clickOn(c)
+    if waitFor(2, called("OnFace")) then return true, "clicked: the script answered" end
+    return nil, "the click reached no script"
+  end,
+  CTRL_TYPE_COMBOBOX = function(c)
+    local combo = childOf(c)
+    if not combo then return nil, "no window" end
+    local before = kel.send(combo.hwnd, CB_GETCURSEL, 0, 0)
+    clickOn(c, c.cx - 8)
+    -- The drop-down is a window of its own just under the field.
+    local bottom = main.rect.top + c.y + c.cy
+    local list = waitFor(3, function()
+      for _, w in ipairs(kel.windows()) do
+        if w.visible and w.hwnd ~= main.hwnd and math.abs(w.rect.top - bottom) <= 2 then return w end
+      end
+    end)
+    if not list then return nil, "no drop-down" end
+    kel.screenshot(0, out .. "/gallery-combo-open.png")
+    -- The last row: the third item.
+    kel.click(list.hwnd, 20, list.rect.bottom - list.rect.top - 10)
+    local chosen = waitFor(3, function()
+      local now = kel.send(combo.hwnd, CB_GETCURSEL, 0, 0)
+      return calls.OnColour and now ~= before and now
+    end)
+    if chosen then return true, string.format("dropped and chose item %d (was %d): the script answered", chosen, before) end
+    return nil, "no choice reached the script"
+  end,
+  CTRL_TYPE_SELCOLOR = function(c)
+    -- A swatch of the grid right of the preview: the preview takes its colour.
+    local sx, sy = 36 + 3 * 18 + 6, 2 + 6
+    local swatch = screenPixel(c, sx, sy)
+    local function previewShows()
+      local image = kel.capture(childOf(c).hwnd)
+      for y = 4, c.cy - 4, 2 do
+        for x = 2, 32, 2 do
+          if image:pixel(x, y) == swatch then return true end
+        end
+      end
+    end
+    if previewShows() then return nil, "the preview shows the swatch before the click" end
+    clickOn(c, sx, sy)
+    if waitFor(2, previewShows) then return true, string.format("swatch clicked: the preview shows #%06X", swatch) end
+    return nil, "the preview did not change"
+  end,
+  CTRL_TYPE_EDIT = typeInto,
+  CTRL_TYPE_RICHEDIT = typeInto,
+  CTRL_TYPE_WEB = function()
+    -- Under Wine no page renders (no HTML engine); the browser still starts
+    -- loading and says so.
+    if waitFor(5, called("OnPage")) then return true, "the page began to load: the script answered" end
+    return nil, "no navigation reached the script"
   end,
   CTRL_TYPE_PICTURE = function(c)
     local seen, count = {}, 0
     waitFor(3, function()
-      local colour = kel.capture(0):pixel(main.rect.left + c.x + c.cx // 2, main.rect.top + c.y + 6)
+      local colour = screenPixel(c, c.cx // 2, 6)
       if not seen[colour] then seen[colour], count = true, count + 1 end
       return count > 1
     end)
-    return count > 1 and "animates its strip" or "does not animate"
+    if count > 1 then return true, "plays its strip" end
+    return nil, "does not animate"
   end,
   CTRL_TYPE_TICKER = function(c)
-    local first = kel.capture(0):pixel(main.rect.left + c.x + c.cx // 2, main.rect.top + c.y + c.cy // 2)
+    local first = screenPixel(c, c.cx // 2, c.cy // 2)
     local moved = waitFor(3, function()
       local image = kel.capture(0)
       for dx = 0, c.cx - 1, 3 do
         if image:pixel(main.rect.left + c.x + dx, main.rect.top + c.y + c.cy // 2) ~= first then return true end
       end
     end)
-    return moved and "scrolls its message" or "still"
+    if moved then return true, "scrolls its message" end
+    return nil, "still"
   end,
   CTRL_TYPE_TOOLTIP = function()
-    local ok
-    for _, c in ipairs(listControls()) do if c.name == "Ok" then ok = c end end
+    local ok = control("Ok")
     kel.click(main.hwnd, ok.x + 4, ok.y + 4)
     local about = waitFor(3, function() return findWindow("My skin", "#32770") end)
     if about then kel.send(about.hwnd, WM_CLOSE, 0, 0) end
     local tip = waitFor(3, function()
       for _, w in ipairs(kel.windows()) do
-        if w.rect.top >= main.rect.top + ok.y + ok.cy and w.rect.top <= main.rect.top + ok.y + ok.cy + 40 and
-          w.hwnd ~= main.hwnd then return w end
+        if w.visible and w.hwnd ~= main.hwnd and w.rect.top >= main.rect.top + ok.y + ok.cy and
+          w.rect.top <= main.rect.top + ok.y + ok.cy + 40 then return w end
       end
     end)
-    if tip then kel.screenshot(0, out .. "/gallery-tip.png") end
-    return tip and "shows under the OK button" or "no tip seen"
+    if not tip then return nil, "no tip seen" end
+    kel.screenshot(0, out .. "/gallery-tip.png")
+    return true, "shows under the OK button"
   end,
-  CTRL_TYPE_SCROLL = function() return "a skin the lists and edits draw their bars with" end,
+  -- Controls that take no input: what they draw.
+  CTRL_TYPE_TEXT = function(c)
+    if colours(c) > 1 then return true, "draws its caption" end
+    return nil, "blank"
+  end,
+  CTRL_TYPE_TEXTDRAW = function(c)
+    if colours(c) > 1 then return true, "draws its text from the letter strip" end
+    return nil, "blank"
+  end,
+  CTRL_TYPE_NUMBERDRAW = function(c)
+    if colours(c, c.cx // 2) > 1 then return true, "draws its number from the digit strip" end
+    return nil, "blank"
+  end,
+  CTRL_TYPE_PROGRESS = function(c)
+    local filled, empty = screenPixel(c, c.cx // 5, c.cy // 2), screenPixel(c, c.cx - 4, c.cy // 2)
+    if filled ~= empty then return true, "shows its position" end
+    return nil, "no fill"
+  end,
+  CTRL_TYPE_GROUP = function() return true, "no window of its own (it names a group)" end,
+  CTRL_TYPE_SCROLL = function() return true, "no window of its own: a bar skin lists and edits use" end,
 }
 
 print("Controls:")
-for _, control in ipairs(listControls()) do
-  local run = exercise[control.type]
-  local result
+local failed = {}
+for _, c in ipairs(controls) do
+  local run = exercise[c.type]
+  local ok, result
   if run then
-    result = run(control)
-  elseif control.cx then
-    clickOn(control)
-    result = "clicked"
+    ok, result = run(c)
+  else
+    ok, result = nil, "no exercise for this type in samples/gallery.lua"
   end
-  local child = control.cx and childOf(control)
-  if child then kel.screenshot(child.hwnd, out .. "/gallery-" .. control.name:lower() .. ".png") end
-  print(string.format("  %-10s %-22s %s", control.name, control.type, result or "(windowless)"))
+  local child = c.cx and childOf(c)
+  if child then kel.screenshot(child.hwnd, out .. "/gallery-" .. c.name:lower() .. ".png") end
+  print(string.format("  %-10s %-22s %s", c.name, c.type, result))
+  if not ok then failed[#failed + 1] = c.name end
 end
-kel.screenshot(main.hwnd, out .. "/gallery-after.png")
+-- A click on the bare window moves the pointer off the OK button: its tip goes.
+kel.click(main.hwnd, main.rect.right - main.rect.left - 20, 300)
+local ok = control("Ok")
+waitFor(3, function()
+  for _, w in ipairs(kel.windows()) do
+    if w.visible and w.hwnd ~= main.hwnd and w.rect.top >= main.rect.top + ok.y + ok.cy and
+      w.rect.top <= main.rect.top + ok.y + ok.cy + 40 then return false end
+  end
+  return true
+end)
+kel.pump(200)
+kel.screenshot(main.hwnd, out .. "/gallery.png")
+print("Gallery: " .. out .. "/gallery.png and one gallery-NAME.png per control")
 kel.send(main.hwnd, WM_CLOSE, 0, 0)
 kel.pump(100)
+if #failed > 0 then error("no answer from " .. table.concat(failed, ", ")) end

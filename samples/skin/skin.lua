@@ -1,9 +1,11 @@
 -- The skin's script: the element "Skin" whose methods the COMMAND entries of
 -- common/windows.xml call. Run it beside the preview:
 --   kelhost --module kelui.dll --preview samples/skin MainWindow samples/skin/skin.lua
+-- It returns its methods, so a script that runs it (samples/gallery.lua) can
+-- wrap them.
 local clicks = 0
 
-kel.element("Skin", {
+local methods = {
   OnOk = function()
     clicks = clicks + 1
     print("OK clicked (" .. clicks .. ")")
@@ -27,8 +29,26 @@ kel.element("Skin", {
     print("ticker message clicked")
     return 0
   end,
+  OnFace = function()
+    print("avatar clicked")
+    return 0
+  end,
+  OnStory = function()
+    print("formatted text's link clicked")
+    return 0
+  end,
+  OnColour = function()
+    print("colour chosen")
+    return 0
+  end,
+  OnPage = function()
+    print("the page began to load")
+    return 0
+  end,
   OnClose = function()
     print("MainWindow closing")
     return 0
   end,
-})
+}
+kel.element("Skin", methods)
+return methods

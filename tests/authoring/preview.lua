@@ -39,7 +39,7 @@ check.truthy(shown, "the template's window is open")
 check.eq(width(shown), 640, "its width")
 check.truthy(#kel.children(shown.hwnd) >= 10, "its controls")
 
-local wider, count = original:gsub('cx="640" cy="320"', 'cx="720" cy="320"', 1)
+local wider, count = original:gsub('cx="640" cy="400"', 'cx="720" cy="400"', 1)
 check.eq(count, 1, "the edit applies")
 rewrite(wider)
 check.eventually("the preview shows the wider window", 20, function()
