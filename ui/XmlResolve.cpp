@@ -1,9 +1,49 @@
 #include "ui/XmlResolve.h"
 
+#include "action/KelGdiHandle.h"
+#include "services/KelDiagnostics.h"
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"
+
+namespace {
+
+// Red and white squares: no skin colour, never the colour key, and visible in
+// any cell of a strip the image stands in for.
+constexpr int kPlaceholderSize = 128;
+constexpr int kPlaceholderSquare = 8;
+constexpr DWORD kPlaceholderRed = 0x00FF0000;
+constexpr DWORD kPlaceholderWhite = 0x00FFFFFF;
+
+CKelPtr<CKelImage> Placeholder(const std::string& name, const XmlImageInfo* info)
+{
+    KelDiagnostics::Report(info ? "image " + name + ": file " + info->GetFullPath() +
+                                      " is missing or cannot be decoded; drawn as a placeholder"
+                                : "image " + name + " is no IMAGE name, and no file of that name loads; drawn as a "
+                                                    "placeholder");
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = kPlaceholderSize;
+    format.bmiHeader.biHeight = -kPlaceholderSize;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const CKelGdiHandle<HBITMAP> bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap) return {};
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < kPlaceholderSize; ++y) {
+        for (int x = 0; x < kPlaceholderSize; ++x) {
+            const bool red = ((x / kPlaceholderSquare) + (y / kPlaceholderSquare)) % 2 == 0;
+            pixels[y * kPlaceholderSize + x] = red ? kPlaceholderRed : kPlaceholderWhite;
+        }
+    }
+    // A private copy: the handle goes when this returns.
+    return LoadImageFromBitmap(bitmap.Get(), TRUE, FALSE, info ? info->GetCount() : 0, info ? info->GetDelay() : 0);
+}
+
+} // namespace
 
 namespace XmlResolve {
 
@@ -30,11 +70,13 @@ std::string ImageFile(const std::string& name)
 CKelPtr<CKelImage> Image(const std::string& name, HWND hwnd, UINT message)
 {
     if (name.empty()) return {};
-    if (const XmlImageInfo* info = ImageInfo(name)) {
-        return LoadImage(info->GetFullPath().c_str(), hwnd, message, 0, 0, 0, FALSE, FALSE, info->GetCount(),
-                         info->GetDelay());
-    }
-    return LoadImage(name.c_str(), hwnd, message);
+    const XmlImageInfo* info = ImageInfo(name);
+    CKelPtr<CKelImage> image = info ? LoadImage(info->GetFullPath().c_str(), hwnd, message, 0, 0, 0, FALSE, FALSE,
+                                                info->GetCount(), info->GetDelay())
+                                    : LoadImage(name.c_str(), hwnd, message);
+    // A remote image still on its way has no error yet.
+    if (KelDiagnostics::IsOn() && (!image || image->Error() != 0)) return Placeholder(name, info);
+    return image;
 }
 
 } // namespace XmlResolve

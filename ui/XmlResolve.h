@@ -10,7 +10,8 @@ class XmlImageInfo;
 
 // Names a window definition gives, turned into what they name: the one place
 // windows look up the string tables, the sound registry and the image registry.
-// An empty name resolves to nothing.
+// An empty name resolves to nothing. With diagnostics on, an image that
+// cannot be loaded is reported and drawn as a red and white placeholder.
 namespace XmlResolve {
 
 // A string-table key gives its text; anything else stays as written.

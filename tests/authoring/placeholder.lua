@@ -1,0 +1,84 @@
+-- An image that cannot be loaded: with the diagnostics channel on (kelhost
+-- --log) it is drawn as red and white squares and logged once per window that
+-- names it; off, the window draws without it, as always.
+-- arg[1]: the log kelhost writes, or "off" when run without --log;
+-- arg[2]: tests/host (the shared helpers).
+local log = arg[1] ~= "off" and arg[1] or nil
+package.path = arg[2] .. "/?.lua;" .. package.path
+local check = require("check")
+
+local RED, WHITE = 0xFF0000, 0xFFFFFF
+local folder = (os.getenv("TEMP") or ".") .. "\\"
+local function write(name, text)
+  local file = assert(io.open(folder .. name, "w"))
+  file:write(text)
+  file:close()
+end
+
+-- A registered name whose file is missing, a file that does not decode, and
+-- a bare path to nothing.
+local cases = {
+  { control = "Missing", image = "missing", x = 10, file = "placeholder_absent%.png" },
+  { control = "Broken", image = "broken", x = 60, file = "placeholder_broken%.png" },
+  { control = "Bare", image = folder .. "placeholder_nowhere.png", x = 110, file = "placeholder_nowhere%.png" },
+}
+local controls = {}
+for _, case in ipairs(cases) do
+  controls[#controls + 1] = string.format(
+    '<CONTROL name="%s" type="CTRL_TYPE_PICTURE" style="WS_CHILD|WS_VISIBLE">' ..
+    '<COORD x="%d" y="10" cx="40" cy="40"/><BG image="%s"/></CONTROL>', case.control, case.x, case.image)
+end
+write("placeholder_config.xml", '<CONFIG_INFO><FILE file="placeholder_images.xml"/>' ..
+  '<FILE file="placeholder_windows.xml"/></CONFIG_INFO>')
+write("placeholder_images.xml", '<IMAGE_INFO><IMAGE name="missing" file="placeholder_absent.png"/>' ..
+  '<IMAGE name="broken" file="placeholder_broken.png"/></IMAGE_INFO>')
+write("placeholder_broken.png", "not a picture")
+write("placeholder_windows.xml", '<GUI_INFO><CONTAINER name="MainWindow" type="CTRL_TYPE_NORMAL" ' ..
+  'style="WS_POPUP|WS_VISIBLE"><COORD x="300" y="300" cx="160" cy="60"/><BG color="#203850"/>' ..
+  table.concat(controls) .. '</CONTAINER></GUI_INFO>')
+
+check.eq(kel.call("ContainerXmlScriptSystem", "Initialize",
+  { common_path = folder, specific_path = folder, config_xml = "placeholder_config.xml" }), check.S_OK, "loads")
+check.eq(kel.call("ContainerXmlUISystem", "CreateMainWnd"), check.S_OK, "CreateMainWnd")
+local main
+for _, w in ipairs(kel.windows()) do
+  if w.class == "KelXmlNormalWnd" and w.rect.left == 300 and w.rect.top == 300 then main = w end
+end
+check.truthy(main, "the window is open")
+
+local function coloursOf(case)
+  local image, seen = kel.capture(main.hwnd), {}
+  for y = 10, 49 do
+    for x = case.x, case.x + 39 do seen[image:pixel(x, y)] = true end
+  end
+  return seen
+end
+
+local logged = {}
+if log then
+  for line in io.lines(log) do logged[#logged + 1] = line end
+end
+for _, case in ipairs(cases) do
+  local seen
+  if log then
+    check.eventually(case.control .. ": drawn as the placeholder", 5, function()
+      kel.pump(50)
+      seen = coloursOf(case)
+      return seen[RED] and seen[WHITE]
+    end)
+    local lines = 0
+    for _, line in ipairs(logged) do
+      if line:find(case.file) and line:find("placeholder") then lines = lines + 1 end
+    end
+    check.eq(lines, 1, case.control .. ": lines logged")
+  else
+    kel.pump(200)
+    seen = coloursOf(case)
+    check.truthy(not seen[RED], case.control .. ": no placeholder without diagnostics")
+  end
+end
+
+kel.call("ContainerXmlUISystem", "DestroyWnd", { name = "MainWindow", immediately = 1 })
+for _, name in ipairs({ "config", "images", "windows", "broken" }) do
+  os.remove(folder .. "placeholder_" .. name .. (name == "broken" and ".png" or ".xml"))
+end
