@@ -89,7 +89,6 @@ BOOL CKelComboBox::CreateCombo(DWORD style, const RECT& rect, HWND parent, UINT 
     if (!list->CreateDropDown(*this)) return TRUE;
     list->SetAutoDelete(true);
     dropDown_ = list.release()->GetSafeHwnd();
-    GetList()->Setup(1, colors_);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (type == CBS_DROPDOWN && GetComboBoxInfo(hwnd, &info)) {
@@ -124,7 +123,10 @@ void CKelComboBox::SetColors(const CKelColorSet& colors)
 {
     colors_ = colors;
     textColour_ = colors[UI_COLOR_TEXT];
-    if (CKelComboListCtrl* list = GetList()) list->Setup(1, colors);
+    if (CKelComboListCtrl* list = GetList()) {
+        list->Setup(1, colors);
+        list->SetLitTextColour(colors[UI_COLOR_HIGHLIGHTTEXT]);
+    }
     if (CKelComboEdit* edit = GetEdit()) {
         edit->SetColors(colors);
         edit->SetStateColors(CKelEdit::kFocused, colors[UI_COLOR_TEXT], colors[UI_COLOR_WINDOW]);

@@ -19,11 +19,19 @@ void CKelComboListCtrl::SpanColumn()
     if (GetColumnCount() > 0 && GetColumnWidth(0) != width) SetColumnWidth(0, width);
 }
 
+bool CKelComboListCtrl::IsLit(const Row& row) const
+{
+    return GetHotRow() >= 0 ? (row.state & LCIS_HOT) != 0 : (row.state & LCIS_SELECTED) != 0;
+}
+
+COLORREF CKelComboListCtrl::RowTextColour(const Row& row) const
+{
+    return IsLit(row) ? litText_ : CLR_INVALID;
+}
+
 void CKelComboListCtrl::DrawRowBack(HDC dc, const RECT& rect, const Row& row) const
 {
-    // The row under the pointer is the one drawn selected; with the pointer
-    // elsewhere, the selected row.
-    const bool lit = GetHotRow() >= 0 ? (row.state & LCIS_HOT) != 0 : (row.state & LCIS_SELECTED) != 0;
+    const bool lit = IsLit(row);
     Row look;
     look.image = row.image;
     look.state = lit ? static_cast<UINT>(LCIS_SELECTED) | (row.image ? static_cast<UINT>(LCIS_FOCUSED) : 0U) : 0U;

@@ -22,13 +22,19 @@ public:
 
     // The column as wide as the list area, after the vertical bar came or went.
     void SpanColumn();
+    // The texts of the row drawn selected; CLR_INVALID keeps their own.
+    void SetLitTextColour(COLORREF colour) { litText_ = colour; }
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void DrawRowBack(HDC dc, const RECT& rect, const Row& row) const override;
+    COLORREF RowTextColour(const Row& row) const override;
 
 private:
+    // The row under the pointer, or the selected one while the pointer is elsewhere.
+    bool IsLit(const Row& row) const;
     void OnKeyDown(UINT key);
 
     CKelComboBox* combo_ = nullptr;
+    COLORREF litText_ = CLR_INVALID;
 };

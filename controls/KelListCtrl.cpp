@@ -1162,7 +1162,8 @@ void CKelListCtrl::DrawRowBack(HDC dc, const RECT& rect, const Row& row) const
 
 void CKelListCtrl::DrawCells(HDC dc, const Row& row, const RECT& rowRect, const RECT& clip, int shift) const
 {
-    const LCCONTEXT context = Context(dc);
+    LCCONTEXT context = Context(dc);
+    context.colourOverride = RowTextColour(row);
     long long left = rowRect.left;
     for (size_t c = 0; c < columnWidths_.size(); ++c) {
         const long long right = left + columnWidths_[c];

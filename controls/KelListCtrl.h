@@ -163,6 +163,8 @@ protected:
     // A row's look beneath its elements: the row image's state frame, or the
     // selection fill and the focus outline.
     virtual void DrawRowBack(HDC dc, const RECT& rect, const Row& row) const;
+    // The colour a row's texts are drawn in instead of their own; CLR_INVALID: their own.
+    virtual COLORREF RowTextColour(const Row&) const { return CLR_INVALID; }
 
 private:
     // An element found under the pointer: row (-1 header), column, index.

@@ -209,6 +209,16 @@ TEST_F(ComboTest, ClickOpensBelowAndChoosingAnItemNotifiesAndShowsIt)
         return ScreenPixel(POINT{third.x + 60, third.y}) == kHighlight &&
                ScreenPixel(POINT{third.x + 60, RowPoint(*combo, 1).y}) == kWindow;
     }));
+    const auto inked = [](POINT row, COLORREF colour) {
+        for (int x = -14; x < 20; ++x) {
+            for (int y = -6; y <= 6; ++y) {
+                if (NearColour(ScreenPixel(POINT{row.x + x, row.y + y}), colour, 60)) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inked(third, kHighlightText)) << "its text in the highlight text colour";
+    EXPECT_TRUE(inked(RowPoint(*combo, 1), kText)) << "the others' in their own";
 
     LeftDown();
     LeftUp();
