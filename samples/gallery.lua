@@ -276,7 +276,7 @@ local exercise = {
     return nil, "no fill"
   end,
   CTRL_TYPE_GROUP = function() return true, "no window of its own (it names a group)" end,
-  CTRL_TYPE_SCROLL = function() return true, "no window of its own: a bar skin lists and edits use" end,
+  CTRL_TYPE_SCROLL = function() return true, "no window of its own: it holds a scroll bar skin" end,
 }
 
 print("Controls:")
