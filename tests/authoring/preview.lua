@@ -54,6 +54,7 @@ check.eventually("the broken file is reported", 20, function()
   kel.pump(100)
   return logHas("windows%.xml:%d+: XML parse error")
 end)
+check.truthy(not mainWindow(), "no window from the broken file")
 
 rewrite(original)
 check.eventually("the fixed file shows again", 20, function()
