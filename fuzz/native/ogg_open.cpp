@@ -20,10 +20,15 @@ void Decode(std::FILE* file)
 {
     OggVorbis_File vorbis;
     if (ov_open_callbacks(file, &vorbis, nullptr, 0, OV_CALLBACKS_NOCLOSE) != 0) return;
-    // Every link's books are set up by seeking to it, as the player does.
+    // Every link's books are set up by seeking to it, as the player does; a
+    // link that fails its set-up fails the open. (libvorbis keeps the half-made
+    // books of a failed set-up, and decoding after it divides by zero.)
     ogg_int64_t start = 0;
     for (long link = 0; link < ov_streams(&vorbis); ++link) {
-        if (ov_pcm_seek(&vorbis, start) != 0) break;
+        if (ov_pcm_seek(&vorbis, start) != 0) {
+            ov_clear(&vorbis);
+            return;
+        }
         start += ov_pcm_total(&vorbis, link);
     }
     char pcm[4096];

@@ -288,6 +288,9 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
         {"huge-books.ogg", hugeBooks, StreamSound::kOpenFailed},
         {"huge-books-second-link.ogg", hugeSecondLink, StreamSound::kOpenFailed},
         {"huge-books.psn", MakePsn(hugeBooks, 0), StreamSound::kOpenFailed},
+        // A book whose set-up fails: libvorbis keeps the half-made books, and
+        // decoding after the failure divides by zero (found by the fuzzer).
+        {"failed-book-setup.ogg", ReadBytes(KEL_OGG_CORPUS "/regress-failed-book-setup.ogg"), StreamSound::kOpenFailed},
     };
     // The rewritten headers are sound: at a playable rate the same files load.
     for (const auto& [name, bytes] : {std::pair{"rate-22khz.wav", withFormat(1, 1, 22050, 8)},
