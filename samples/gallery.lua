@@ -1,5 +1,6 @@
 -- The skin template's window (samples/skin): one control of every type,
--- each exercised with real input, and a screenshot gallery in out/.
+-- each exercised with real input, then the skin's menu popped up and chosen
+-- from with keys, and a screenshot gallery in out/.
 -- The controls come from the template's own windows.xml, so a control added
 -- there joins the gallery; what a type does under input is in `exercise`.
 -- Ends with a Lua error (exit code 1) when a control did not answer.
@@ -294,6 +295,25 @@ for _, c in ipairs(controls) do
   print(string.format("  %-10s %-22s %s", c.name, c.type, result))
   if not ok then failed[#failed + 1] = c.name end
 end
+-- The skin's menu (menus.xml), popped up on the window and chosen from with
+-- real keys: Down to "Open", Down past the separator to "Quit", Enter.
+local VK_DOWN, VK_RETURN = 0x28, 0x0D
+local _, menu = kel.call("ContainerXmlMenuSystem", "CreateMenu", { name = "Skin.File" })
+local _, quit = kel.call("ContainerXmlIDGenerator", "FindID", { name = "Skin.File.Quit" })
+if menu and menu.hmenu then
+  local chosen = kel.popupmenu(main.hwnd, menu.hmenu, 16, 40, function(popup)
+    kel.screenshot(popup, out .. "/gallery-menu.png")
+    return { VK_DOWN, VK_DOWN, VK_RETURN }
+  end)
+  local ok = chosen == quit.id.value
+  print(string.format("  %-10s %-22s %s", "Skin.File", "MENU_INFO",
+    ok and "popped up: Quit chosen with the keys" or "chose " .. tostring(chosen)))
+  if not ok then failed[#failed + 1] = "the menu" end
+  kel.call("ContainerXmlMenuSystem", "DestroyMenu", { menu = menu.menu })
+else
+  failed[#failed + 1] = "the menu (CreateMenu gave none)"
+end
+
 -- A click on the bare window moves the pointer off the OK button: its tip goes.
 kel.click(main.hwnd, main.rect.right - main.rect.left - 20, 300)
 local ok = control("Ok")
