@@ -2,10 +2,13 @@
 
 #include "action/KelGdiHandle.h"
 #include "services/KelDiagnostics.h"
+#include "xml/KelFileBlowFish.h"
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"
+
+#include <fstream>
 
 namespace {
 
@@ -16,12 +19,24 @@ constexpr int kPlaceholderSquare = 8;
 constexpr DWORD kPlaceholderRed = 0x00FF0000;
 constexpr DWORD kPlaceholderWhite = 0x00FFFFFF;
 
+// Why the file at path gave no image.
+std::string WhyNotLoaded(const std::string& path)
+{
+    if (path.compare(0, 7, "http://") == 0) return "could not be fetched";
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return "is missing";
+    char head[8] = {};
+    file.read(head, sizeof head);
+    if (CKelFileBlowFish::HasSignature(head, static_cast<size_t>(file.gcount())))
+        return "is enciphered (images are read as they are)";
+    return "cannot be decoded";
+}
+
 CKelPtr<CKelImage> Placeholder(const std::string& name, const XmlImageInfo* info)
 {
-    KelDiagnostics::Report(info ? "image " + name + ": file " + info->GetFullPath() +
-                                      " is missing or cannot be decoded; drawn as a placeholder"
-                                : "image " + name + " is no IMAGE name, and no file of that name loads; drawn as a "
-                                                    "placeholder");
+    const std::string why = info ? ": file " + info->GetFullPath() + " " + WhyNotLoaded(info->GetFullPath())
+                                 : " names no IMAGE, and the file " + WhyNotLoaded(name);
+    KelDiagnostics::Report("image " + name + why + "; drawn as a placeholder");
     BITMAPINFO format{};
     format.bmiHeader.biSize = sizeof format.bmiHeader;
     format.bmiHeader.biWidth = kPlaceholderSize;

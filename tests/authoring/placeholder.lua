@@ -15,12 +15,14 @@ local function write(name, text)
   file:close()
 end
 
--- A registered name whose file is missing, a file that does not decode, and
--- a bare path to nothing.
+-- A registered name whose file is missing, a file that does not decode, an
+-- enciphered one, and a bare path to nothing.
 local cases = {
-  { control = "Missing", image = "missing", x = 10, file = "placeholder_absent%.png" },
-  { control = "Broken", image = "broken", x = 60, file = "placeholder_broken%.png" },
-  { control = "Bare", image = folder .. "placeholder_nowhere.png", x = 110, file = "placeholder_nowhere%.png" },
+  { control = "Missing", image = "missing", x = 10, file = "placeholder_absent%.png", why = "is missing" },
+  { control = "Broken", image = "broken", x = 60, file = "placeholder_broken%.png", why = "cannot be decoded" },
+  { control = "Sealed", image = "sealed", x = 110, file = "placeholder_sealed%.png", why = "is enciphered" },
+  { control = "Bare", image = folder .. "placeholder_nowhere.png", x = 160, file = "placeholder_nowhere%.png",
+    why = "names no IMAGE, and the file is missing" },
 }
 local controls = {}
 for _, case in ipairs(cases) do
@@ -31,10 +33,13 @@ end
 write("placeholder_config.xml", '<CONFIG_INFO><FILE file="placeholder_images.xml"/>' ..
   '<FILE file="placeholder_windows.xml"/></CONFIG_INFO>')
 write("placeholder_images.xml", '<IMAGE_INFO><IMAGE name="missing" file="placeholder_absent.png"/>' ..
-  '<IMAGE name="broken" file="placeholder_broken.png"/></IMAGE_INFO>')
+  '<IMAGE name="broken" file="placeholder_broken.png"/><IMAGE name="sealed" file="placeholder_sealed.png"/>' ..
+  '</IMAGE_INFO>')
 write("placeholder_broken.png", "not a picture")
+-- The enciphered-file header's signature, then zeros.
+write("placeholder_sealed.png", "TORVA\2\4\9" .. string.rep("\0", 32))
 write("placeholder_windows.xml", '<GUI_INFO><CONTAINER name="MainWindow" type="CTRL_TYPE_NORMAL" ' ..
-  'style="WS_POPUP|WS_VISIBLE"><COORD x="300" y="300" cx="160" cy="60"/><BG color="#203850"/>' ..
+  'style="WS_POPUP|WS_VISIBLE"><COORD x="300" y="300" cx="210" cy="60"/><BG color="#203850"/>' ..
   table.concat(controls) .. '</CONTAINER></GUI_INFO>')
 
 check.eq(kel.call("ContainerXmlScriptSystem", "Initialize",
@@ -68,7 +73,9 @@ for _, case in ipairs(cases) do
     end)
     local lines = 0
     for _, line in ipairs(logged) do
-      if line:find(case.file) and line:find("placeholder") then lines = lines + 1 end
+      if line:find(case.file) and line:find(case.why, 1, true) and line:find("placeholder") then
+        lines = lines + 1
+      end
     end
     check.eq(lines, 1, case.control .. ": lines logged")
   else
@@ -79,6 +86,6 @@ for _, case in ipairs(cases) do
 end
 
 kel.call("ContainerXmlUISystem", "DestroyWnd", { name = "MainWindow", immediately = 1 })
-for _, name in ipairs({ "config", "images", "windows", "broken" }) do
-  os.remove(folder .. "placeholder_" .. name .. (name == "broken" and ".png" or ".xml"))
+for _, name in ipairs({ "config.xml", "images.xml", "windows.xml", "broken.png", "sealed.png" }) do
+  os.remove(folder .. "placeholder_" .. name)
 end
