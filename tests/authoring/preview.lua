@@ -1,7 +1,7 @@
 -- The live preview on a copy of the skin template: it opens the window, and
 -- an edit of the window file shows without a restart; a broken edit is
 -- reported with file and line and leaves no window, and the fix brings the
--- window back.
+-- window back; no window of an earlier load is left behind.
 -- arg[1]: the copy of samples/skin; arg[2]: the diagnostics log (--log);
 -- arg[3]: tests/host (the shared helpers).
 local folder, log = arg[1], arg[2]
@@ -38,6 +38,8 @@ local shown = mainWindow()
 check.truthy(shown, "the template's window is open")
 check.eq(width(shown), 640, "its width")
 check.truthy(#kel.children(shown.hwnd) >= 10, "its controls")
+-- Popups of the controls (tooltips, drop-downs) included.
+local windowCount = #kel.windows()
 
 local wider, count = original:gsub('cx="640" cy="400"', 'cx="720" cy="400"', 1)
 check.eq(count, 1, "the edit applies")
@@ -62,3 +64,4 @@ check.eventually("the fixed file shows again", 20, function()
   local w = mainWindow()
   return w and width(w) == 640
 end)
+check.eq(#kel.windows(), windowCount, "top-level windows after three loads")
