@@ -1,5 +1,5 @@
 # make test   bootstrap, build, run every test under Wine (what CI runs)
-# make demo   bootstrap, build, run the demo script with the module
+# make demo   bootstrap, build, run the demo script and the control gallery (screenshots in out/)
 # make build  bootstrap and build only
 # make fuzz   bootstrap (with clang), build, run every fuzz target for a bounded time
 BUILD ?= build
