@@ -594,14 +594,11 @@ LRESULT CKelComboBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     if (!HasList()) return CKelWindow::WindowProc(msg, wparam, lparam);
     if (const auto answer = OnItemMessage(msg, wparam, lparam)) return *answer;
     if (const auto answer = OnTextMessage(msg, wparam, lparam)) return *answer;
+    if (const auto answer = AnswerOffScreenPaint(GetSafeHwnd(), msg, wparam,
+                                                 [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+        return *answer;
+    }
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
-                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
-        return 0;
     case WM_MOUSEACTIVATE:
         closeOnPress_ = IsDroppedDown();
         break;

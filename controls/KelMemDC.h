@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <utility>
+
 // An off-screen copy of a rectangle of a target DC, drawn with the target's
 // coordinates and copied back when it goes. On a printer, or when the memory
 // DC cannot be made, drawing goes straight to the target.
@@ -77,4 +80,23 @@ void PaintClientOffScreen(HWND hwnd, HDC printDC, Paint&& paint)
         paint(memory.Get(), client);
     }
     EndPaint(hwnd, &ps);
+}
+
+// For a window that paints only off-screen: WM_ERASEBKGND erases nothing,
+// WM_PAINT and WM_PRINTCLIENT go through PaintClientOffScreen; the answer to
+// those three, nothing for any other message.
+template <class Paint>
+std::optional<LRESULT> AnswerOffScreenPaint(HWND hwnd, UINT msg, WPARAM wparam, Paint&& paint)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+    case WM_PRINTCLIENT:
+        PaintClientOffScreen(hwnd, msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
+                             std::forward<Paint>(paint));
+        return 0;
+    default:
+        return std::nullopt;
+    }
 }

@@ -453,14 +453,11 @@ void CKelScrollBar::PaintThumb(HDC dc, const RECT& rect)
 LRESULT CKelScrollBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    if (const auto answer = AnswerOffScreenPaint(GetSafeHwnd(), msg, wparam,
+                                                 [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+        return *answer;
+    }
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
-                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
-        return 0;
     case WM_LBUTTONDOWN:
         // Only a tab stop takes the focus, so a bar inside an edit or a list
         // leaves the focus with it.

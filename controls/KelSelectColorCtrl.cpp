@@ -129,14 +129,11 @@ void CKelSelectColorCtrl::Paint(HDC dc, const RECT& client)
 
 LRESULT CKelSelectColorCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (const auto answer = AnswerOffScreenPaint(GetSafeHwnd(), msg, wparam,
+                                                 [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+        return *answer;
+    }
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
-                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
-        return 0;
     case WM_LBUTTONDOWN: {
         // The base takes the focus.
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);

@@ -298,6 +298,10 @@ void CKelWebClient::Paint(HDC dc, const RECT& client)
 
 LRESULT CKelWebClient::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (const auto answer = AnswerOffScreenPaint(GetSafeHwnd(), msg, wparam,
+                                                 [this](HDC dc, const RECT& client) { Paint(dc, client); })) {
+        return *answer;
+    }
     switch (msg) {
     case WM_CREATE: {
         const LRESULT created = CKelWnd::WindowProc(msg, wparam, lparam);
@@ -325,13 +329,6 @@ LRESULT CKelWebClient::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         OnScroll(vertical, GET_WHEEL_DELTA_WPARAM(wparam) > 0 ? SB_LINEUP : SB_LINEDOWN);
         return 0;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintClientOffScreen(GetSafeHwnd(), msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wparam) : nullptr,
-                             [this](HDC dc, const RECT& client) { Paint(dc, client); });
-        return 0;
     case WM_IMAGE_READY:
         // The bars' skin images arrive here too.
         RedrawWindow(GetSafeHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
