@@ -6,12 +6,8 @@ local log = arg[1]
 package.path = arg[2] .. "/?.lua;" .. package.path
 local check = require("check")
 
-local folder = (os.getenv("TEMP") or ".") .. "\\"
-local function write(name, text)
-  local file = assert(io.open(folder .. name, "w"))
-  file:write(text)
-  file:close()
-end
+local resources = require("resources")
+local folder, write = resources.folder, resources.write
 
 local function logLines()
   local lines = {}

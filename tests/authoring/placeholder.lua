@@ -8,12 +8,8 @@ package.path = arg[2] .. "/?.lua;" .. package.path
 local check = require("check")
 
 local RED, WHITE = 0xFF0000, 0xFFFFFF
-local folder = (os.getenv("TEMP") or ".") .. "\\"
-local function write(name, text)
-  local file = assert(io.open(folder .. name, "w"))
-  file:write(text)
-  file:close()
-end
+local resources = require("resources")
+local folder, write = resources.folder, resources.write
 
 -- A registered name whose file is missing, a file that does not decode, an
 -- enciphered one, and a bare path to nothing.

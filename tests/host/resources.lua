@@ -2,13 +2,16 @@
 -- windows file in TEMP, loaded through the script system and removed again.
 local resources = {}
 
+-- Where test files go (TEMP), and a whole file written there.
 local folder = (os.getenv("TEMP") or ".") .. "\\"
+resources.folder = folder
 
 local function write(name, text)
   local file = assert(io.open(folder .. name, "w"))
   file:write(text)
   file:close()
 end
+resources.write = write
 
 -- Loads the GUI_INFO entries in `gui` from files named after `prefix`; returns
 -- the code of the script system's "Initialize".
