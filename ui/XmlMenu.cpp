@@ -1,6 +1,7 @@
 #include "ui/XmlMenu.h"
 
 #include "ui/XmlResolve.h"
+#include "xml/XmlMenuSystem.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ int XmlMenu::Build()
     settings.colours = root ? root->GetColors() : XmlMenuContainer::DefaultColors();
     settings.look = !root || root->IsXPStyle() ? MENU_LOOK_XP : MENU_LOOK_CLASSIC;
     // Every build starts without icons: another menu's strip never shows here.
-    SetImages(root ? LoadImages(*root) : nullptr);
+    SetImages(root ? XmlMenuSystem::Instance()->MenuImages(root, [root] { return LoadImages(*root); }) : nullptr);
     if (GetImages()) settings.imageSize = GetImages()->CellSize();
     return AddItems();
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 class XmlMenu;
+class CKelMenuImages;
 
 // Menu nodes by full dotted name (case-sensitive). A node replaced by a later
 // definition stays alive with the registry: older trees still link to it.
@@ -32,8 +33,24 @@ public:
     int DestroyMenu(const XmlMenu* menu);
     std::size_t GetCreatedCount() const { return created_.size(); }
 
+    // The icon strip of the MENU node root: made by make() the first time it
+    // gives one, then kept with the registry and shared by every menu of that
+    // tree (decoding the icon file again for each menu would cost several
+    // times the rest of the build). A redefined MENU is another node and gets
+    // a strip of its own.
+    template <class Make>
+    std::shared_ptr<const CKelMenuImages> MenuImages(const XmlMenuDescriptor* root, Make&& make)
+    {
+        auto found = strips_.find(root);
+        if (found != strips_.end()) return found->second;
+        std::shared_ptr<const CKelMenuImages> made = make();
+        if (made) strips_.emplace(root, made);
+        return made;
+    }
+
 private:
     XmlNamedRegistry<XmlMenuDescriptor> menus_;
-    // Declared after the nodes, so the menus go first.
+    // Declared after the nodes, so the strips and the menus go first.
+    std::unordered_map<const XmlMenuDescriptor*, std::shared_ptr<const CKelMenuImages>> strips_;
     std::unordered_map<const XmlMenu*, std::unique_ptr<XmlMenu>> created_;
 };

@@ -324,7 +324,7 @@ TEST_F(MenuBuildTest, MenusLiveUntilDestroyedOrReleasedWithTheirSubMenus)
 
 TEST_F(MenuBuildTest, AThousandMenusLeaveNoObjectsBehind)
 {
-    // Warm-up: the menu fonts and the image cache's entry are made once.
+    // Warm-up: the menu fonts and the tree's icon strip are made once.
     Menus()->DestroyMenu(Menus()->CreateMenu("XP.FILE"));
     // Wine answers 0 for both counts; the menus and icon strips checked one
     // by one below hold there too.
@@ -346,8 +346,10 @@ TEST_F(MenuBuildTest, AThousandMenusLeaveNoObjectsBehind)
     EXPECT_EQ(Menus()->GetCreatedCount(), 0u);
     EXPECT_EQ(handles.size(), 1500u);
     for (HMENU handle : handles) ASSERT_FALSE(IsMenu(handle));
+    // One strip for the tree, kept by the menu system alone.
     EXPECT_EQ(strips.size(), 500u);
-    for (const auto& strip : strips) ASSERT_TRUE(strip.expired());
+    for (const auto& strip : strips) ASSERT_EQ(strip.lock(), strips.front().lock());
+    EXPECT_EQ(strips.front().use_count(), 1);
 }
 
 TEST(MenuItems, IdsBeyondSixteenBitsAndEmptyMenusAreRefused)
