@@ -9,7 +9,7 @@ class CKelImage;
 constexpr COLORREF KEL_MENU_NO_MASK = 0xFFFFFFFF;
 
 // The icons of a menu tree: a strip of equal cells side by side, shared by
-// the menus built together and freed with the last of them.
+// every menu built from that tree (the menu system keeps one per MENU).
 class CKelMenuImages {
 public:
     // The image as a strip of cells of cx × cy; pixels of maskColour, and
