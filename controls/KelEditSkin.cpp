@@ -75,10 +75,6 @@ void CKelEditSkin::EndScroll(WPARAM wparam)
 void CKelEditSkin::After(UINT msg)
 {
     switch (msg) {
-    case WM_PAINT:
-    case WM_NCPAINT:
-        DrawFrame();
-        break;
     case WM_MOUSEMOVE:
     case WM_NCMOUSEMOVE:
         StartHover();
@@ -99,6 +95,29 @@ void CKelEditSkin::After(UINT msg)
         break;
     }
     SyncBars();
+}
+
+bool CKelEditSkin::PaintReachesFrame() const
+{
+    RECT update{};
+    if (!control_ || !GetUpdateRect(control_, &update, FALSE)) return false;
+    RECT window{};
+    GetWindowRect(control_, &window);
+    POINT origin{0, 0};
+    ClientToScreen(control_, &origin);
+    OffsetRect(&update, origin.x - window.left, origin.y - window.top);
+    // The control paints its own border inside its client area when it has
+    // no non-client edge (a WS_BORDER edit): typing repaints only the text.
+    const int frame = FrameWidth(style_, exStyle_);
+    const RECT inner{frame, frame, window.right - window.left - frame, window.bottom - window.top - frame};
+    if (update.left < inner.left || update.top < inner.top || update.right > inner.right ||
+        update.bottom > inner.bottom)
+        return true;
+    if (!layout_.vShown || !layout_.hShown) return false;
+    RECT vertical{}, horizontal{}, overlap{};
+    BarRects(layout_, vertical, horizontal);
+    const RECT square{vertical.left, horizontal.top, vertical.right, horizontal.bottom};
+    return IntersectRect(&overlap, &update, &square) != FALSE;
 }
 
 void CKelEditSkin::StartHover()

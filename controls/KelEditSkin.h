@@ -55,7 +55,10 @@ public:
             CheckHover();
             return 0;
         }
+        // Only a paint that reaches the frame band can draw over the frame.
+        const bool frameAfter = msg == WM_NCPAINT || (msg == WM_PAINT && (wparam || PaintReachesFrame()));
         const LRESULT result = def(msg, wparam, lparam);
+        if (frameAfter) DrawFrame();
         After(msg);
         return result;
     }
@@ -71,6 +74,9 @@ private:
     };
 
     bool IsFromBar(UINT msg, LPARAM lparam) const;
+    // Whether the pending paint's update area leaves the inside of the frame
+    // (or touches the corner between the bars).
+    bool PaintReachesFrame() const;
     void BeginScroll(WPARAM wparam);
     void EndScroll(WPARAM wparam);
     void After(UINT msg);

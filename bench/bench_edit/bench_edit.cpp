@@ -1,8 +1,10 @@
 // Typing 10 KB into a skinned multi-line edit (state colours, frame, skinned
 // vertical bar kept in step) against a plain EDIT of the same styles, side by
 // side in one run: one WM_CHAR per character, a line break every 60, each
-// key painted before the next as a user would see it. The figure of each is
-// the median of several rounds.
+// key painted before the next as a user would see it (the edit and the bar
+// beside it). The figure of each is the median of several rounds, which
+// alternate which edit goes first.
+//   bench_edit [rounds [bytes]]
 #include "bench/KelBenchClock.h"
 #include "controls/KelEdit.h"
 
@@ -10,13 +12,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int kBytes = 10 * 1024;
 constexpr int kLine = 60;
-constexpr int kRounds = 7;
 constexpr DWORD kStyle = WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
 constexpr RECT kRect{10, 10, 410, 310};
 
@@ -47,7 +48,7 @@ public:
 };
 
 // Milliseconds to type the text into a skinned or a plain edit.
-double TypeInto(bool skinned)
+double TypeInto(bool skinned, int bytes)
 {
     Parent parent;
     CKelEdit kel;
@@ -65,10 +66,10 @@ double TypeInto(bool skinned)
     SetFocus(edit);
     Pump();
     const double start = KelBenchSeconds();
-    for (int i = 0; i < kBytes; ++i) {
+    for (int i = 0; i < bytes; ++i) {
         const char typed = i % kLine == kLine - 1 ? '\r' : static_cast<char>('a' + i % 26);
         SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(typed), 1);
-        UpdateWindow(edit);
+        UpdateWindow(parent.GetSafeHwnd());
     }
     Pump();
     return (KelBenchSeconds() - start) * 1000.0;
@@ -76,16 +77,23 @@ double TypeInto(bool skinned)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int bytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10 * 1024;
     std::vector<double> skinnedMs, plainMs;
-    for (int round = 0; round < kRounds; ++round) {
-        skinnedMs.push_back(TypeInto(true));
-        plainMs.push_back(TypeInto(false));
+    for (int round = 0; round < rounds; ++round) {
+        const bool skinnedFirst = round % 2 == 0;
+        const double first = TypeInto(skinnedFirst, bytes);
+        const double second = TypeInto(!skinnedFirst, bytes);
+        skinnedMs.push_back(skinnedFirst ? first : second);
+        plainMs.push_back(skinnedFirst ? second : first);
     }
     const double a = Median(skinnedMs);
     const double b = Median(plainMs);
-    std::printf("typing %d bytes, median of %d rounds\n", kBytes, kRounds);
-    std::printf("  skinned edit  %9.1f ms\n  plain EDIT    %9.1f ms\n  ratio         %9.2f (goal <= 2)\n", a, b, a / b);
+    std::printf("typing %d bytes, median of %d rounds\n", bytes, rounds);
+    std::printf("  skinned edit  %9.1f ms\n  plain EDIT    %9.1f ms\n", a, b);
+    std::printf("  ratio         %9.2f (goal <= 2)\n  per key       %9.1f us more\n", a / b,
+                (a - b) * 1000.0 / bytes);
     return 0;
 }

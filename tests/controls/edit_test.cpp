@@ -107,6 +107,46 @@ TEST(Edit, RealKeysChangeTheTextAndColoursFollowTheState)
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return ShownAt(edit, empty) == kDisabledBack; })) << "disabled";
 }
 
+// The frame is drawn from the colour set and keeps it through the edit's own
+// painting (a WS_BORDER edit paints its border in its client area); its
+// dark-shadow ring takes the hover colour while the pointer is over it.
+TEST(Edit, FrameKeepsItsColoursAndLightsUpUnderThePointer)
+{
+    ShownEdit shown(WS_BORDER | ES_AUTOHSCROLL);
+    ASSERT_TRUE(shown.created);
+    constexpr COLORREF kDark = RGB(0, 128, 0);
+    constexpr COLORREF kHover = RGB(255, 128, 0);
+    CKelColorSet colors{};
+    colors[UI_COLOR_DKSHADOW3D] = kDark;
+    colors[UI_COLOR_HOVER] = kHover;
+    shown.edit.SetColors(colors);
+    const HWND edit = shown.hwnd;
+    const auto frame = [edit] {
+        RECT window{};
+        GetWindowRect(edit, &window);
+        const HDC dc = GetWindowDC(edit);
+        const COLORREF colour = GetPixel(dc, 0, (window.bottom - window.top) / 2);
+        ReleaseDC(edit, dc);
+        return colour;
+    };
+    const POINT away{300, 200};
+    real_input::MoveTo(shown.parent.GetSafeHwnd(), away);
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return frame() == kDark; })) << frame();
+
+    SetFocus(edit);
+    for (const WORD key : {'A', 'B', 'C'}) real_input::Key(key);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return shown.Text() == "abc"; })) << shown.Text();
+    EXPECT_EQ(frame(), kDark) << "typed";
+    InvalidateRect(edit, nullptr, TRUE);
+    UpdateWindow(edit);
+    EXPECT_EQ(frame(), kDark) << "repainted whole";
+
+    real_input::MoveTo(edit, {20, 8});
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return frame() == kHover; })) << "under the pointer";
+    real_input::MoveTo(shown.parent.GetSafeHwnd(), away);
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return frame() == kDark; })) << "the pointer left";
+}
+
 // Which bars exist and show follows the scroll styles alone; the edit's
 // region cuts out exactly the shown bars, keeping the corner between them.
 TEST(Edit, BarsFollowTheScrollStyles)
