@@ -26,15 +26,6 @@ constexpr int kColumns = 10;
 constexpr SIZE kCell{64, 24};
 constexpr SIZE kButton{60, 20};
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 POINT CellOf(int i) { return POINT{(i % kColumns) * kCell.cx, (i / kColumns) * kCell.cy}; }
 
 // A four-frame strip, 60 x 20 per frame, with a key-colour corner.
@@ -88,12 +79,6 @@ bool WriteResources(const std::string& folder)
     std::ofstream windows(folder + "windows.xml");
     windows << WindowDefinition();
     return static_cast<bool>(windows) && WriteStrip(folder + "strip.bmp");
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
@@ -167,14 +152,14 @@ bool MeasureRound(const std::function<Made()>& make, Figures& figures)
     figures.repaintUs.push_back((KelBenchSeconds() - start) * 1e6 / count);
 
     DestroyWindow(made.window);
-    Pump();
+    KelBenchPump();
     return true;
 }
 
 void Report(const char* what, const std::vector<double>& skinned, const std::vector<double>& plain)
 {
-    const double a = Median(skinned);
-    const double b = Median(plain);
+    const double a = KelBenchMedian(skinned);
+    const double b = KelBenchMedian(plain);
     std::printf("  %-34s %10.2f    %12.2f    %5.2fx\n", what, a, b, a / b);
 }
 

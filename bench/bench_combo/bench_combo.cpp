@@ -22,21 +22,6 @@ constexpr int kRounds = 7;
 constexpr RECT kRect{10, 10, 210, 32};
 constexpr LPARAM kPress = MAKELPARAM(100, 11);
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One combo box under test and the window its drop-down shows in.
 struct Subject {
     virtual ~Subject() = default;
@@ -95,12 +80,12 @@ double OpenAndPaint(Subject& subject)
         SendMessageA(face, WM_LBUTTONDOWN, MK_LBUTTON, kPress);
         SendMessageA(face, WM_LBUTTONUP, 0, kPress);
         while (!IsWindowVisible(drop) || GetUpdateRect(drop, nullptr, FALSE)) {
-            Pump();
+            KelBenchPump();
             UpdateWindow(drop);
         }
         total += KelBenchSeconds() - start;
         subject.Close();
-        Pump();
+        KelBenchPump();
     }
     return 1e6 * total / kOpens;
 }
@@ -121,21 +106,21 @@ int main()
         return 1;
     }
     SetForegroundWindow(parent);
-    Pump();
+    KelBenchPump();
     std::vector<double> ours, theirs;
     for (int round = 0; round < kRounds; ++round) {
         {
             SkinnedCombo skinned(parent);
-            Pump();
+            KelBenchPump();
             ours.push_back(OpenAndPaint(skinned));
         }
         {
             SystemCombo system(parent);
-            Pump();
+            KelBenchPump();
             theirs.push_back(OpenAndPaint(system));
         }
     }
-    const double open = Median(ours), systemOpen = Median(theirs);
+    const double open = KelBenchMedian(ours), systemOpen = KelBenchMedian(theirs);
     std::printf("%d items, %d opens a round, medians of %d rounds\n", kItems, kOpens, kRounds);
     std::printf("press to painted drop-down: combo %8.1f us, standard %8.1f us, ratio %.2f (goal <= 2)\n", open,
                 systemOpen, open / systemOpen);

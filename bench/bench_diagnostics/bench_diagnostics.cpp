@@ -58,12 +58,6 @@ double Load(const std::string& folder, bool on)
     return seconds;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 // Optional argument: the number of rounds (7 by default).
@@ -87,11 +81,11 @@ int main(int argc, char** argv)
         report.push_back((KelBenchSeconds() - start) / kReports);
     }
     DeleteFileA(path.c_str());
-    const double offMs = Median(off) * 1000, onMs = Median(on) * 1000;
+    const double offMs = KelBenchMedian(off) * 1000, onMs = KelBenchMedian(on) * 1000;
     std::printf("GUI_INFO of %zu bytes, 11,000 descriptors; medians of %d rounds\n", text.size(), rounds);
     std::printf("load, channel off:            %8.2f ms\n", offMs);
     std::printf("load, channel on:             %8.2f ms\n", onMs);
     std::printf("ratio on / off:               %8.2f\n", onMs / offMs);
-    std::printf("a report while off:           %8.2f ns\n", Median(report) * 1e9);
+    std::printf("a report while off:           %8.2f ns\n", KelBenchMedian(report) * 1e9);
     return 0;
 }

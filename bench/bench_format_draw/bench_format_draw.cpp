@@ -26,14 +26,7 @@ constexpr size_t kTextBytes = 10 * 1024;
 // Microseconds per call of work, median of kRuns runs of calls calls.
 double Median(int calls, const std::function<void()>& work)
 {
-    std::vector<double> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        const double start = KelBenchSeconds();
-        for (int i = 0; i < calls; ++i) work();
-        runs.push_back(1e6 * (KelBenchSeconds() - start) / calls);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return KelBenchMicrosPerCall(kRuns, calls, work);
 }
 
 // Words of ASCII and Hangul syllables of code page 949, in turn.

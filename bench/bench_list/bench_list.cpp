@@ -26,21 +26,6 @@ constexpr int kSteps = 100;
 constexpr int kRounds = 5;
 constexpr RECT kRect{0, 0, 380, 300};
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::string CellText(int row, int column)
 {
     return "row " + std::to_string(row) + " / col " + std::to_string(column);
@@ -138,7 +123,7 @@ void MeasureRound(const Make& make, int rows, Figures& figures)
         SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
     }));
     UpdateWindow(hwnd);
-    Pump();
+    KelBenchPump();
     figures.repaints.push_back(1e6 * Seconds([&] {
         for (int i = 0; i < 10; ++i) {
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -151,7 +136,7 @@ void MeasureRound(const Make& make, int rows, Figures& figures)
             UpdateWindow(hwnd);
         }
     }) / kSteps);
-    Pump();
+    KelBenchPump();
 }
 
 // The rounds of both alternate, so a busy machine slows both alike.
@@ -180,26 +165,26 @@ int main()
         std::printf("no window\n");
         return 1;
     }
-    Pump();
+    KelBenchPump();
     const Make skinned = [parent] { return std::make_unique<SkinnedList>(parent); };
     const Make system = [parent] { return std::make_unique<SystemList>(parent); };
 
     Figures ours, theirs;
     MeasureSideBySide(skinned, kRows, ours, system, kRows, theirs);
     std::printf("%d rows x %d text columns, medians of %d rounds\n", kRows, kColumns, kRounds);
-    const double insert = Median(ours.inserts), systemInsert = Median(theirs.inserts);
+    const double insert = KelBenchMedian(ours.inserts), systemInsert = KelBenchMedian(theirs.inserts);
     std::printf("insert:       list %8.1f ms, ListView %8.1f ms, ratio %.2f (goal <= 1)\n", insert * 1e3,
                 systemInsert * 1e3, insert / systemInsert);
-    const double repaint = Median(ours.repaints), systemRepaint = Median(theirs.repaints);
+    const double repaint = KelBenchMedian(ours.repaints), systemRepaint = KelBenchMedian(theirs.repaints);
     std::printf("full repaint: list %8.1f us, ListView %8.1f us, ratio %.2f\n", repaint, systemRepaint,
                 repaint / systemRepaint);
-    const double step = Median(ours.steps), systemStep = Median(theirs.steps);
+    const double step = KelBenchMedian(ours.steps), systemStep = KelBenchMedian(theirs.steps);
     std::printf("line down:    list %8.1f us, ListView %8.1f us, ratio %.2f (goal <= 2)\n", step, systemStep,
                 step / systemStep);
 
     Figures few, many;
     MeasureSideBySide(skinned, 1000, few, skinned, 100000, many);
-    const double fewStep = Median(few.steps), manyStep = Median(many.steps);
+    const double fewStep = KelBenchMedian(few.steps), manyStep = KelBenchMedian(many.steps);
     std::printf("list line down over 1,000 rows %.1f us, over 100,000 rows %.1f us, ratio %.2f (goal ~1)\n", fewStep,
                 manyStep, manyStep / fewStep);
     DestroyWindow(parent);

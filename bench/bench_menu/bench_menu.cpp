@@ -73,12 +73,6 @@ bool WriteResources(const std::string& folder)
     return static_cast<bool>(menus);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 struct Figures {
     std::vector<double> buildMs;
     std::vector<double> bareMs;  // without icons
@@ -87,8 +81,8 @@ struct Figures {
 
 void Report(const char* what, const std::vector<double>& owner, const std::vector<double>& plain)
 {
-    const double a = Median(owner);
-    const double b = Median(plain);
+    const double a = KelBenchMedian(owner);
+    const double b = KelBenchMedian(plain);
     std::printf("  %-34s %10.3f    %10.3f    %5.2fx\n", what, a, b, a / b);
 }
 

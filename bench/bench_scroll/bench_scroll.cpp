@@ -31,21 +31,6 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // One bar under test: how to move its position and where its thumb is.
 struct Bar {
     const char* name;
@@ -70,7 +55,7 @@ double PaintPerStep(const Bar& bar)
 double DragMessagesPerSecond(const Bar& bar)
 {
     bar.setPosition(0);
-    Pump();
+    KelBenchPump();
     const int grab = bar.thumbCentre();
     for (int step = 0; step < kSteps; ++step) {
         const int y = grab + (step % 2 ? 150 : 1) + step % 97;
@@ -81,7 +66,7 @@ double DragMessagesPerSecond(const Bar& bar)
     const double start = KelBenchSeconds();
     // The system control runs its own loop over the queued moves inside the press.
     SendMessageA(bar.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, grab));
-    Pump();
+    KelBenchPump();
     const double elapsed = KelBenchSeconds() - start;
     ReleaseCapture();
     return g_scrollMessages / elapsed;
@@ -130,7 +115,7 @@ int main()
              return (sbi.xyThumbTop + sbi.xyThumbBottom) / 2;
          }},
     };
-    Pump();
+    KelBenchPump();
 
     std::vector<double> paint[2], rate[2];
     for (int run = 0; run < kRuns; ++run) {
@@ -139,12 +124,12 @@ int main()
             rate[b].push_back(DragMessagesPerSecond(bars[b]));
         }
     }
-    const double skinnedPaint = Median(paint[0]);
-    const double systemPaint = Median(paint[1]);
+    const double skinnedPaint = KelBenchMedian(paint[0]);
+    const double systemPaint = KelBenchMedian(paint[1]);
     std::printf("paint per drag step: skinned %.1f us, system %.1f us, ratio %.2f (goal <= 1.5)\n", skinnedPaint,
                 systemPaint, skinnedPaint / systemPaint);
-    std::printf("scroll messages per second during a drag: skinned %.0f, system %.0f\n", Median(rate[0]),
-                Median(rate[1]));
+    std::printf("scroll messages per second during a drag: skinned %.0f, system %.0f\n", KelBenchMedian(rate[0]),
+                KelBenchMedian(rate[1]));
     DestroyWindow(parent);
     return 0;
 }

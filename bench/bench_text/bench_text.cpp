@@ -52,14 +52,7 @@ uint32_t Glyph(int x, int y) { return ((x * 7 + y * 3) % 5 == 0) ? 0x000000u : 0
 // Microseconds per call of draw, median of kRuns runs of kDraws calls.
 double Median(const std::function<void()>& draw)
 {
-    std::vector<double> runs;
-    for (int run = 0; run < kRuns; ++run) {
-        const double start = KelBenchSeconds();
-        for (int i = 0; i < kDraws; ++i) draw();
-        runs.push_back(1e6 * (KelBenchSeconds() - start) / kDraws);
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+    return KelBenchMicrosPerCall(kRuns, kDraws, draw);
 }
 
 void Report(const char* what, double ours, const char* against, double theirs)

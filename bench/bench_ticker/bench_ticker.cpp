@@ -71,12 +71,6 @@ double CpuPercent(double seconds, DWORD periodMs, Every&& every)
     return 100.0 * (ProcessCpuSeconds() - cpu) / (KelBenchSeconds() - wall);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 std::string WriteLayer(int index)
 {
     char folder[MAX_PATH];
@@ -162,14 +156,14 @@ int main()
     }
 
     std::printf("ticker, %d messages, 30 ms tick, %.0f s (median of %d):\n", kMessages, kTickerSeconds, kRounds);
-    std::printf("  resting   %6.2f %% of a core\n", Median(resting));
-    std::printf("  ticking   %6.2f %% of a core (%.2f points above resting)\n", Median(ticking),
-                Median(ticking) - Median(resting));
-    std::printf("  no messages %6.2f %% of a core (the timer thread alone)\n", Median(empty));
+    std::printf("  resting   %6.2f %% of a core\n", KelBenchMedian(resting));
+    std::printf("  ticking   %6.2f %% of a core (%.2f points above resting)\n", KelBenchMedian(ticking),
+                KelBenchMedian(ticking) - KelBenchMedian(resting));
+    std::printf("  no messages %6.2f %% of a core (the timer thread alone)\n", KelBenchMedian(empty));
     std::printf("avatar box, %d layers, %.0f s (median of %d):\n", kLayers, kAvatarSeconds, kRounds);
-    std::printf("  idle               %6.2f %% of a core\n", Median(idle));
-    std::printf("  composing 10 / s   %6.2f %% of a core (%.3f ms per compose)\n", Median(composing),
-                Median(perCompose));
+    std::printf("  idle               %6.2f %% of a core\n", KelBenchMedian(idle));
+    std::printf("  composing 10 / s   %6.2f %% of a core (%.3f ms per compose)\n", KelBenchMedian(composing),
+                KelBenchMedian(perCompose));
     ::DestroyWindow(parent);
     ModuleEnvironment::Release();
     return 0;

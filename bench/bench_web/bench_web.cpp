@@ -24,21 +24,6 @@ constexpr int kWindows = 100;
 constexpr int kRounds = 9;
 constexpr RECT kRect{0, 0, 300, 200};
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Milliseconds per window of count creations and destructions.
 double PerWindow(const std::function<bool()>& once)
 {
@@ -49,7 +34,7 @@ double PerWindow(const std::function<bool()>& once)
             return 0;
         }
     }
-    Pump();
+    KelBenchPump();
     return (KelBenchSeconds() - start) * 1e3 / kWindows;
 }
 
@@ -58,7 +43,7 @@ bool WebWindow(HWND parent)
     CKelWebClient client;
     const bool made = client.CreateClient(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, kRect, parent, 1) &&
                       static_cast<CKelWebBrowser&>(client.Browser()).Control();
-    Pump();
+    KelBenchPump();
     return made;
 }
 
@@ -77,7 +62,7 @@ bool BareControl(HWND parent)
         object->SetClientSite(site.Get());
         RECT client = kRect;
         made = SUCCEEDED(object->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site.Get(), 0, host, &client));
-        Pump();
+        KelBenchPump();
         object->Close(OLECLOSE_NOSAVE);
         object->SetClientSite(nullptr);
         site->Detach();
@@ -103,7 +88,7 @@ int main()
         std::printf("no window\n");
         return 1;
     }
-    Pump();
+    KelBenchPump();
     // The first creation loads the browser's libraries: not counted.
     WebWindow(parent);
     BareControl(parent);
@@ -114,7 +99,7 @@ int main()
         web.push_back(PerWindow([parent] { return WebWindow(parent); }));
         bare.push_back(PerWindow([parent] { return BareControl(parent); }));
     }
-    const double ours = Median(web), theirs = Median(bare);
+    const double ours = KelBenchMedian(web), theirs = KelBenchMedian(bare);
     std::printf("create and destroy, %d windows, medians of %d rounds\n", kWindows, kRounds);
     std::printf("web window %.2f ms, bare control %.2f ms, ratio %.2f (goal <= 1.5)\n", ours, theirs,
                 ours / theirs);

@@ -21,15 +21,6 @@ constexpr int kRounds = 50;
 constexpr int kColumns = 20;
 constexpr int kCell = 24;
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
 std::string WindowDefinition()
 {
     std::string xml = "<GUI_INFO>\n<CONTAINER name=\"Bench\" type=\"CTRL_TYPE_NORMAL\" style=\"WS_POPUP|WS_VISIBLE\">\n"
@@ -64,7 +55,7 @@ double FromDescriptor()
         total += KelBenchSeconds() - start;
         if (!window) return -1;
         DestroyWindow(window->GetHwnd());
-        Pump();
+        KelBenchPump();
     }
     return total * 1000.0 / kRounds;
 }
@@ -92,7 +83,7 @@ double PlainCreateWindowEx()
         }
         total += KelBenchSeconds() - start;
         DestroyWindow(popup);
-        Pump();
+        KelBenchPump();
     }
     return total * 1000.0 / kRounds;
 }
