@@ -9,15 +9,23 @@ namespace {
 
 const CKelRuntimeClass kContainerAppClass = KEL_RUNTIME_CLASS(ContainerApp);
 
-// Static initialisation at module load: the factory learns the fifteen element
-// creators and the class of the application object.
-struct ModuleStartup {
-    ModuleStartup()
-    {
-        ActionFactory* factory = ActionFactory::Instance();
+// The factory, knowing the fifteen element creators and the class of the
+// application object. A factory made after AfxReleaseActionFactory learns
+// them again: a host may make the factory a second time without reloading.
+ActionFactory* PreparedFactory()
+{
+    const bool fresh = ActionFactory::Peek() == nullptr;
+    ActionFactory* factory = ActionFactory::Instance();
+    if (fresh) {
         RegisterContainerElements(*factory);
         factory->SetAppClass(&kContainerAppClass);
     }
+    return factory;
+}
+
+// Static initialisation at module load.
+struct ModuleStartup {
+    ModuleStartup() { PreparedFactory(); }
 } g_startup;
 
 } // namespace
@@ -27,12 +35,12 @@ extern "C" {
 __declspec(dllexport) BOOL __stdcall AfxEnumActionElement(void(__stdcall* callback)(const char*, void*),
                                                           void* context)
 {
-    return ActionFactory::Instance()->Enumerate(callback, context);
+    return PreparedFactory()->Enumerate(callback, context);
 }
 
 __declspec(dllexport) ActionFactory* AfxCreateActionFactory()
 {
-    ActionFactory* factory = ActionFactory::Instance();
+    ActionFactory* factory = PreparedFactory();
     factory->CreateApp();
     return factory;
 }
