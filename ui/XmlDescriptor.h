@@ -151,7 +151,8 @@ private:
     mutable std::optional<LOGFONTA> font_;
     std::optional<COLORREF> bgColor_;
     CKelColorSet colors_;
-    std::vector<std::unique_ptr<_st_XMLCOMMANDINFO>> commands_;
+    using Command = std::unique_ptr<_st_XMLCOMMANDINFO>;
+    std::vector<Command, XmlPoolAllocator<Command>> commands_;
 };
 
 // Parses the sub-elements of one descriptor's element into its property (which
@@ -223,7 +224,8 @@ public:
     // The control-type table gives each prototype its window class; new
     // instances take it over.
     void SetWindowClass(const CKelRuntimeClass* windowClass) { windowClass_ = windowClass; }
-    const std::vector<XmlDescriptor*>& GetChildren() const { return children_; }
+    using Children = std::vector<XmlDescriptor*, XmlPoolAllocator<XmlDescriptor*>>;
+    const Children& GetChildren() const { return children_; }
     // Appends child and makes this its parent.
     void AddChild(XmlDescriptor* child);
     // Room for count more children, so the list grows once.
@@ -244,7 +246,7 @@ private:
     int closed_ = 0;
     CKelObject* window_ = nullptr;
     const CKelRuntimeClass* windowClass_ = nullptr;
-    std::vector<XmlDescriptor*> children_;
+    Children children_;
     CKelPtr<XmlDescriptorLoader> loader_;
     CKelPtr<XmlDescriptorProperty> property_;
 };

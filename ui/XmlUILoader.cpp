@@ -14,6 +14,16 @@ bool IsWindowElement(const XmlElement& element)
     return element.IsName("CONTAINER") || element.IsName("CONTROL");
 }
 
+// The CONTAINER and CONTROL elements among first and its following siblings.
+std::size_t CountWindowElements(XmlElement first)
+{
+    std::size_t count = 0;
+    for (XmlElement element = first; element; element = element.NextSiblingElement()) {
+        if (IsWindowElement(element)) ++count;
+    }
+    return count;
+}
+
 bool IsPropertyElement(const XmlElement& element)
 {
     static const char* const kNames[] = {"COORD", "FONT",  "BG",           "COLORS",
@@ -50,8 +60,7 @@ int XmlUILoader::OnElement(const XmlElement& element)
                                        (type ? std::string(" of unknown type ") + type : " without type"));
         }
         made->GetProperty()->SetDepth(depth);
-        const XmlElement firstChild = element.FirstChildElement();
-        made->ReserveChildren(firstChild.CountSiblings("CONTROL") + firstChild.CountSiblings("CONTAINER"));
+        made->ReserveChildren(CountWindowElements(element.FirstChildElement()));
         if (XmlDescriptor* parent = FindParent(depth)) parent->AddChild(made.Get());
         XmlUISystem::Instance()->KeepDescriptor(made);
         if (element.IsName("CONTAINER")) {

@@ -1,21 +1,25 @@
 #include "xml/XmlElement.h"
 
-namespace {
-pugi::xml_node ElementFrom(pugi::xml_node node)
-{
-    while (node && node.type() != pugi::node_element) node = node.next_sibling();
-    return node;
-}
-}  // namespace
-
 XmlElement::XmlElement(pugi::xml_node node, int depth)
-    : node_(node.type() == pugi::node_element ? node : pugi::xml_node()), name_(node_.name()), depth_(depth)
+    : node_(node.type() == pugi::node_element ? node : pugi::xml_node()),
+      name_(node_ ? node_.name() : nullptr),
+      depth_(depth)
 {
+}
+
+XmlElement XmlElement::FirstElementFrom(pugi::xml_node node, int depth)
+{
+    for (;; node = node.next_sibling()) {
+        // An empty node's type is node_null.
+        const pugi::xml_node_type type = node.type();
+        if (type == pugi::node_element) return XmlElement(node, node.name(), depth);
+        if (type == pugi::node_null) return XmlElement();
+    }
 }
 
 const char* XmlElement::Attribute(const char* name) const
 {
-    if (!node_ || !name) return nullptr;
+    if (!name_ || !name) return nullptr;
     if (readObserver_) readObserver_->OnAttributeRead(*this, name);
     const pugi::xml_attribute attribute = node_.attribute(name);
     return attribute ? attribute.value() : nullptr;
@@ -33,7 +37,7 @@ std::size_t XmlElement::CountSiblings(const char* name) const
 void XmlElement::ReadAttributes(const char* const* names, const char** values, int count) const
 {
     for (int i = 0; i < count; ++i) values[i] = nullptr;
-    if (!node_) return;
+    if (!name_) return;
     if (readObserver_) {
         for (int i = 0; i < count; ++i) {
             if (names[i]) readObserver_->OnAttributeRead(*this, names[i]);
@@ -54,10 +58,10 @@ void XmlElement::ReadAttributes(const char* const* names, const char** values, i
 
 XmlElement XmlElement::FirstChildElement() const
 {
-    return XmlElement(ElementFrom(node_.first_child()), depth_ + 1);
+    return FirstElementFrom(node_.first_child(), depth_ + 1);
 }
 
 XmlElement XmlElement::NextSiblingElement() const
 {
-    return XmlElement(ElementFrom(node_.next_sibling()), depth_);
+    return FirstElementFrom(node_.next_sibling(), depth_);
 }

@@ -54,14 +54,14 @@ public:
     XmlElement(pugi::xml_node node, int depth);
 
     int GetDepth() const { return depth_; }
-    bool IsNull() const { return !node_; }
+    bool IsNull() const { return !name_; }
     explicit operator bool() const { return !IsNull(); }
     pugi::xml_node GetNode() const { return node_; }
 
     // The element name as written; "" for an empty handle.
-    const char* GetName() const { return name_; }
+    const char* GetName() const { return name_ ? name_ : ""; }
     // Element names compare without regard to letter case.
-    bool IsName(const char* name) const { return node_ && SameLetters(name_, name); }
+    bool IsName(const char* name) const { return SameLetters(name_, name); }
     // ASCII comparison without regard to letter case; false when either is null.
     // Inline: loaders try one element against many names.
     static bool SameLetters(const char* a, const char* b)
@@ -96,6 +96,11 @@ public:
     XmlElement NextSiblingElement() const;  // same depth
 
 private:
+    // For a node known to be an element.
+    XmlElement(pugi::xml_node element, const char* name, int depth) : node_(element), name_(name), depth_(depth) {}
+    // node or its first following sibling that is an element; empty for none.
+    static XmlElement FirstElementFrom(pugi::xml_node node, int depth);
+
     static bool SameText(const char* a, const char* b)
     {
         while (*a && *a == *b) ++a, ++b;
@@ -110,7 +115,9 @@ private:
     static inline IXmlAttributeReadObserver* readObserver_ = nullptr;
 
     pugi::xml_node node_;
-    const char* name_ = "";
+    // Null for an empty handle: tests of the handle then cost no call into
+    // the parser, and loaders test it for every name they try.
+    const char* name_ = nullptr;
     int depth_ = 0;
 };
 

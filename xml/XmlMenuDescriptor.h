@@ -60,7 +60,8 @@ public:
     void SetClosed(bool closed) { closed_ = closed ? 1 : 0; }
     const std::string& GetFullName() const { return fullName_; }
     XmlMenuDescriptor* GetParent() const { return parent_; }
-    const std::vector<XmlMenuDescriptor*>& GetChildren() const { return children_; }
+    using Children = std::vector<XmlMenuDescriptor*, XmlPoolAllocator<XmlMenuDescriptor*>>;
+    const Children& GetChildren() const { return children_; }
 
 protected:
     // Room for as many children as the node's element has child elements (a
@@ -73,7 +74,7 @@ private:
     int closed_ = 0;
     std::string fullName_;
     XmlMenuDescriptor* parent_ = nullptr;
-    std::vector<XmlMenuDescriptor*> children_;
+    Children children_;
 };
 
 // A POPUP node: caption, MF_ flags and the icon's index in the menu's image

@@ -15,6 +15,27 @@ public:
     static void Free(void* block, std::size_t size) noexcept;
 };
 
+// The pool as a standard allocator, for the small lists of pooled objects (a
+// descriptor's children and commands, a menu node's children): their arrays
+// come from the pool too instead of one heap block each.
+template <class T>
+struct XmlPoolAllocator {
+    using value_type = T;
+
+    XmlPoolAllocator() = default;
+    template <class U>
+    XmlPoolAllocator(const XmlPoolAllocator<U>&) noexcept
+    {
+    }
+    T* allocate(std::size_t count) { return static_cast<T*>(XmlObjectPool::Allocate(count * sizeof(T))); }
+    void deallocate(T* block, std::size_t count) noexcept { XmlObjectPool::Free(block, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const XmlPoolAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 // Base of the pooled classes: their objects, and those of every class derived
 // from them, come from the pool.
 class XmlPooled {

@@ -10,8 +10,8 @@ int XmlStringTLoader::OnElement(const XmlElement& element)
         reserved_ = true;
         strings->Reserve(element.CountSiblings("STRINGTABLE"));
     }
-    const char* id = element.Attribute("id");
-    const char* value = element.Attribute("value");
-    if (id && value) strings->AddString(id, value);
+    static const char* const kNames[] = {"id", "value"};
+    const XmlAttributeValues values(element, kNames);
+    if (values[0] && values[1]) strings->AddString(values[0], values[1]);
     return 1;
 }
