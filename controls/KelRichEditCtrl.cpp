@@ -310,7 +310,8 @@ void CKelRichEditCtrl::CloseOle()
 {
     hosted_ = false;
     if (!ole_) return;
-    for (LONG index = ole_->GetObjectCount(); index-- > 0;) {
+    const LONG objects = ole_->GetObjectCount();
+    for (LONG index = objects; index-- > 0;) {
         REOBJECT object{};
         object.cbStruct = sizeof object;
         if (SUCCEEDED(ole_->GetObject(index, &object, REO_GETOBJ_POLEOBJ)) && object.poleobj) {
@@ -318,8 +319,9 @@ void CKelRichEditCtrl::CloseOle()
             object.poleobj->Release();
         }
     }
-    // The text lets go of its objects while OLE is still up.
-    if (GetSafeHwnd()) SetWindowTextA(GetSafeHwnd(), "");
+    // The text lets go of its objects while OLE is still up; a text without
+    // objects stays.
+    if (objects > 0 && GetSafeHwnd()) SetWindowTextA(GetSafeHwnd(), "");
     ole_.Reset();
 }
 

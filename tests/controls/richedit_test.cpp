@@ -259,17 +259,23 @@ TEST(RichEdit, PictureIsInsertedAsAnOleObject)
 
 // The application object takes OLE down and brings it up again when the
 // factory is made a second time: the rich edit's pictures are closed first,
-// and pictures go in again afterwards.
+// and pictures go in again afterwards. A rich edit that asked for its OLE
+// interface but holds no object keeps its text.
 TEST(RichEdit, PicturesAreClosedBeforeOleGoesDown)
 {
     ShownRichEdit shown;
+    ShownRichEdit textOnly(ES_MULTILINE, {10, 120, 310, 150});
     ASSERT_TRUE(shown.created);
+    ASSERT_TRUE(textOnly.created);
+    textOnly.edit.AppendText("stays", CLR_INVALID, 0);
+    EXPECT_EQ(textOnly.edit.ObjectCount(), 0);
     const HDC screen = GetDC(nullptr);
     const CKelGdiHandle<HBITMAP> bitmap(CreateCompatibleBitmap(screen, 16, 12));
     ReleaseDC(nullptr, screen);
     ASSERT_TRUE(shown.edit.AppendPicture(bitmap.Get(), 0));
     CKelCustomControl::Release();
     EXPECT_EQ(shown.edit.ObjectCount(), 0) << "closed with OLE";
+    EXPECT_EQ(textOnly.Text(), "stays");
     CKelCustomControl::Instance()->Init();
     ASSERT_TRUE(CKelCustomControl::Instance()->IsOleReady());
     EXPECT_TRUE(shown.edit.AppendPicture(bitmap.Get(), 0));
