@@ -21,21 +21,6 @@ constexpr int kLine = 60;
 constexpr DWORD kStyle = WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL;
 constexpr RECT kRect{10, 10, 410, 310};
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The parent of both edits: a window of the layer, so the skinned edit gets
 // its colours through reflection.
 class Parent : public CKelWindow {
@@ -64,14 +49,14 @@ double TypeInto(bool skinned, int bytes)
                                nullptr);
     }
     SetFocus(edit);
-    Pump();
+    KelBenchPump();
     const double start = KelBenchSeconds();
     for (int i = 0; i < bytes; ++i) {
         const char typed = i % kLine == kLine - 1 ? '\r' : static_cast<char>('a' + i % 26);
         SendMessageA(edit, WM_CHAR, static_cast<WPARAM>(typed), 1);
         UpdateWindow(parent.GetSafeHwnd());
     }
-    Pump();
+    KelBenchPump();
     return (KelBenchSeconds() - start) * 1000.0;
 }
 
@@ -89,8 +74,8 @@ int main(int argc, char** argv)
         skinnedMs.push_back(skinnedFirst ? first : second);
         plainMs.push_back(skinnedFirst ? second : first);
     }
-    const double a = Median(skinnedMs);
-    const double b = Median(plainMs);
+    const double a = KelBenchMedian(skinnedMs);
+    const double b = KelBenchMedian(plainMs);
     std::printf("typing %d bytes, median of %d rounds\n", bytes, rounds);
     std::printf("  skinned edit  %9.1f ms\n  plain EDIT    %9.1f ms\n", a, b);
     std::printf("  ratio         %9.2f (goal <= 2)\n  per key       %9.1f us more\n", a / b,
