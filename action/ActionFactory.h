@@ -35,6 +35,7 @@ public:
 
     BOOL Register(std::string_view name, ActionElementCreator creator);
     BOOL SetAppClass(const CKelRuntimeClass* appClass);
+    const CKelRuntimeClass* GetAppClass() const { return appClass_; }
     BOOL CreateApp();
     BOOL Enumerate(ActionEnumCallback callback, void* context);
 

@@ -12,11 +12,12 @@ const CKelRuntimeClass kContainerAppClass = KEL_RUNTIME_CLASS(ContainerApp);
 // The factory, knowing the fifteen element creators and the class of the
 // application object. A factory made after AfxReleaseActionFactory learns
 // them again: a host may make the factory a second time without reloading.
+// (Whether the factory has learnt them is its application class: another
+// file's static registration may have made the factory before this one.)
 ActionFactory* PreparedFactory()
 {
-    const bool fresh = ActionFactory::Peek() == nullptr;
     ActionFactory* factory = ActionFactory::Instance();
-    if (fresh) {
+    if (!factory->GetAppClass()) {
         RegisterContainerElements(*factory);
         factory->SetAppClass(&kContainerAppClass);
     }
