@@ -136,6 +136,9 @@ int PopupMenu(lua_State* L)
         tracking.callback = luaL_ref(L, LUA_REGISTRYINDEX);
     }
     ClientToScreen(hwnd, &point);
+    // The pointer waits just above and left of the popup: over an item it
+    // would move the selection the script's keys move.
+    SetCursorPos(point.x - 8, point.y - 8);
     SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
     g_tracking = &tracking;
     const UINT_PTR timer = tracking.callback == LUA_NOREF ? 0 : SetTimer(nullptr, 0, kPollMs, Poll);
