@@ -1,5 +1,7 @@
 #include "controls/KelTextDrawInk.h"
 
+#include "services/KelDraw.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -19,13 +21,7 @@ class CKelTextDrawInk::Buffer {
 public:
     Buffer(int width, int height) : dc_(CreateCompatibleDC(nullptr)), size_{width, height}
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO info = TopDownDibInfo(width, height);
         void* bits = nullptr;
         bitmap_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (dc_ && bitmap_) {

@@ -347,17 +347,23 @@ void DrawImageFrame(HDC hdc, const RECT& rect, const std::vector<RECT>* cells, C
     }
 }
 
+BITMAPINFO TopDownDibInfo(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, BOOL keepOthers)
 {
     const SIZE size = BitmapSize(bitmap);
     if (size.cx <= 0 || size.cy <= 0) return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownDibInfo(size.cx, size.cy);
     std::vector<DWORD> pixels(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
     {
         ScreenDC screen;

@@ -12,6 +12,10 @@ class CKelImage;
 // The module's GDI drawing operations. Each leaves the device context as it
 // found it; opacity runs from 0 to 255 (opaque); the key is the colour left out.
 
+// The format of a 32-bit top-down DIB of width x height (rows from the top,
+// a DWORD per pixel, 0x00RRGGBB).
+BITMAPINFO TopDownDibInfo(int width, int height);
+
 // srcRect null: the whole bitmap.
 BOOL DrawOpaque(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, BYTE opacity = 255);
 BOOL DrawTransparent(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, COLORREF key, BYTE opacity = 255);

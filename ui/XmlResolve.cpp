@@ -2,6 +2,7 @@
 
 #include "action/KelGdiHandle.h"
 #include "services/KelDiagnostics.h"
+#include "services/KelDraw.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlImageSystem.h"
@@ -37,13 +38,7 @@ CKelPtr<CKelImage> Placeholder(const std::string& name, const XmlImageInfo* info
     const std::string why = info ? ": file " + info->GetFullPath() + " " + WhyNotLoaded(info->GetFullPath())
                                  : " names no IMAGE, and the file " + WhyNotLoaded(name);
     KelDiagnostics::Report("image " + name + why + "; drawn as a placeholder");
-    BITMAPINFO format{};
-    format.bmiHeader.biSize = sizeof format.bmiHeader;
-    format.bmiHeader.biWidth = kPlaceholderSize;
-    format.bmiHeader.biHeight = -kPlaceholderSize;
-    format.bmiHeader.biPlanes = 1;
-    format.bmiHeader.biBitCount = 32;
-    format.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO format = TopDownDibInfo(kPlaceholderSize, kPlaceholderSize);
     void* bits = nullptr;
     const CKelGdiHandle<HBITMAP> bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
     if (!bitmap) return {};
