@@ -56,27 +56,6 @@ struct DcDeleter {
 };
 using MemoryDc = std::unique_ptr<HDC__, DcDeleter>;
 
-// The image over the key colour in 24-bit pixels. TransparentBlt compares
-// whole pixels, and the opaque alpha byte of a 32-bit copy never matches the
-// key (measured under Wine), so transparent pixels would be drawn magenta.
-HBITMAP KeyedCopy(CKelImage& image)
-{
-    const CKelGdiHandle<HBITMAP> argb(image.GetHBITMAP(CKelImage::kColourKey));
-    BITMAP size{};
-    if (!argb || !GetObjectA(argb.Get(), sizeof size, &size)) return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), size.bmWidth, -size.bmHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    CKelGdiHandle<HBITMAP> rgb(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const MemoryDc from(CreateCompatibleDC(nullptr));
-    const MemoryDc to(CreateCompatibleDC(nullptr));
-    if (!rgb || !from || !to) return nullptr;
-    const CKelSelectObject source(from.get(), argb.Get());
-    const CKelSelectObject target(to.get(), rgb.Get());
-    BitBlt(to.get(), 0, 0, size.bmWidth, size.bmHeight, from.get(), 0, 0, SRCCOPY);
-    return rgb.Detach();
-}
-
 // Buttons showing one image share its keyed copy, made once while any of them
 // holds it. Each holder also holds the image, so its address is not reused
 // meanwhile; a loaded image keeps its pixels.
@@ -87,7 +66,7 @@ std::shared_ptr<const CKelGdiHandle<HBITMAP>> SharedKeyedCopy(CKelImage& image)
     for (auto it = copies.begin(); it != copies.end();) {
         it = it->second.expired() ? copies.erase(it) : std::next(it);
     }
-    HBITMAP copy = KeyedCopy(image);
+    HBITMAP copy = KeyedCopy(image, CKelImage::kColourKey);
     if (!copy) return nullptr;
     auto made = std::make_shared<const CKelGdiHandle<HBITMAP>>(copy);
     copies[&image] = made;

@@ -121,27 +121,6 @@ Run Fit(HDC dc, std::string_view text, int room)
     return bytes ? Measure(dc, text, bytes) : Run{};
 }
 
-// The image drawn over the colour key into 24-bit pixels, for keyed blits:
-// TransparentBlt compares whole pixels, and the alpha byte of a 32-bit copy
-// never matches the key under Wine.
-CKelGdiHandle<HBITMAP> KeyedCopy(CKelImage& image)
-{
-    const int width = image.Width();
-    const int height = image.Height();
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    CKelGdiHandle<HBITMAP> copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const std::unique_ptr<HDC__, BOOL(WINAPI*)(HDC)> dc(CreateCompatibleDC(nullptr), DeleteDC);
-    if (!copy || !dc) return {};
-    const CKelSelectObject select(dc.get(), copy.Get());
-    const CKelGdiHandle<HBRUSH> key(CreateSolidBrush(CKelImage::kColourKey));
-    const RECT all{0, 0, width, height};
-    FillRect(dc.get(), &all, key.Get());
-    image.DrawAt(dc.get(), 0, 0);
-    return copy;
-}
-
 void WriteDisplay(CKelVariant& table, const RECT& box)
 {
     CKelVariant& display = table.Child("display");
@@ -313,7 +292,7 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
         size = {item.image->Width() / cells, item.image->Height()};
         // An index outside the strip keeps its place and shows nothing.
         if (index >= 0 && index < cells) item.source = {size.cx * index, 0, size.cx * (index + 1), size.cy};
-        item.keyed = KeyedCopy(*item.image);
+        item.keyed.Reset(KeyedCopy(*item.image, CKelImage::kColourKey));
         break;
     }
     case Kind::Picture:
@@ -324,7 +303,9 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
         item.source = {0, 0, size.cx, size.cy};
         item.grayscale = Int(table, "grayscale") != 0;
         item.bkMode = Int(table, "bkmode");
-        if (!item.grayscale && item.bkMode == TRANSPARENT) item.keyed = KeyedCopy(*item.image);
+        if (!item.grayscale && item.bkMode == TRANSPARENT) {
+            item.keyed.Reset(KeyedCopy(*item.image, CKelImage::kColourKey));
+        }
         break;
     case Kind::LinkImage:
         // Two frames side by side: normal, hover.
@@ -332,7 +313,7 @@ void CKelFormatDraw::LayItem(HDC dc, CKelVariant& table, Pen& pen)
         if (!item.image) return;
         size = {item.image->Width() / 2, item.image->Height()};
         item.source = {0, 0, size.cx, size.cy};
-        item.keyed = KeyedCopy(*item.image);
+        item.keyed.Reset(KeyedCopy(*item.image, CKelImage::kColourKey));
         break;
     case Kind::Number:
         item.number = std::make_unique<CKelNumberDraw>();

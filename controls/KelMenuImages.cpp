@@ -1,5 +1,6 @@
 #include "controls/KelMenuImages.h"
 
+#include "services/KelDraw.h"
 #include "services/KelImage.h"
 #include "wnd/KelDC.h"
 
@@ -31,27 +32,9 @@ CKelMenuImages::CKelMenuImages(CKelImage& image, int cx, int cy, COLORREF maskCo
 {
     const int width = image.Width(), height = image.Height();
     if (cx <= 0 || cy <= 0 || cx > kMaxCell || cy > kMaxCell || width < cx || height < cy) return;
-    // 24 bits: in a 32-bit strip the alpha byte takes part in colour
-    // comparisons, and no pixel would equal the mask colour.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    strip_.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    MemoryDC dc(nullptr);
-    if (!strip_ || !dc.dc) return;
-    {
-        // The image's own transparent pixels take the mask colour.
-        CKelSelectObject select(dc.dc, strip_.Get());
-        const COLORREF background = mask_ != KEL_MENU_NO_MASK ? mask_ : CKelImage::kColourKey;
-        const RECT all{0, 0, width, height};
-        SetBkColor(dc.dc, background);
-        ExtTextOutA(dc.dc, 0, 0, ETO_OPAQUE, &all, nullptr, 0, nullptr);
-        if (!image.DrawAt(dc.dc, 0, 0)) return;
-    }
+    // The image's own transparent pixels take the mask colour.
+    strip_.Reset(KeyedCopy(image, mask_ != KEL_MENU_NO_MASK ? mask_ : CKelImage::kColourKey));
+    if (!strip_) return;
     size_ = {cx, cy};
     count_ = width / cx;
 }

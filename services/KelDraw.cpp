@@ -359,6 +359,24 @@ BITMAPINFO TopDownDibInfo(int width, int height)
     return info;
 }
 
+HBITMAP KeyedCopy(CKelImage& image, COLORREF key)
+{
+    const int width = image.Width();
+    const int height = image.Height();
+    if (width <= 0 || height <= 0) return nullptr;
+    BITMAPINFO info = TopDownDibInfo(width, height);
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    CKelGdiHandle<HBITMAP> copy(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    MemoryDC dc(nullptr, copy.Get());
+    if (!copy || !dc) return nullptr;
+    const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(key));
+    const RECT all{0, 0, width, height};
+    FillRect(dc.Get(), &all, brush.Get());
+    if (!image.DrawAt(dc.Get(), 0, 0)) return nullptr;
+    return copy.Detach();
+}
+
 HRGN RegionFromBitmap(HBITMAP bitmap, COLORREF key, BOOL keepOthers)
 {
     const SIZE size = BitmapSize(bitmap);

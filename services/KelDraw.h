@@ -16,6 +16,12 @@ class CKelImage;
 // a DWORD per pixel, 0x00RRGGBB).
 BITMAPINFO TopDownDibInfo(int width, int height);
 
+// The image drawn over the key colour into a 24-bit top-down DIB, for keyed
+// blits: TransparentBlt compares whole pixels, and the opaque alpha byte of a
+// 32-bit copy never matches the key (measured under Wine), so transparent
+// pixels would be drawn in the key colour. Null when the image has no pixels.
+HBITMAP KeyedCopy(CKelImage& image, COLORREF key);
+
 // srcRect null: the whole bitmap.
 BOOL DrawOpaque(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, BYTE opacity = 255);
 BOOL DrawTransparent(HDC hdc, HBITMAP bitmap, int x, int y, const RECT* srcRect, COLORREF key, BYTE opacity = 255);
