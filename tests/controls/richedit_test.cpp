@@ -18,23 +18,7 @@
 
 namespace {
 
-// The module environment, and OLE with the rich-edit library as the
-// application object brings them up.
-class RichEditEnvironment : public ModuleEnvironmentScope {
-public:
-    void SetUp() override
-    {
-        ModuleEnvironmentScope::SetUp();
-        CKelCustomControl::Instance()->Init();
-    }
-    void TearDown() override
-    {
-        CKelCustomControl::Release();
-        ModuleEnvironmentScope::TearDown();
-    }
-};
-
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new RichEditEnvironment);
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new OleEnvironmentScope);
 
 constexpr UINT kId = 9;
 

@@ -26,22 +26,7 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// The module environment and OLE, as the module brings them up.
-class WebEnvironment : public ModuleEnvironmentScope {
-public:
-    void SetUp() override
-    {
-        ModuleEnvironmentScope::SetUp();
-        CKelCustomControl::Instance()->Init();
-    }
-    void TearDown() override
-    {
-        CKelCustomControl::Release();
-        ModuleEnvironmentScope::TearDown();
-    }
-};
-
-const auto* const g_environment = testing::AddGlobalTestEnvironment(new WebEnvironment);
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new OleEnvironmentScope);
 
 constexpr UINT kId = 9;
 

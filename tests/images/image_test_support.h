@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/KelCustomControl.h"
 #include "module/ModuleEnvironment.h"
 #include "services/KelColorSet.h"
 
@@ -63,4 +64,20 @@ class ModuleEnvironmentScope : public testing::Environment {
 public:
     void SetUp() override { ModuleEnvironment::Instance()->Init(nullptr); }
     void TearDown() override { ModuleEnvironment::Release(); }
+};
+
+// The module environment with COM, OLE and the rich-edit library brought up
+// as the application object brings them up, for OLE-hosted controls.
+class OleEnvironmentScope : public ModuleEnvironmentScope {
+public:
+    void SetUp() override
+    {
+        ModuleEnvironmentScope::SetUp();
+        CKelCustomControl::Instance()->Init();
+    }
+    void TearDown() override
+    {
+        CKelCustomControl::Release();
+        ModuleEnvironmentScope::TearDown();
+    }
 };

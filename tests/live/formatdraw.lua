@@ -9,15 +9,6 @@ local NAVY, WHITE, YELLOW, CYAN = 0x000080, 0xFFFFFF, 0xFFFF00, 0x00FFFF
 local clicks = 0
 kel.element("Format", { Clicked = function() clicks = clicks + 1 return 0 end })
 
--- Pumps until sample() holds, for about five seconds at most.
-local function waitFor(what, sample)
-  for _ = 1, 100 do
-    if sample() then return end
-    kel.pump(50)
-  end
-  error(what .. " did not happen", 2)
-end
-
 local host, childAt = live.open("format_config.xml", "FormatHost", 600, 200)
 local view = childAt(10, 10)
 check.truthy(view, "the view exists")
@@ -51,14 +42,16 @@ check.truthy(seen[WHITE].x < seen[YELLOW].x, "the link follows the text")
 
 local link = seen[YELLOW]
 kel.click(view.hwnd, link.x, link.y)
-waitFor("the link's COMMAND", function() return clicks == 1 end)
-waitFor("the hover colour", function()
+check.eventually("the link's COMMAND", 5, function() kel.pump(50) return clicks == 1 end)
+check.eventually("the hover colour", 5, function()
+  kel.pump(50)
   local s = look()
   return s[CYAN] and not s[YELLOW]
 end)
 
 kel.click(view.hwnd, seen[WHITE].x, seen[WHITE].y)
-waitFor("the normal colour back", function()
+check.eventually("the normal colour back", 5, function()
+  kel.pump(50)
   local s = look()
   return s[YELLOW] and not s[CYAN]
 end)

@@ -11,15 +11,6 @@ local clicks = 0
 kel.element("Text", { Clicked = function() clicks = clicks + 1 return 0 end })
 
 local function gradient(x, y) return (x << 16) | (y << 8) | 0x80 end
--- Pumps until sample() holds, for about five seconds at most.
-local function waitFor(what, sample)
-  for _ = 1, 100 do
-    if sample() then return end
-    kel.pump(50)
-  end
-  error(what .. " did not happen", 2)
-end
-
 local host, childAt = live.open("text_config.xml", "TextHost", 600, 200)
 local label, link = childAt(10, 10), childAt(10, 32)
 check.truthy(label and link, "label and link exist")
@@ -55,14 +46,16 @@ check.eq(seen.other, 0, "nothing but text and skin")
 kel.click(link.hwnd, 5, 5)
 kel.pump(100)
 check.eq(clicks, 1, "the link's COMMAND fired once")
-waitFor("the hover colour", function()
+check.eventually("the hover colour", 5, function()
+  kel.pump(50)
   snap()
   local s = count(10, 32, CYAN)
   return s.colour > 0 and s.other == 0
 end)
 -- Leaving (the pointer goes to an empty corner) restores the normal colour.
 kel.click(host, 155, 115)
-waitFor("the normal colour back", function()
+check.eventually("the normal colour back", 5, function()
+  kel.pump(50)
   snap()
   local s = count(10, 32, WHITE)
   return s.colour > 0 and s.other == 0
