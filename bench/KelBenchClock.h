@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-// What the benchmarks share: the clock, medians and the message pump.
+// What the benchmarks share: the clock, medians, the message pump and a
+// window to put the measured controls in.
 
 // Seconds from the performance counter.
 inline double KelBenchSeconds()
@@ -44,4 +45,17 @@ inline void KelBenchPump()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+}
+
+// A visible popup of a class of its own with default processing only, the
+// parent of the controls a benchmark measures; null when it cannot be made.
+inline HWND KelBenchPopup(const char* className, int x, int y, int cx, int cy, DWORD exStyle = WS_EX_TOPMOST)
+{
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = className;
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(exStyle, className, "", WS_POPUP | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr,
+                           windowClass.hInstance, nullptr);
 }

@@ -94,13 +94,7 @@ double OpenAndPaint(Subject& subject)
 
 int main()
 {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "BenchComboParent";
-    RegisterClassA(&windowClass);
-    const HWND parent = CreateWindowExA(WS_EX_TOPMOST, "BenchComboParent", "", WS_POPUP | WS_VISIBLE, 100, 100, 240,
-                                        300, nullptr, nullptr, nullptr, nullptr);
+    const HWND parent = KelBenchPopup("BenchComboParent", 100, 100, 240, 300);
     if (!parent) {
         std::printf("no window\n");
         return 1;

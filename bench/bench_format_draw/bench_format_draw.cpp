@@ -101,13 +101,7 @@ int main()
     });
 
     // The view on screen; the pointer's moves arrive as messages.
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "BenchFormatParent";
-    RegisterClassA(&wc);
-    const HWND parent = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, kView.cx,
-                                        600, nullptr, nullptr, wc.hInstance, nullptr);
+    const HWND parent = KelBenchPopup("BenchFormatParent", 0, 0, kView.cx, 600);
     CKelFormatDrawCtrl view;
     if (!parent || !view.CreateView(WS_CHILD | WS_VISIBLE, 0, {0, 0, kView.cx, 600}, parent, 1)) {
         std::fprintf(stderr, "the view could not be created\n");

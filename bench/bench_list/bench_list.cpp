@@ -154,13 +154,7 @@ int main()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&controls);
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "BenchListParent";
-    RegisterClassA(&windowClass);
-    const HWND parent = CreateWindowExA(WS_EX_TOPMOST, "BenchListParent", "", WS_POPUP | WS_VISIBLE, 100, 100,
-                                        kRect.right, kRect.bottom, nullptr, nullptr, nullptr, nullptr);
+    const HWND parent = KelBenchPopup("BenchListParent", 100, 100, kRect.right, kRect.bottom);
     if (!parent) {
         std::printf("no window\n");
         return 1;

@@ -90,23 +90,12 @@ std::string WriteLayer(int index)
     return path;
 }
 
-HWND MakeParent()
-{
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "BenchTickerParent";
-    RegisterClassA(&wc);
-    return CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 200, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-}
-
 } // namespace
 
 int main()
 {
     ModuleEnvironment::Instance()->Init(nullptr);
-    const HWND parent = MakeParent();
+    const HWND parent = KelBenchPopup("BenchTickerParent", 0, 0, 400, 200, 0);
     CKelColorSet colors{};
     colors[UI_COLOR_WINDOW] = RGB(255, 255, 255);
 

@@ -77,13 +77,7 @@ bool BareControl(HWND parent)
 int main()
 {
     CKelCustomControl::Instance()->Init();
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "BenchWebParent";
-    RegisterClassA(&windowClass);
-    const HWND parent = CreateWindowExA(WS_EX_TOPMOST, "BenchWebParent", "", WS_POPUP | WS_VISIBLE, 100, 100,
-                                        kRect.right, kRect.bottom, nullptr, nullptr, nullptr, nullptr);
+    const HWND parent = KelBenchPopup("BenchWebParent", 100, 100, kRect.right, kRect.bottom);
     if (!parent) {
         std::printf("no window\n");
         return 1;
