@@ -13,17 +13,25 @@ local function write(name, text)
 end
 resources.write = write
 
--- Loads the GUI_INFO entries in `gui` from files named after `prefix`; returns
--- the code of the script system's "Initialize".
-function resources.load(prefix, gui)
-  local config, windows = prefix .. "_config.xml", prefix .. "_windows.xml"
-  write(config, string.format('<?xml version="1.0"?>\n<CONFIG_INFO><FILE file="%s"/></CONFIG_INFO>\n', windows))
-  write(windows, '<?xml version="1.0"?>\n<GUI_INFO>\n' .. gui .. "</GUI_INFO>\n")
+-- Loads the GUI_INFO entries in `gui` (and the MENU_INFO entries in `menus`,
+-- when given) from files named after `prefix`; returns the code of the script
+-- system's "Initialize".
+function resources.load(prefix, gui, menus)
+  local config = prefix .. "_config.xml"
+  local sections = { { prefix .. "_windows.xml", "GUI_INFO", gui } }
+  if menus then sections[#sections + 1] = { prefix .. "_menus.xml", "MENU_INFO", menus } end
+  local files = {}
+  for _, section in ipairs(sections) do
+    local name, tag, body = table.unpack(section)
+    write(name, string.format('<?xml version="1.0"?>\n<%s>\n%s</%s>\n', tag, body, tag))
+    files[#files + 1] = string.format('<FILE file="%s"/>', name)
+  end
+  write(config, '<?xml version="1.0"?>\n<CONFIG_INFO>' .. table.concat(files) .. "</CONFIG_INFO>\n")
   local code = kel.call("ContainerXmlScriptSystem", "Initialize", {
     common_path = folder, specific_path = folder, config_xml = config,
   })
   os.remove(folder .. config)
-  os.remove(folder .. windows)
+  for _, section in ipairs(sections) do os.remove(folder .. section[1]) end
   return code
 end
 
