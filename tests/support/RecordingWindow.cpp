@@ -55,12 +55,14 @@ LRESULT CALLBACK RecordingWindow::Procedure(HWND hwnd, UINT message, WPARAM wpar
 
 MessageSpy::MessageSpy(HWND hwnd, std::function<bool(UINT)> record) : hwnd_(hwnd), record_(std::move(record))
 {
-    SetWindowSubclass(hwnd_, &MessageSpy::Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    // One subclass per spy, so spies on one window do not replace each other.
+    SetWindowSubclass(hwnd_, &MessageSpy::Procedure, reinterpret_cast<UINT_PTR>(this),
+                      reinterpret_cast<DWORD_PTR>(this));
 }
 
 MessageSpy::~MessageSpy()
 {
-    RemoveWindowSubclass(hwnd_, &MessageSpy::Procedure, 0);
+    RemoveWindowSubclass(hwnd_, &MessageSpy::Procedure, reinterpret_cast<UINT_PTR>(this));
 }
 
 LRESULT CALLBACK MessageSpy::Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,

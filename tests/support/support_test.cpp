@@ -123,12 +123,20 @@ TEST(RecordingWindow, RecordsWhatReachesTheParent)
     ASSERT_TRUE(button);
     {
         MessageSpy spy(button, [](UINT message) { return message == BM_CLICK; });
+        {
+            // A second spy on the same window records beside the first.
+            MessageSpy inner(button, [](UINT message) { return message == BM_CLICK; });
+            SendMessageA(button, BM_CLICK, 0, 0);
+            EXPECT_TRUE(ExpectSequence(inner.Log(), {{BM_CLICK}}, "the second spy"));
+        }
         SendMessageA(button, BM_CLICK, 0, 0);
-        EXPECT_TRUE(ExpectSequence(spy.Log(), {{BM_CLICK}}, "the button"));
+        EXPECT_TRUE(ExpectSequence(spy.Log(), {{BM_CLICK}, {BM_CLICK}}, "the button"));
     }
     SendMessageA(button, BM_CLICK, 0, 0);
-    EXPECT_TRUE(ExpectSequence(
-        parent.Log(), {seq::Command(BN_CLICKED, 5, button), seq::Command(BN_CLICKED, 5, button)}, "the parent"));
+    EXPECT_TRUE(ExpectSequence(parent.Log(),
+                               {seq::Command(BN_CLICKED, 5, button), seq::Command(BN_CLICKED, 5, button),
+                                seq::Command(BN_CLICKED, 5, button)},
+                               "the parent"));
 
     // Posted application messages are recorded once they are dispatched.
     parent.Log().Clear();
