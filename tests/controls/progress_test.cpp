@@ -58,6 +58,14 @@ TEST(Progress, RangeAndPosition)
         EXPECT_EQ(SendMessageA(bar.GetSafeHwnd(), PBM_GETPOS, 0, 0), c.got) << c.what;
         EXPECT_EQ(bar.GetPos(), c.got) << c.what;
     }
+
+    CKelProgressCtrl stepped;
+    ASSERT_TRUE(stepped.CreateBar(WS_CHILD, 0, {0, 0, 50, 10}, parent.Get(), 1));
+    stepped.SetRange(0, 100);
+    stepped.SetStep(7);
+    stepped.SetPos(10);
+    SendMessageA(stepped.GetSafeHwnd(), PBM_STEPIT, 0, 0);
+    EXPECT_EQ(stepped.GetPos(), 17) << "the step set reaches the control";
 }
 
 // The fill runs from the left (from the bottom when vertical) over the part the

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <climits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -372,4 +373,81 @@ TEST(ScrollBar, PaintsTheSkinOfAScrollElement)
 
     skin.scrollSize = 11;
     EXPECT_EQ(XmlScrollSkin(skin).Thickness(false), 11);
+}
+
+// A horizontal bar with an owner of its own: a real click on each part sends
+// the owner WM_HSCROLL with that part's code, and the parent hears nothing;
+// while the page covers the range no part answers a click.
+TEST(ScrollBar, HorizontalBarTellsItsOwnerWhichPartWasClicked)
+{
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {200, 100}});
+    RecordingWindow owner;
+    MessageSpy toParent(parent.Get(), IsScroll);
+    MessageSpy toOwner(owner.Get(), IsScroll);
+    CKelScrollBar bar;
+    ASSERT_TRUE(bar.CreateBar(WS_CHILD | WS_VISIBLE, {0, 0, 116, 16}, parent.Get(), 3));
+    bar.SetOwner(owner.Get());
+    bar.SetScrollInfo(Info(0, 99, 10, 50));
+    ASSERT_EQ(bar.Thumb().start, 58);
+    const HWND hwnd = bar.GetSafeHwnd();
+    MessageSpy releases(hwnd, [](UINT m) { return m == WM_LBUTTONUP; });
+    const auto click = [&](int x) {
+        releases.Log().Clear();
+        real_input::MoveTo(hwnd, {x, 8});
+        real_input::LeftDown();
+        real_input::LeftUp();
+        return PumpUntil(kUiDeadline, [&] { return releases.Log().Size() > 0; });
+    };
+    const auto scroll = [hwnd](int code) {
+        return MessageEntry{WM_HSCROLL, seq::wparam | seq::lparam, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(hwnd)};
+    };
+    const int parts[] = {8, 30, 90, 108};  // left arrow, track before and after the thumb, right arrow
+    for (const int x : parts) ASSERT_TRUE(click(x)) << x;
+    const std::vector<MessageEntry> expected = {scroll(SB_LINELEFT), scroll(SB_PAGELEFT), scroll(SB_PAGERIGHT),
+                                                scroll(SB_LINERIGHT)};
+    EXPECT_TRUE(ExpectSequence(toOwner.Log(), expected, "a click on each part"));
+
+    bar.SetScrollInfo(Info(0, 9, 10, 0));
+    for (const int x : parts) ASSERT_TRUE(click(x)) << x;
+    ASSERT_TRUE(click(60));
+    EXPECT_TRUE(ExpectSequence(toOwner.Log(), expected, "nothing more while the page covers the range"));
+    EXPECT_TRUE(ExpectSequence(toParent.Log(), {}, "the parent"));
+}
+
+// The second arrow of a skinned bar on screen, under the real pointer: hover,
+// pressed, normal while held with the pointer on the track, pressed again when
+// it comes back, hover after the release, normal once the pointer has left.
+TEST(ScrollBar, ArrowFrameFollowsThePointer)
+{
+    const COLORREF frames[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(90, 90, 90)};
+    ShownBar shown(116, Info(0, 99, 10, 0));
+    ASSERT_TRUE(shown.created);
+    CKelScrollSkin skin;
+    skin.secondArrow.SetImage(
+        LoadImage(WriteBmp("scroll_frames.bmp", 64, 16, [&](int x, int) { return frames[x / 16]; }).c_str()));
+    shown.bar.SetSkin(std::move(skin));
+    POINT arrow{8, 108};
+    ClientToScreen(shown.hwnd, &arrow);
+    const auto shows = [&](COLORREF colour) {
+        return PumpUntil(kUiDeadline, [&] {
+            const HDC screen = GetDC(nullptr);
+            const COLORREF shownColour = GetPixel(screen, arrow.x, arrow.y);
+            ReleaseDC(nullptr, screen);
+            return shownColour == colour;
+        });
+    };
+    EXPECT_TRUE(shows(frames[0])) << "normal";
+    ASSERT_TRUE(shown.PointAt({8, 108}));
+    EXPECT_TRUE(shows(frames[1])) << "hover";
+    real_input::LeftDown();
+    EXPECT_TRUE(shows(frames[2])) << "pressed";
+    ASSERT_TRUE(shown.PointAt({8, 60}));
+    EXPECT_TRUE(shows(frames[0])) << "held with the pointer on the track";
+    ASSERT_TRUE(shown.PointAt({8, 108}));
+    EXPECT_TRUE(shows(frames[2])) << "held with the pointer back on it";
+    real_input::LeftUp();
+    ASSERT_TRUE(shown.Seen(WM_LBUTTONUP));
+    EXPECT_TRUE(shows(frames[1])) << "released over it";
+    ASSERT_TRUE(shown.PointAt({60, 108}));
+    EXPECT_TRUE(shows(frames[0])) << "the pointer beside the bar";
 }
