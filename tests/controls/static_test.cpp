@@ -130,10 +130,22 @@ LOGFONTA FontOf(HFONT font)
 }
 
 // Text without anti-aliasing, so every pixel is either ink or what lies beneath.
-CKelGdiHandle<HFONT> SharpFont()
+CKelGdiHandle<HFONT> SharpFont(int height = -13)
 {
     return CKelGdiHandle<HFONT>(
-        CreateFontA(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, ""));
+        CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, NONANTIALIASED_QUALITY, 0, ""));
+}
+
+// How wide text is in font.
+LONG TextWidth(HFONT font, const char* text)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return size.cx;
 }
 
 HFONT Font(const CKelWindow& window)
@@ -220,6 +232,34 @@ TEST(Static, TransparentLabelShowsTheSkinAndRepaintsUnderNewText)
     EXPECT_GT(Look(hwnd, kText).colour, 0) << "the new text shows";
 }
 
+// A smaller font takes the text off part of the skin: the parent's skin comes
+// back there instead of the old glyphs staying under the new ones.
+TEST(Static, TransparentLabelRepaintsUnderANewFont)
+{
+    constexpr char kCaption[] = "WWWWWWWWWWWW";
+    const CKelGdiHandle<HFONT> largeFont = SharpFont(-13);
+    const CKelGdiHandle<HFONT> smallFont = SharpFont(-8);
+    const LONG newEnd = TextWidth(smallFont.Get(), kCaption) + 2;
+    ASSERT_LT(newEnd + 10, TextWidth(largeFont.Get(), kCaption)) << "the fonts differ enough to tell";
+    SkinnedParent parent(true);
+    CKelStatic label;
+    ASSERT_TRUE(label.CreateStatic(kCaption, WS_CHILD | WS_VISIBLE | SS_LEFT, kControl, parent.GetSafeHwnd(), kId));
+    SendMessageA(label.GetSafeHwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(largeFont.Get()), FALSE);
+    label.Setup(kText, kFace, TRANSPARENT, "");
+    const HWND hwnd = label.GetSafeHwnd();
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return Look(hwnd, kText, newEnd).colour > 0; }))
+        << "the large text reaches past where the small one will end";
+
+    SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(smallFont.Get()), TRUE);
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
+        const Seen right = Look(hwnd, kText, newEnd);
+        return right.colour == 0 && right.offSkin == 0;
+    })) << "only skin past the new text";
+    const Seen seen = Look(hwnd, kText);
+    EXPECT_GT(seen.colour, 0) << "the text in the small font shows";
+    EXPECT_EQ(seen.offSkin, 0);
+}
+
 // Real pointer over a link: the hand, an underlined font and the hover colour;
 // leaving restores the font and colour it had.
 TEST(LinkStatic, RealHoverShowsHandUnderlineAndHoverColour)
@@ -250,6 +290,7 @@ TEST(LinkStatic, RealHoverShowsHandUnderlineAndHoverColour)
 
     MoveTo({150, 50});
     ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return !link.IsHovered(); })) << "left";
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [] { return GetCursor() != KelHandCursor(); })) << "no hand off the link";
     EXPECT_EQ(Font(link), normal);
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
         const Seen seen = Look(hwnd, kText);
