@@ -1,12 +1,14 @@
 // Text drawing side by side into one off-screen DIB: a 64-character line and
 // a 19-digit number from image fonts against TextOutA of the same text, and
-// GDI+ DrawString against DrawTextA. Medians of several runs, microseconds
-// per draw.
+// GDI+ DrawString against DrawTextA. Each round times both, in alternating
+// order, so a busy machine slows both alike; medians of the rounds,
+// microseconds per draw, and the median of the rounds' ratios.
 #include "action/KelGdiHandle.h"
 #include "bench/KelBenchClock.h"
 #include "controls/KelDrawText.h"
 #include "controls/KelNumberDraw.h"
 #include "controls/KelTextDraw.h"
+#include "services/KelDraw.h"
 #include "services/KelImage.h"
 
 #include <windows.h>
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kRuns = 9;
+constexpr int kRuns = 15;
 constexpr int kDraws = 400;
 constexpr int kHalf = 8;
 constexpr int kFull = 16;
@@ -30,13 +32,7 @@ constexpr int kDoubles = 64;
 // A 32-bit top-down DIB section of pixel(x, y).
 HBITMAP MakeBitmap(int width, int height, const std::function<uint32_t(int, int)>& pixel)
 {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = TopDownDibInfo(width, height);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     auto* pixels = static_cast<uint32_t*>(bits);
@@ -49,15 +45,28 @@ HBITMAP MakeBitmap(int width, int height, const std::function<uint32_t(int, int)
 // Glyph strokes: black on magenta in a pattern that differs from cell to cell.
 uint32_t Glyph(int x, int y) { return ((x * 7 + y * 3) % 5 == 0) ? 0x000000u : 0xFF00FFu; }
 
-// Microseconds per call of draw, median of kRuns runs of kDraws calls.
-double Median(const std::function<void()>& draw)
+// Microseconds per draw of ours and theirs over kRuns rounds of kDraws calls
+// each, the two taking turns at going first.
+void Compare(const char* what, const std::function<void()>& ours, const char* against,
+             const std::function<void()>& theirs)
 {
-    return KelBenchMicrosPerCall(kRuns, kDraws, draw);
-}
-
-void Report(const char* what, double ours, const char* against, double theirs)
-{
-    std::printf("%-34s %8.2f us   %-10s %8.2f us   ratio %.2f\n", what, ours, against, theirs, ours / theirs);
+    std::vector<double> oursTimes, theirsTimes, ratios;
+    for (int round = 0; round < kRuns; ++round) {
+        double a = 0;
+        double b = 0;
+        if (round % 2 == 0) {
+            a = KelBenchMicrosPerCall(1, kDraws, ours);
+            b = KelBenchMicrosPerCall(1, kDraws, theirs);
+        } else {
+            b = KelBenchMicrosPerCall(1, kDraws, theirs);
+            a = KelBenchMicrosPerCall(1, kDraws, ours);
+        }
+        oursTimes.push_back(a);
+        theirsTimes.push_back(b);
+        ratios.push_back(a / b);
+    }
+    std::printf("%-38s %8.2f us   %-10s %8.2f us   ratio %.2f\n", what, KelBenchMedian(oursTimes), against,
+                KelBenchMedian(theirsTimes), KelBenchMedian(ratios));
 }
 
 } // namespace
@@ -97,17 +106,16 @@ int main()
         const auto textOut = [&](const std::string& s) {
             return [&dc, &s] { TextOutA(dc, 0, 0, s.c_str(), static_cast<int>(s.size())); };
         };
-        std::printf("%zu-character line, %zu-digit number, %d draws x %d runs (median)\n", line.size(),
-                    digitText.size(), kDraws, kRuns);
-        Report("image font, 64-character line",
-               Median([&] { text.Draw(dc, 0, 0, line, RGB(255, 255, 255), 0, TRANSPARENT); }), "TextOutA",
-               Median(textOut(line)));
-        Report("image font, 64-character line, opaque",
-               Median([&] { text.Draw(dc, 0, 0, line, RGB(255, 255, 255), 0, OPAQUE); }), "TextOutA",
-               Median(textOut(line)));
-        Report("image digits, 19-digit number",
-               Median([&] { number.Draw(dc, 0, 20, digitText, RGB(255, 255, 255), 0, TRANSPARENT); }), "TextOutA",
-               Median(textOut(digitText)));
+        std::printf("%zu-character line, %zu-digit number, %d draws x %d alternating rounds (medians; goal: "
+                    "image font <= 2x TextOutA)\n",
+                    line.size(), digitText.size(), kDraws, kRuns);
+        Compare("image font, 64-character line",
+                [&] { text.Draw(dc, 0, 0, line, RGB(255, 255, 255), 0, TRANSPARENT); }, "TextOutA", textOut(line));
+        Compare("image font, 64-character line, opaque",
+                [&] { text.Draw(dc, 0, 0, line, RGB(255, 255, 255), 0, OPAQUE); }, "TextOutA", textOut(line));
+        Compare("image digits, 19-digit number",
+                [&] { number.Draw(dc, 0, 20, digitText, RGB(255, 255, 255), 0, TRANSPARENT); }, "TextOutA",
+                textOut(digitText));
 
         const std::string caption = "GDI+ text of 21 chars";
         CKelDrawText drawText;
@@ -115,9 +123,9 @@ int main()
         drawText.EnableGdiPlus(true);
         Gdiplus::Graphics graphics(dc);
         RECT rect{0, 0, 300, 30};
-        Report("GDI+ DrawString, 21 characters",
-               Median([&] { drawText.DrawString(&graphics, rect, caption, RGB(255, 255, 255), 0); }), "DrawTextA",
-               Median([&] { DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_LEFT); }));
+        Compare("GDI+ DrawString, 21 characters",
+                [&] { drawText.DrawString(&graphics, rect, caption, RGB(255, 255, 255), 0); }, "DrawTextA",
+                [&] { DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_LEFT); });
         SelectObject(dc, oldFont);
         SelectObject(dc, old);
         DeleteDC(dc);
