@@ -30,16 +30,8 @@ std::string PathFor(FileCacheSystem& cache, const std::string& url)
     return cache.LocalPathFor(url.c_str(), buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
-// Polls until the condition holds or about 20 s have passed.
-template <class Condition>
-bool Eventually(Condition condition)
-{
-    for (int i = 0; i < 2000; ++i) {
-        if (condition()) return true;
-        Sleep(10);
-    }
-    return condition();
-}
+// Attempts and their retries against the loopback server.
+constexpr std::chrono::seconds kAttemptsDeadline{20};
 
 class FileCacheTest : public testing::Test {
 protected:
@@ -260,7 +252,9 @@ TEST_F(FileCacheTest, GivesUpAfterThreeAttemptsForFiveMinutes)
         const int hitsBefore = ServerHits(c.path);
         MessageSink sink;
         ASSERT_EQ(Request(url, sink.Handle()), FileCacheSystem::kQueued) << c.path;
-        ASSERT_TRUE(Eventually([&] { return cache_->IsCached(url.c_str()) == FileCacheSystem::kRefused; })) << c.path;
+        ASSERT_TRUE(PumpUntil(kAttemptsDeadline,
+                              [&] { return cache_->IsCached(url.c_str()) == FileCacheSystem::kRefused; }))
+            << c.path;
         EXPECT_EQ(ServerHits(c.path), hitsBefore + 3) << c.path;
         EXPECT_EQ(Request(url, sink.Handle()), FileCacheSystem::kRequestFailed) << c.path;
         EXPECT_FALSE(cache_->AddWaiter(url.c_str(), nullptr, sink.Handle(), kReady, 0, 0)) << c.path;
@@ -274,7 +268,7 @@ TEST_F(FileCacheTest, GivesUpAfterThreeAttemptsForFiveMinutes)
         g_clockOffset = FileCacheSystem::kRefusalMs + 1;
         EXPECT_EQ(cache_->IsCached(url.c_str()), FileCacheSystem::kMissing) << c.path;
         EXPECT_EQ(Request(url, sink.Handle()), FileCacheSystem::kQueued) << c.path;
-        ASSERT_TRUE(Eventually([&] { return ServerHits(c.path) == hitsBefore + 6; })) << c.path;
+        ASSERT_TRUE(PumpUntil(kAttemptsDeadline, [&] { return ServerHits(c.path) == hitsBefore + 6; })) << c.path;
     }
 }
 
@@ -291,7 +285,8 @@ TEST_F(FileCacheTest, FullJobTableRefusesAndShutdownStopsStalledWorkers)
     }
     EXPECT_EQ(Request(FreshUrl("/stall/one-too-many")), FileCacheSystem::kRequestFailed);
     EXPECT_EQ(Request(first), FileCacheSystem::kQueued);
-    ASSERT_TRUE(Eventually([] { return ServerHits("/stall/slot2") + ServerHits("/stall/slot1") >= 2; }));
+    ASSERT_TRUE(
+        PumpUntil(kAttemptsDeadline, [] { return ServerHits("/stall/slot2") + ServerHits("/stall/slot1") >= 2; }));
     cache_.reset();
 }
 
