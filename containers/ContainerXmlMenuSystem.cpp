@@ -2,6 +2,7 @@
 
 #include "containers/ContainerSupport.h"
 #include "ui/XmlMenu.h"
+#include "ui/XmlUISystem.h"
 #include "xml/XmlMenuSystem.h"
 
 #include <string>
@@ -22,7 +23,7 @@ long ContainerXmlMenuSystem::CreateMenu(CKelVariant* args, CKelVariant* result)
 {
     CKelVariant scratch;
     const std::string name = ArgsOf(args, scratch).Child("name").AsString();
-    XmlMenu* menu = XmlMenuSystem::Instance()->CreateMenu(name.c_str());
+    XmlMenu* menu = XmlUISystem::Instance()->CreateMenu(name.c_str());
     if (result) {
         result->Child("menu").SetPointer(menu);
         result->Child("hmenu").SetPointer(menu ? menu->GetSafeHmenu() : nullptr);
@@ -34,5 +35,5 @@ long ContainerXmlMenuSystem::DestroyMenu(CKelVariant* args, CKelVariant*)
 {
     CKelVariant scratch;
     const auto* menu = static_cast<const XmlMenu*>(ArgsOf(args, scratch).Child("menu").GetPointer());
-    return XmlMenuSystem::Instance()->DestroyMenu(menu) ? S_OK : E_FAIL;
+    return XmlUISystem::Instance()->DestroyMenu(menu) ? S_OK : E_FAIL;
 }

@@ -5,10 +5,12 @@
 #include "ui/XmlContainer.h"
 #include "ui/XmlControlTypes.h"
 #include "ui/XmlDescriptor.h"
+#include "ui/XmlMenu.h"
 #include "ui/XmlScriptCommander.h"
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlWnd.h"
 #include "wnd/KelDialog.h"
+#include "xml/XmlMenuSystem.h"
 
 #include <algorithm>
 #include <memory>
@@ -209,4 +211,20 @@ void XmlUISystem::EndAllModals(HWND parent)
         if (parent && GetParent(dialog->GetSafeHwnd()) != parent) continue;
         dialog->EndDialog(IDCANCEL);
     }
+}
+
+XmlMenu* XmlUISystem::CreateMenu(const char* fullName)
+{
+    const CKelPtr<XmlMenuDescriptor> descriptor = XmlMenuSystem::Instance()->FindMenu(fullName);
+    if (!descriptor) return nullptr;
+    auto menu = std::make_unique<XmlMenu>(*descriptor);
+    if (!menu->Build()) return nullptr;
+    XmlMenu* made = menu.get();
+    menus_.emplace(made, std::move(menu));
+    return made;
+}
+
+int XmlUISystem::DestroyMenu(const XmlMenu* menu)
+{
+    return menus_.erase(menu) ? 1 : 0;
 }

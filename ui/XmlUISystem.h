@@ -6,19 +6,22 @@
 #include <windows.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class CKelWindowBase;
 class XmlDescriptor;
+class XmlMenu;
 class XmlScriptCommander;
 class XmlWnd;
 class CKelVariant;
 struct _st_XMLCOMMANDINFO;
 
 // Keeps window descriptors by qualified name, the live windows of each name,
-// and the commander that turns COMMAND entries into script calls.
+// the live menus it builds, and the commander that turns COMMAND entries into
+// script calls.
 class XmlUISystem : public CKelSingletonEx<XmlUISystem> {
 public:
     XmlUISystem();
@@ -66,6 +69,15 @@ public:
     // Ends every modal dialog whose parent is parent (any when null) with IDCANCEL.
     void EndAllModals(HWND parent);
 
+    // A live menu of the menu node with that full name (a POPUP's gives a
+    // popup menu of its subtree); null for an unknown name or a failed build.
+    // It stays the system's until DestroyMenu or the system's release, so a
+    // script never holds a menu nobody can free.
+    XmlMenu* CreateMenu(const char* fullName);
+    // Frees a menu CreateMenu made; 0 for any other pointer.
+    int DestroyMenu(const XmlMenu* menu);
+    std::size_t GetMenuCount() const { return menus_.size(); }
+
     // The commander's answer; 0 without a commander.
     int ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam) const;
 
@@ -83,4 +95,5 @@ private:
     std::deque<CKelPtr<XmlDescriptor>> descriptors_;
     std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;
     std::deque<CKelPtr<XmlDescriptor>> kept_;
+    std::unordered_map<const XmlMenu*, std::unique_ptr<XmlMenu>> menus_;
 };

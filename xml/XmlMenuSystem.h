@@ -8,13 +8,11 @@
 #include <memory>
 #include <unordered_map>
 
-class XmlMenu;
 class CKelMenuImages;
 
 // Menu nodes by full dotted name (case-sensitive). A node replaced by a later
-// definition stays alive with the registry: older trees still link to it.
-// The live menus it builds stay its own until DestroyMenu or its release, so
-// a script never holds a menu nobody can free.
+// definition stays alive with the registry: older trees, and the live menus
+// the UI system builds from them, still link to it.
 class XmlMenuSystem : public CKelSingletonEx<XmlMenuSystem> {
 public:
     XmlMenuSystem();
@@ -25,13 +23,6 @@ public:
     // Empty when no node has that full name.
     CKelPtr<XmlMenuDescriptor> FindMenu(const char* fullName) const;
     std::size_t GetCount() const { return menus_.Count(); }
-
-    // A live menu of the node with that full name (a POPUP's gives a popup
-    // menu of its subtree); null for an unknown name or a failed build.
-    XmlMenu* CreateMenu(const char* fullName);
-    // Frees a menu CreateMenu made; 0 for any other pointer.
-    int DestroyMenu(const XmlMenu* menu);
-    std::size_t GetCreatedCount() const { return created_.size(); }
 
     // The icon strip of the MENU node root: made by make() the first time it
     // gives one, then kept with the registry and shared by every menu of that
@@ -50,7 +41,6 @@ public:
 
 private:
     XmlNamedRegistry<XmlMenuDescriptor> menus_;
-    // Declared after the nodes, so the strips and the menus go first.
+    // Declared after the nodes, so the strips go first.
     std::unordered_map<const XmlMenuDescriptor*, std::shared_ptr<const CKelMenuImages>> strips_;
-    std::unordered_map<const XmlMenu*, std::unique_ptr<XmlMenu>> created_;
 };

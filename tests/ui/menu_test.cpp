@@ -1,13 +1,13 @@
 // Owner-drawn menus built from MENU_INFO: the menus and items they make, what
 // items measure and draw in both looks, icons, ownership of sub-menus and of
-// the menus the menu system hands out.
+// the menus the UI system hands out.
 #include "tests/images/image_test_support.h"
 #include "tests/support/Pump.h"
 #include "tests/ui/UITestSupport.h"
 #include "ui/XmlMenu.h"
+#include "ui/XmlUISystem.h"
 #include "ui/XmlWnd.h"
 #include "xml/XmlIDGenerator.h"
-#include "xml/XmlMenuSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +62,9 @@ const char* const kMenus = R"(<MENU_INFO>
     <POPUP name="LOOSE" caption="Loose"><ITEM name="ALONE" caption="Alone"/></POPUP>
 </MENU_INFO>)";
 
-XmlMenuSystem* Menus()
+XmlUISystem* Menus()
 {
-    return XmlMenuSystem::Instance();
+    return XmlUISystem::Instance();
 }
 
 UINT IdOf(const char* name)
@@ -308,7 +308,7 @@ TEST_F(MenuBuildTest, MenusLiveUntilDestroyedOrReleasedWithTheirSubMenus)
     const HMENU firstHandle = first->GetSafeHmenu();
     const HMENU firstSub = GetSubMenu(firstHandle, 7);
     const HMENU secondHandle = second->GetSafeHmenu();
-    EXPECT_EQ(Menus()->GetCreatedCount(), 2u);
+    EXPECT_EQ(Menus()->GetMenuCount(), 2u);
 
     EXPECT_EQ(Menus()->DestroyMenu(first), 1);
     EXPECT_EQ(Menus()->DestroyMenu(first), 0);
@@ -318,7 +318,7 @@ TEST_F(MenuBuildTest, MenusLiveUntilDestroyedOrReleasedWithTheirSubMenus)
     EXPECT_EQ(CKelMenuObject::FromHandlePermanent(firstSub), nullptr);
     EXPECT_TRUE(IsMenu(secondHandle));
 
-    XmlMenuSystem::Release();
+    XmlUISystem::Release();
     EXPECT_FALSE(IsMenu(secondHandle));
 }
 
@@ -343,7 +343,7 @@ TEST_F(MenuBuildTest, AThousandMenusLeaveNoObjectsBehind)
     }
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi);
     EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), user);
-    EXPECT_EQ(Menus()->GetCreatedCount(), 0u);
+    EXPECT_EQ(Menus()->GetMenuCount(), 0u);
     EXPECT_EQ(handles.size(), 1500u);
     for (HMENU handle : handles) ASSERT_FALSE(IsMenu(handle));
     // One strip for the tree, kept by the menu system alone.
