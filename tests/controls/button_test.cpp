@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,8 @@ public:
 
     HWND Hwnd() const { return GetSafeHwnd(); }
     MessageLog log;
+    // What it paints on erase and on print.
+    COLORREF skin = kSkin;
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override
@@ -79,7 +82,7 @@ protected:
         case WM_ERASEBKGND:
         case WM_PRINTCLIENT: {
             const RECT all{0, 0, kParentSize.cx, kParentSize.cy};
-            const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(kSkin));
+            const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(skin));
             FillRect(reinterpret_cast<HDC>(wparam), &all, brush.Get());
             return 1;
         }
@@ -103,6 +106,8 @@ bool ShowsFrame(HWND hwnd, int frame)
 {
     return PumpUntil(kUiDeadline, [&] { return Shown(hwnd, kInFrame) == kFrames[frame]; });
 }
+
+constexpr UINT kCheckStates = BST_CHECKED | BST_INDETERMINATE;
 
 UINT Check(HWND hwnd) { return static_cast<UINT>(SendMessageA(hwnd, BM_GETCHECK, 0, 0)); }
 UINT State(HWND hwnd) { return static_cast<UINT>(SendMessageA(hwnd, BM_GETSTATE, 0, 0)); }
@@ -268,6 +273,67 @@ TEST(Button, RadioGroupWithAndWithoutGroupStyle)
         PumpFor(200ms);
         EXPECT_EQ(checks(), (std::vector<UINT>{0, 1, 0})) << what;
         EXPECT_TRUE(ExpectSequence(parent.log, {}, std::string(what) + ": a click on the checked radio"));
+    }
+}
+
+// Radios with no other window in their group. Without any WS_GROUP the walk
+// back to the group's head comes round to the clicked radio, and the click
+// still checks it alone and returns; with WS_GROUP on the first and the third
+// there are two groups and a click leaves the other group's check alone.
+TEST(Button, RadioGroupsOfRadiosAlone)
+{
+    struct Case {
+        const char* what;
+        DWORD styles[4];
+        std::vector<std::vector<UINT>> checksAfterClick;
+    };
+    constexpr int kClicked[4] = {2, 0, 3, 1};
+    const Case cases[] = {
+        {"no WS_GROUP", {0, 0, 0, 0}, {{0, 0, 1, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, {0, 1, 0, 0}}},
+        {"two groups", {WS_GROUP, 0, WS_GROUP, 0}, {{0, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 0, 1}, {0, 1, 0, 1}}},
+    };
+    for (const Case& c : cases) {
+        Parent parent;
+        std::vector<std::unique_ptr<CKelButton>> radios;
+        for (int i = 0; i < 4; ++i) {
+            const RECT rect{10 + 70 * i, 10, 70 + 70 * i, 34};
+            radios.push_back(MakeButton(parent, BS_AUTORADIOBUTTON | c.styles[i], rect, kId + i));
+        }
+        const auto checks = [&] {
+            std::vector<UINT> all;
+            for (const auto& radio : radios) all.push_back(Check(radio->GetSafeHwnd()));
+            return all;
+        };
+        for (size_t step = 0; step < std::size(kClicked); ++step) {
+            const HWND clicked = radios[kClicked[step]]->GetSafeHwnd();
+            parent.log.Clear();
+            RealClick(clicked);
+            EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return checks() == c.checksAfterClick[step]; }))
+                << c.what << ", click " << step + 1 << " on radio " << kClicked[step];
+            PumpUntil(kUiDeadline, [&] { return parent.log.Size() > 0; });
+            PumpFor(100ms);
+            EXPECT_TRUE(ExpectSequence(parent.log,
+                                       {seq::Command(BN_CLICKED, kId + static_cast<UINT>(kClicked[step]), clicked)},
+                                       c.what));
+        }
+    }
+}
+
+// BN_CLICKED is posted: nothing has reached the parent when the click
+// returns, and one notification arrives once messages are pumped.
+TEST(Button, ClickNotificationIsPosted)
+{
+    for (const DWORD type : {BS_PUSHBUTTON, BS_CHECKBOX, BS_AUTO3STATE, BS_AUTORADIOBUTTON}) {
+        Parent parent;
+        const auto button = MakeButton(parent, type);
+        const HWND hwnd = button->GetSafeHwnd();
+        PumpMessages();
+        parent.log.Clear();
+        SendMessageA(hwnd, BM_CLICK, 0, 0);
+        EXPECT_EQ(parent.log.Size(), 0u) << "type " << type << ": sent during the click";
+        PumpUntil(kUiDeadline, [&] { return parent.log.Size() > 0; });
+        PumpFor(100ms);
+        EXPECT_TRUE(ExpectSequence(parent.log, {seq::Command(BN_CLICKED, kId, hwnd)}, "type " + std::to_string(type)));
     }
 }
 
@@ -454,6 +520,40 @@ TEST(Button, BackgroundItPaintsOn)
     }
 }
 
+// On the key colour the button shows its parent's own pixels beneath the
+// strip's key corner: not its own earlier frame, nor a window lying over it,
+// which a copy of the screen would bring back.
+TEST(Button, KeyBackgroundIsTheParentsPixelsNotTheScreens)
+{
+    constexpr COLORREF kNewSkin = RGB(30, 160, 90);
+    Parent parent;
+    const auto button = MakeButton(parent, BS_PUSHBUTTON);
+    const HWND hwnd = button->GetSafeHwnd();
+    button->SetBackground(true, kKey);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return Shown(hwnd, kInCorner) == kSkin; }));
+
+    // The parent's skin changes; only the button paints again.
+    parent.skin = kNewSkin;
+    InvalidateRect(hwnd, nullptr, FALSE);
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return Shown(hwnd, kInCorner) == kNewSkin; }))
+        << "the button's earlier frame shows through";
+
+    // A black window over the button, then the button printed off screen.
+    RECT screen = kButton;
+    MapWindowPoints(parent.Hwnd(), nullptr, reinterpret_cast<POINT*>(&screen), 2);
+    const HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_BLACKRECT, screen.left,
+                                       screen.top, screen.right - screen.left, screen.bottom - screen.top, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ASSERT_TRUE(cover);
+    UpdateWindow(cover);
+    PumpMessages();
+    Dib dib(100, 24, RGB(1, 2, 3));
+    SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.Dc()), PRF_CLIENT);
+    EXPECT_EQ(dib.Pixel(kInCorner.x, kInCorner.y), kNewSkin) << "the window over the button shows through";
+    EXPECT_EQ(dib.Pixel(kInFrame.x, kInFrame.y), kFrames[0]);
+    DestroyWindow(cover);
+}
+
 // Both image draw modes, the colour-key blit and GDI+, show the same look for
 // each check state.
 TEST(Button, BothDrawModesShowTheCheckLooks)
@@ -469,6 +569,25 @@ TEST(Button, BothDrawModesShowTheCheckLooks)
             SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dib.Dc()), PRF_CLIENT);
             EXPECT_TRUE(LooksChecked(dib.Pixel(kInFrame.x, kInFrame.y), check)) << "mode " << mode << ", check " << check;
         }
+    }
+}
+
+// BM_SETSTATE TRUE shows the pressed look and FALSE takes it off, as for the
+// standard button; the check state stays what it was.
+TEST(Button, SetStatePressesWithoutTouchingTheCheck)
+{
+    for (const UINT check : {BST_UNCHECKED, BST_INDETERMINATE}) {
+        Parent parent;
+        const auto box = MakeButton(parent, BS_AUTO3STATE);
+        const HWND hwnd = box->GetSafeHwnd();
+        SendMessageA(hwnd, BM_SETCHECK, check, 0);
+        SendMessageA(hwnd, BM_SETSTATE, TRUE, 0);
+        EXPECT_EQ(State(hwnd) & (BST_PUSHED | kCheckStates), BST_PUSHED | check) << "check " << check;
+        EXPECT_TRUE(ShowsFrame(hwnd, CKelImageStrip::kPressed)) << "check " << check;
+        SendMessageA(hwnd, BM_SETSTATE, FALSE, 0);
+        EXPECT_EQ(State(hwnd) & (BST_PUSHED | kCheckStates), check) << "check " << check;
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return LooksChecked(Shown(hwnd, kInFrame), check); }))
+            << "check " << check;
     }
 }
 

@@ -2,11 +2,12 @@
 -- push button's click reaches the script through its COMMAND entry and its
 -- hover shows the associated tip at the offset; a check box checks, shows
 -- its checked frame and, painting on its parent's pixels, the host's white
--- in the strip's key corner; the radio that starts a group starts checked with its
--- page shown, and a click on the other radio swaps checks and pages; each
--- click on a toggling button shows the next toggle's picture, hides the
--- previous one's and swaps the strip; Tab moves the focus between the tab
--- stops and Space clicks the focused button.
+-- in the strip's key corner; a box with a colour buffer shows that colour
+-- there; the radio that starts a group starts checked with its page shown,
+-- and a click on the other radio swaps checks and pages; each click on a
+-- toggling button shows the next toggle's picture, hides the previous one's
+-- and swaps the strip; Tab moves the focus between the tab stops and Space
+-- clicks the focused button.
 package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
 local live = require("live")
@@ -58,6 +59,7 @@ check.eventually("the check box's COMMAND", 5, function() kel.pump(50) return ca
 check.eq(kel.send(box.hwnd, BM_GETCHECK, 0, 0), 1, "checked")
 check.eq(frameAt(box, STRIP), 2, "a checked box shows the pressed frame")
 check.eq(kel.capture(host):pixel(11, 41), 0xFFFFFF, "the key corner shows the host's own white (#SELF)")
+check.eq(kel.capture(host):pixel(81, 41), 0x203040, "the key corner of a box with a colour buffer shows that colour")
 
 check.eq(kel.send(radioA.hwnd, BM_GETCHECK, 0, 0), 1, "the radio with WS_GROUP starts checked")
 check.eq(kel.send(radioB.hwnd, BM_GETCHECK, 0, 0), 0, "the other radio starts unchecked")
