@@ -31,7 +31,8 @@ BOOL CKelToolTipCtrl::ShowAt(int x, int y)
 {
     const HWND hwnd = GetSafeHwnd();
     if (!hwnd || !image_ || !image_->EnsureLoaded()) return FALSE;
-    if (hideOnMouseLeave_) SetTimer(hwnd, kHideTimer, kHidePeriodMs, nullptr);
+    focusedChild_ = nullptr;
+    if (hideOnMouseLeave_ || hideOnFocusLoss_) SetTimer(hwnd, kHideTimer, kHidePeriodMs, nullptr);
     return SetWindowPos(hwnd, HWND_TOP, x, y, image_->Width(), image_->Height(), SWP_SHOWWINDOW);
 }
 
@@ -65,6 +66,11 @@ bool CKelToolTipCtrl::IsPointerOutside() const
     return !(owner_ && GetWindowRect(owner_, &rect) && PtInRect(&rect, point));
 }
 
+bool CKelToolTipCtrl::HasFocusLeftChild() const
+{
+    return focusedChild_ && !Contains(GetFocus());
+}
+
 LRESULT CKelToolTipCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     switch (msg) {
@@ -76,7 +82,7 @@ LRESULT CKelToolTipCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 1;
     case WM_TIMER:
         if (wparam != kHideTimer) break;
-        if (IsPointerOutside()) Hide();
+        if ((hideOnMouseLeave_ && IsPointerOutside()) || (hideOnFocusLoss_ && HasFocusLeftChild())) Hide();
         return 0;
     case WM_KILLFOCUS: {
         const HWND next = reinterpret_cast<HWND>(wparam);

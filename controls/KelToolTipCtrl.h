@@ -44,6 +44,9 @@ protected:
 private:
     bool Contains(HWND hwnd) const;
     bool IsPointerOutside() const;
+    // The tip hears when the focus leaves it for a window inside it, but not
+    // when it leaves that window: the hide timer looks for that.
+    bool HasFocusLeftChild() const;
 
     CKelPtr<CKelImage> image_;
     HWND owner_ = nullptr;

@@ -143,6 +143,35 @@ TEST(ToolTipPopup, HidesWhenTheFocusLeavesIt)
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return owner.Log().Contains({CKelToolTipCtrl::WM_TIP_HIDDEN}); }));
 }
 
+// The focus going on from a field inside the tip to the owner hides the tip
+// too, though the tip itself does not lose the focus then.
+TEST(ToolTipPopup, HidesWhenTheFocusLeavesAWindowInsideIt)
+{
+    RecordingWindow owner({.shown = true, .at = kOwnerAt, .size = {100, 100}});
+    CKelToolTipCtrl tip;
+    ASSERT_TRUE(tip.CreateTip({0, 0, 10, 10}, owner.Get(), false));
+    const HWND hwnd = tip.GetSafeHwnd();
+    tip.SetImage(Skin());
+    tip.SetTracking(false, true);
+    tip.SetHideOnly(true);
+    const HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 30, 20, hwnd, nullptr,
+                                       GetModuleHandleA(nullptr), nullptr);
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(tip.ShowAt(kTipAt.x, kTipAt.y));
+    const auto click = [](HWND window, POINT at) {
+        real_input::MoveTo(window, at);
+        real_input::LeftDown();
+        real_input::LeftUp();
+    };
+    click(field, {10, 10});
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return GetFocus() == field; }));
+    PumpFor(300ms);
+    EXPECT_TRUE(IsWindowVisible(hwnd)) << "the focus in the field";
+    click(owner.Get(), {50, 50});
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindowVisible(hwnd); })) << "the focus in the owner";
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return owner.Log().Contains({CKelToolTipCtrl::WM_TIP_HIDDEN}); }));
+}
+
 // Keys pressed and wheel turns made in the focused tip reach its owner.
 TEST(ToolTipPopup, KeysAndWheelInTheTipReachTheOwner)
 {
