@@ -29,12 +29,7 @@ CKelAvatarBox::~CKelAvatarBox()
 
 BOOL CKelAvatarBox::CreateBox(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-                             static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
-        return FALSE;
-    }
-    skin_.SetFrameStyles(style, exStyle);
-    return Create(kClassName, "AvatarBox", style & ~WS_BORDER, 0, rect, parent, id);
+    return skin_.CreateFramed(*this, kClassName, "AvatarBox", style, exStyle, rect, parent, id);
 }
 
 void CKelAvatarBox::Setup(const std::vector<Layer>& layers, CKelPtr<CKelImage> background, const std::string& tooltip,
@@ -132,6 +127,7 @@ void CKelAvatarBox::Notify(UINT code)
 
 LRESULT CKelAvatarBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (skin_.OnMessage(GetSafeHwnd(), msg)) return 1;
     switch (msg) {
     case WM_CREATE: {
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
@@ -140,7 +136,6 @@ LRESULT CKelAvatarBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     }
     case WM_SIZE:
         CreateComposeBitmap();
-        skin_.ToolTip().Resize(GetSafeHwnd());
         Compose();
         break;
     case WM_TIMER:
@@ -167,9 +162,6 @@ LRESULT CKelAvatarBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         if (!IsWindow(GetSafeHwnd())) return 0;
         break;
     }
-    case WM_SETCURSOR:
-        if (skin_.OnSetCursor()) return 1;
-        break;
     case WM_IMAGE_READY:
         Compose();
         return 0;
@@ -177,7 +169,6 @@ LRESULT CKelAvatarBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         KillTimer(GetSafeHwnd(), kComposeTimer);
         animating_ = false;
         compose_.reset();
-        skin_.ToolTip().Destroy();
         break;
     default:
         break;

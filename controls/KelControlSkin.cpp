@@ -2,6 +2,7 @@
 
 #include "controls/KelCursor.h"
 #include "services/KelDraw.h"
+#include "wnd/KelWindow.h"
 
 CKelControlSkin::CKelControlSkin() : cursor_(LoadCursor(nullptr, IDC_ARROW)) {}
 
@@ -16,6 +17,17 @@ void CKelControlSkin::DrawFrame(HDC dc, const RECT& rect) const
     DrawStyleFrame(dc, rect, style_, exStyle_, colors_);
 }
 
+BOOL CKelControlSkin::CreateFramed(CKelWindow& control, const char* className, const char* text, DWORD style,
+                                   DWORD exStyle, const RECT& rect, HWND parent, UINT id)
+{
+    if (!CKelWindow::RegisterWindowClass(className, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+                                         static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
+        return FALSE;
+    }
+    SetFrameStyles(style, exStyle);
+    return control.Create(className, text, style & ~WS_BORDER, 0, rect, parent, id);
+}
+
 void CKelControlSkin::SetClickable(HWND control, bool clickable)
 {
     clickable_ = clickable;
@@ -25,9 +37,20 @@ void CKelControlSkin::SetClickable(HWND control, bool clickable)
     if (control && WindowFromPoint(at) == control) SetCursor(cursor_);
 }
 
-bool CKelControlSkin::OnSetCursor() const
+bool CKelControlSkin::OnMessage(HWND control, UINT msg)
 {
-    if (!cursor_) return false;
-    SetCursor(cursor_);
-    return true;
+    switch (msg) {
+    case WM_SETCURSOR:
+        if (!cursor_) return false;
+        SetCursor(cursor_);
+        return true;
+    case WM_SIZE:
+        toolTip_.Resize(control);
+        return false;
+    case WM_DESTROY:
+        toolTip_.Destroy();
+        return false;
+    default:
+        return false;
+    }
 }

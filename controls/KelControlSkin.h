@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+class CKelWindow;
+
 // What a control composes for its look and feel: the colour set, the frame
 // its window styles imply, its tooltip, its click sound and the cursor that
 // tells whether it is clickable. A part rather than a base class, so that
@@ -21,6 +23,11 @@ public:
     // The styles the window was meant to have; the frame is drawn from them.
     void SetFrameStyles(DWORD style, DWORD exStyle);
     void DrawFrame(HDC dc, const RECT& rect) const;
+    // Creates control as a custom-drawn window of the class (arrow cursor, no
+    // background brush, double clicks) with the frame the styles imply left
+    // to this skin: Windows is given no border of its own to draw.
+    BOOL CreateFramed(CKelWindow& control, const char* className, const char* text, DWORD style, DWORD exStyle,
+                      const RECT& rect, HWND parent, UINT id);
 
     CKelToolTip& ToolTip() { return toolTip_; }
     const CKelToolTip& ToolTip() const { return toolTip_; }
@@ -32,8 +39,11 @@ public:
     // other windows).
     void SetClickable(HWND control, bool clickable);
     bool IsClickable() const { return clickable_; }
-    // WM_SETCURSOR: shows the cursor; true when the message is answered.
-    bool OnSetCursor() const;
+
+    // The skin's part of the control's messages: WM_SETCURSOR shows the cursor
+    // (true: answered, the control returns 1); the tooltip covers the whole
+    // control after WM_SIZE and goes with it on WM_DESTROY.
+    bool OnMessage(HWND control, UINT msg);
 
 private:
     CKelColorSet colors_{};

@@ -11,12 +11,7 @@
 
 BOOL CKelFormatDrawCtrl::CreateView(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-                             static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
-        return FALSE;
-    }
-    skin_.SetFrameStyles(style, exStyle);
-    return Create(kClassName, "FormatView", style & ~WS_BORDER, 0, rect, parent, id);
+    return skin_.CreateFramed(*this, kClassName, "FormatView", style, exStyle, rect, parent, id);
 }
 
 void CKelFormatDrawCtrl::Setup(const CKelVariant& content, std::string sound, const CKelColorSet& colors)
@@ -124,6 +119,7 @@ void CKelFormatDrawCtrl::OnLinkClicked(POINT, CKelVariant& item)
 
 LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (skin_.OnMessage(GetSafeHwnd(), msg)) return 1;
     const POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
     switch (msg) {
     case WM_ERASEBKGND:
@@ -158,9 +154,6 @@ LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         OnLeftButtonDown(point);
         return result;
     }
-    case WM_SETCURSOR:
-        if (skin_.OnSetCursor()) return TRUE;
-        break;
     case WM_IMAGE_READY:
         // An image that arrived changes sizes: lay out again.
         engine_.ResetLinks();

@@ -26,12 +26,7 @@ CKelPictureBox::~CKelPictureBox()
 
 BOOL CKelPictureBox::CreateBox(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
-                             static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
-        return FALSE;
-    }
-    skin_.SetFrameStyles(style, exStyle);
-    return Create(kClassName, "PictureBox", style & ~WS_BORDER, 0, rect, parent, id);
+    return skin_.CreateFramed(*this, kClassName, "PictureBox", style, exStyle, rect, parent, id);
 }
 
 void CKelPictureBox::SetImage(const char* name)
@@ -179,6 +174,7 @@ bool CKelPictureBox::OnTimer(IKelTimer*)
 
 LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
+    if (skin_.OnMessage(GetSafeHwnd(), msg)) return 1;
     const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
     switch (msg) {
     case WM_ERASEBKGND:
@@ -192,12 +188,6 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         SetFocus(GetSafeHwnd());
         if (skin_.IsClickable()) OnRightClicked(at);
         break;
-    case WM_SETCURSOR:
-        if (skin_.OnSetCursor()) return 1;
-        break;
-    case WM_SIZE:
-        skin_.ToolTip().Resize(GetSafeHwnd());
-        break;
     case WM_IMAGE_READY:
         UpdateTimer();
         InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
@@ -205,7 +195,6 @@ LRESULT CKelPictureBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_DESTROY:
         if (timer_) timer_->Stop();
         timer_.reset();
-        skin_.ToolTip().Destroy();
         break;
     default:
         break;

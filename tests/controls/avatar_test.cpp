@@ -1,6 +1,8 @@
 // CKelAvatarBox: layer order and centring read from the screen, a remote
-// layer arriving late, the grey look, the blank image, clicks.
+// layer arriving late, the grey look, the blank image, clicks, cursor and
+// tooltip.
 #include "controls/KelAvatarBox.h"
+#include "controls/KelCursor.h"
 #include "services/FileCacheSystem.h"
 #include "services/SocketHttpTransport.h"
 #include "tests/cache/http_test_support.h"
@@ -183,6 +185,31 @@ TEST(AvatarBox, ClicksNotifyTheParentWhenClickable)
             }
         }
     }
+}
+
+// The skin's part: the hand under the real pointer while the box is
+// clickable and the arrow once it is not; the tooltip covers the whole box
+// after a resize and goes with the box.
+TEST(AvatarBox, CursorAndTooltipFollowTheBox)
+{
+    ShownBox shown;
+    const HWND hwnd = shown.Hwnd();
+    shown.box.Setup({}, {}, "tip", "", false, true, Colors());
+    real_input::MoveTo(hwnd, {20, 20});
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [] { return GetCursor() == KelHandCursor(); })) << "clickable";
+    shown.box.Setup({}, {}, "tip", "", false, false, Colors());
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "no longer clickable";
+
+    const HWND tip = shown.box.GetToolTip();
+    ASSERT_TRUE(tip);
+    MoveWindow(hwnd, kBox.left, kBox.top, 60, 30, TRUE);
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    ASSERT_TRUE(SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool)));
+    const RECT client{0, 0, 60, 30};
+    EXPECT_TRUE(EqualRect(&tool.rect, &client));
+    shown.box.DestroyWindow();
+    EXPECT_FALSE(IsWindow(tip));
 }
 
 // Hostile sizes and names compose nothing and break nothing.
