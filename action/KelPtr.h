@@ -4,6 +4,17 @@
 // running inside the object's destructor may still meet copies of the pointer
 // (the resource caches rely on that to remove their own entries).
 
+#include <concepts>
+
+// A class may hand out the use counters of its objects itself (a pooled class
+// takes them from its pool instead of one heap block each). Both ends are the
+// same class: a counter is only ever shared between CKelPtr<T> of one T.
+template <class T>
+concept KelCountsItsObjects = requires(int* counter) {
+    { T::NewUseCounter() } -> std::same_as<int*>;
+    T::FreeUseCounter(counter);
+};
+
 // GCC 12 reports use-after-free for counters that other copies still hold
 // (it cannot see the count), so the check is off for this class only.
 #pragma GCC diagnostic push
@@ -32,7 +43,7 @@ public:
         Release();
         if (p) {
             object_ = p;
-            counter_ = new int(1);
+            counter_ = NewCounter();
         }
     }
 
@@ -76,10 +87,30 @@ public:
         object_ = nullptr;
         counter_ = nullptr;
         if (owning_ && object) delete object;
-        delete counter;
+        FreeCounter(counter);
     }
 
 private:
+    // T must be complete at both ends, or the two could choose differently.
+    static int* NewCounter()
+    {
+        static_assert(sizeof(T) > 0);
+        if constexpr (KelCountsItsObjects<T>) {
+            return T::NewUseCounter();
+        } else {
+            return new int(1);
+        }
+    }
+    static void FreeCounter(int* counter)
+    {
+        static_assert(sizeof(T) > 0);
+        if constexpr (KelCountsItsObjects<T>) {
+            T::FreeUseCounter(counter);
+        } else {
+            delete counter;
+        }
+    }
+
     void Share(const CKelPtr& other)
     {
         object_ = other.object_;

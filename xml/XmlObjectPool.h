@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <new>
 
 // Memory for the many small objects a load makes: registry entries (images,
 // sounds, menu nodes), window descriptors, their loaders, properties and
@@ -42,4 +43,9 @@ class XmlPooled {
 public:
     static void* operator new(std::size_t size) { return XmlObjectPool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) noexcept { XmlObjectPool::Free(block, size); }
+
+    // The use counters of CKelPtr to pooled objects come from the pool too:
+    // a load shares tens of thousands of them.
+    static int* NewUseCounter() { return ::new (XmlObjectPool::Allocate(sizeof(int))) int(1); }
+    static void FreeUseCounter(int* counter) noexcept { XmlObjectPool::Free(counter, sizeof(int)); }
 };
