@@ -27,6 +27,17 @@ bool FileExists(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Asking first is much cheaper than creating a folder that exists (under Wine
+// a create is a round trip to the server process, a query is not), and paths
+// are asked for on every request.
+void MakeFolder(const std::string& folder)
+{
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        CreateDirectoryA(folder.c_str(), nullptr);
+    }
+}
+
 bool IsDeviceName(const std::string& name)
 {
     std::string base = name.substr(0, name.find('.'));
@@ -190,7 +201,7 @@ std::string FileCacheSystem::LocalPath(const char* url) const
         unsigned sum = 0;
         for (size_t i = 0; i < name.size(); ++i) sum += static_cast<unsigned>(i + 1) * static_cast<unsigned char>(name[i]);
         const std::string bucket = avatarRoot_ + std::to_string(firstBucket + sum % kAvatarBuckets) + "\\";
-        CreateDirectoryA(bucket.c_str(), nullptr);
+        MakeFolder(bucket);
         path = bucket + name;
     } else {
         std::string name = text.substr(7);
@@ -206,7 +217,7 @@ std::string FileCacheSystem::LocalPath(const char* url) const
         // No "_" is left, so an escaped name cannot spell another URL's name.
         EscapeName(name);
         if (cacheFolder_.empty() || !IsSafeFileName(name)) return "";
-        CreateDirectoryA(cacheFolder_.c_str(), nullptr);
+        MakeFolder(cacheFolder_);
         path = cacheFolder_ + name;
     }
     return path.size() < kMaxTextLength ? path : std::string();
@@ -281,7 +292,10 @@ int FileCacheSystem::RequestFile(const char* url, char* pathBuffer, int pathSize
     job->path = path;
     job->waiters.push_back(waiter);
     jobs_[empty] = std::move(job);
-    SetEvent(wake_);
+    if (!wakeSet_) {
+        SetEvent(wake_);
+        wakeSet_ = true;
+    }
     return kQueued;
 }
 
@@ -341,6 +355,7 @@ void FileCacheSystem::WorkerLoop()
             slot = PickJobLocked();
             if (slot < 0) {
                 ResetEvent(wake_);
+                wakeSet_ = false;
             } else {
                 jobs_[slot]->state = DownloadJob::kDownloading;
                 current_[worker] = slot;

@@ -117,6 +117,7 @@ private:
 
     mutable CKelCriticalSection lock_;
     HANDLE wake_ = nullptr;  // manual-reset: set when a job is queued or on shutdown
+    bool wakeSet_ = false;   // under lock_: wake_ is set, queuing need not set it again
     std::array<std::unique_ptr<DownloadJob>, kJobSlots> jobs_;
     std::array<int, kWorkerCount> current_;
     std::map<std::string, DWORD> failures_;

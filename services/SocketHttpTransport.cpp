@@ -112,13 +112,11 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
         CKelLockGuard guard(lock_);
         socket_ = s;
     }
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    if (bind(s, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return false;
-
+    // Connecting binds the socket to any local address and a free port; under
+    // Wine every socket call is a round trip to the server process, so nothing
+    // is asked that connect does anyway.
     const DWORD timeout = Timeout();
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     receiveTimeout_ = timeout;
 
     // Connect without blocking, waiting in short slices so that Close can stop it.
@@ -156,6 +154,12 @@ bool SocketHttpTransport::SendAll(const std::string& text)
         CKelLockGuard guard(lock_);
         if (aborted_ || socket_ == INVALID_SOCKET) return false;
         s = socket_;
+    }
+    // A request that fits the socket's send buffer is taken at once; only a
+    // larger one can wait for the server, and only it needs the time limit.
+    if (text.size() > kUnblockedSendSize) {
+        const DWORD timeout = Timeout();
+        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
     }
     size_t sent = 0;
     while (sent < text.size()) {

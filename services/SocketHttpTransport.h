@@ -60,6 +60,7 @@ private:
     // Larger than a body piece: under Wine every recv is a round trip to the
     // server process, so fewer and larger reads carry the body faster.
     static constexpr int kReceiveSize = 64 * 1024;
+    static constexpr size_t kUnblockedSendSize = 4096;
     std::vector<char> buffer_ = std::vector<char>(kReceiveSize);
     int bufferStart_ = 0;
     int bufferEnd_ = 0;
