@@ -34,9 +34,16 @@ ctl.!default { type hw card 0 }
 ALSA
 }
 
+# Sessions on one prefix share its wineserver: each leaves a mark, and only the
+# last one to end stops the server (the others' programs would die with it).
+sessions="$WINEPREFIX/.kel-sessions"
+
 start_session() {
     write_alsa_conf
+    mkdir -p "$sessions"
+    touch "$sessions/$$"
     pids=()
+    server=
     if [ -z "${DISPLAY:-}" ]; then
         # Another session may take the same free number at the same moment:
         # Xvfb then exits, and the next number is tried.
@@ -66,7 +73,7 @@ start_session() {
         wineserver -w
     fi
     wineserver -p >/dev/null 2>&1 &
-    pids+=($!)
+    server=$!
     # Without a window manager (Xvfb) Wine waits about 2 s whenever a managed
     # top-level window is hidden or destroyed; unmanaged windows do not.
     if ! grep -qs '"Managed"="N"' "$WINEPREFIX/user.reg"; then
@@ -80,7 +87,17 @@ start_session() {
 }
 
 stop_session() {
-    wineserver -k >/dev/null 2>&1 || true
+    rm -f "$sessions/$$"
+    local mark others=0
+    for mark in "$sessions"/*; do
+        [ -e "$mark" ] || continue
+        if kill -0 "${mark##*/}" 2>/dev/null; then others=1; else rm -f "$mark"; fi
+    done
+    if [ "$others" = 0 ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
     local p
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
     for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
