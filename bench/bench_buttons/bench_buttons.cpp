@@ -81,11 +81,6 @@ bool WriteResources(const std::string& folder)
     return static_cast<bool>(windows) && WriteStrip(folder + "strip.bmp");
 }
 
-LRESULT CALLBACK PlainProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
-{
-    return DefWindowProcA(hwnd, msg, wparam, lparam);
-}
-
 // One of the two windows: made and painted, then its buttons.
 struct Made {
     HWND window = nullptr;
@@ -104,9 +99,7 @@ Made FromDescriptor()
 Made Plain()
 {
     Made made;
-    made.window = CreateWindowExA(0, "BenchPlainPopup", "plain", WS_POPUP | WS_VISIBLE, 0, 0, kColumns * kCell.cx,
-                                  (kButtons / kColumns) * kCell.cy, nullptr, nullptr, GetModuleHandleA(nullptr),
-                                  nullptr);
+    made.window = KelBenchPopup("BenchPlainPopup", 0, 0, kColumns * kCell.cx, (kButtons / kColumns) * kCell.cy, 0);
     for (int i = 0; i < kButtons; ++i) {
         const POINT at = CellOf(i);
         CreateWindowExA(0, "BUTTON", ("b" + std::to_string(i)).c_str(), WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, at.x,
@@ -174,19 +167,15 @@ int main()
         std::fprintf(stderr, "cannot write the resources under %s\n", folder.c_str());
         return 1;
     }
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "BenchPlainPopup";
-    RegisterClassA(&wc);
-
     XmlScript::Instance()->Init();
     Figures skinned;
     Figures plain;
     bool measured = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml") != 0;
-    // Side by side, round after round, so both meet the same load.
+    // Side by side, round after round, so both meet the same load; which goes
+    // first alternates, so neither always finds the other's leftovers.
     for (int round = 0; measured && round < kRounds; ++round) {
-        measured = MeasureRound(FromDescriptor, skinned) && MeasureRound(Plain, plain);
+        measured = round % 2 == 0 ? MeasureRound(FromDescriptor, skinned) && MeasureRound(Plain, plain)
+                                  : MeasureRound(Plain, plain) && MeasureRound(FromDescriptor, skinned);
     }
     XmlScript::Release();
     std::error_code ignored;

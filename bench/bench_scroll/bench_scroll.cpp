@@ -118,8 +118,10 @@ int main()
     KelBenchPump();
 
     std::vector<double> paint[2], rate[2];
+    // Which bar goes first alternates, so neither always meets the other's leftovers.
     for (int run = 0; run < kRuns; ++run) {
-        for (int b = 0; b < 2; ++b) {
+        for (int i = 0; i < 2; ++i) {
+            const int b = (run + i) % 2;
             paint[b].push_back(PaintPerStep(bars[b]));
             rate[b].push_back(DragMessagesPerSecond(bars[b]));
         }
