@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <system_error>
-#include <thread>
 
 namespace {
 // The fixed key of every resource file: 14 letters and a terminating zero.
@@ -16,28 +14,6 @@ constexpr UINT kBlock = CKelBlowFish::kBlockSize;
 constexpr UINT kMaxTransfer = 0x7FFFFF00;
 
 UINT RoundUp(UINT size) { return (size + kBlock - 1) / kBlock * kBlock; }
-
-// Blocks are independent: a large read is deciphered in two halves at once,
-// on this thread and a helper, so the second core does not idle while the
-// loader waits. Below this size starting the helper costs more than it saves.
-constexpr size_t kSplitFrom = 128 * 1024;
-
-void DecipherInHalves(const CKelBlowFish& cipher, std::uint8_t* data, size_t size)
-{
-    static const bool kSeveralCores = std::thread::hardware_concurrency() > 1;
-    if (size >= kSplitFrom && kSeveralCores) {
-        const size_t half = size / 2 / kBlock * kBlock;
-        try {
-            std::thread helper([&cipher, data, half, size] { cipher.DecipherBlocks(data + half, size - half); });
-            cipher.DecipherBlocks(data, half);
-            helper.join();
-            return;
-        } catch (const std::system_error&) {
-            // No helper thread: all of it here.
-        }
-    }
-    cipher.DecipherBlocks(data, size);
-}
 
 template <class Buffer>
 int ReadWhole(const char* path, Buffer& buffer, DWORD& length)
@@ -234,7 +210,7 @@ UINT CKelFileBlowFish::ReadBlocks(std::uint8_t* out, UINT size)
     const UINT got = RawRead(out, size);
     // A file cut inside a block: its last block is deciphered zero-padded.
     std::fill(out + got, out + RoundUp(got), std::uint8_t{0});
-    DecipherInHalves(cipher_, out, RoundUp(got));
+    cipher_.DecipherBlocks(out, RoundUp(got));
     return got;
 }
 

@@ -40,6 +40,12 @@ int XmlConfigLoader::LoadFile(const XmlElement& element)
         return Refuse(element, "FILE includes nested deeper than " +
                                    std::to_string(XmlScriptSystem::kMaxIncludeDepth) + ": " + path);
     }
+    // The next FILE is read on a second thread while this one is walked.
+    const XmlElement next = element.NextSiblingElement();
+    if (next && next.IsName("FILE")) {
+        scripts->Prefetch(next.Attribute("file"), XmlType::ToBool(next.Attribute("specificpath")),
+                          XmlType::ToBool(next.Attribute("encrypt")));
+    }
     const XmlLoadStatus status = scripts->LoadScriptStatus(file, folder, enciphered);
     if (status == XmlLoadStatus::NotFound) return Refuse(element, "FILE include not found: " + path);
     return status == XmlLoadStatus::Loaded ? 1 : 0;

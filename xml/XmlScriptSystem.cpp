@@ -6,6 +6,7 @@
 #include "xml/XmlLoadObserver.h"
 #include "xml/XmlLoader.h"
 #include "xml/XmlLoaderFactory.h"
+#include "xml/XmlReadAhead.h"
 
 #include <windows.h>
 
@@ -107,7 +108,37 @@ bool ReadEnciphered(const std::string& path, std::string& text)
     return true;
 }
 
+bool ReadResource(const std::string& path, bool enciphered, std::string& text)
+{
+    return enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
+}
+
 } // namespace
+
+XmlScriptSystem::XmlScriptSystem() : readAhead_(std::make_unique<XmlReadAhead>(&ReadResource)) {}
+
+XmlScriptSystem::~XmlScriptSystem() = default;
+
+void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphered)
+{
+    // Deciphering is what is worth overlapping: a plain file is read faster
+    // than the thread is started.
+    if (!file || !enciphered || sources_.empty()) return;
+    std::string path = GetFullPath(folderChoice == 1, file);
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    // So is a small one; one past the size budget is left to the load, which
+    // refuses it.
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
+        info.nFileSizeLow < kReadAheadFrom || info.nFileSizeLow > kMaxFileBytes) {
+        return;
+    }
+    std::string buffer;
+    if (!spareTexts_.empty()) {
+        buffer.swap(spareTexts_.back());
+        spareTexts_.pop_back();
+    }
+    readAhead_->Queue(std::move(path), enciphered != 0, std::move(buffer));
+}
 
 int XmlScriptSystem::Initialize(const char* commonPath, const char* specificPath, const char* configXml)
 {
@@ -144,12 +175,13 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     }
     XmlLoadStatus status = XmlLoadStatus::TooLarge;
     try {
-        const bool read = enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
+        const bool read = readAhead_->Take(path, enciphered != 0, text) || ReadResource(path, enciphered != 0, text);
         status = read ? LoadText(path, text) : XmlLoadStatus::NotFound;
     } catch (const std::bad_alloc&) {
         ReportFailure(nullptr, "out of memory reading " + path);
     }
     if (sources_.empty()) {
+        readAhead_->Stop();
         spareTexts_.clear();
     } else {
         spareTexts_.push_back(std::move(text));

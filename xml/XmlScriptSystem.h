@@ -2,12 +2,14 @@
 #include "action/KelSingleton.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class IXmlLoadObserver;
 class XmlElement;
+class XmlReadAhead;
 
 // Result of reading one resource file, finer than the 1/0 of LoadScript so that
 // an include can tell a missing file from a broken one.
@@ -33,9 +35,12 @@ public:
     // times are 10^5 reads on the user-interface thread.
     static constexpr unsigned long long kMaxFileBytes = 64ull << 20;
     static constexpr std::size_t kMaxFilesPerLoad = 2048;
+    // Enciphered files from this size on are worth reading ahead.
+    static constexpr unsigned long kReadAheadFrom = 64 * 1024;
     static constexpr unsigned long long kMaxBytesPerLoad = 256ull << 20;
 
-    virtual ~XmlScriptSystem() = default;
+    XmlScriptSystem();
+    virtual ~XmlScriptSystem();
 
     // Any null argument: does nothing and returns 0. Otherwise stores both
     // folders and loads the configuration file from the specific folder through
@@ -44,6 +49,12 @@ public:
     // folderChoice 1: specific folder, anything else: common folder.
     int LoadScript(const char* file, int folderChoice, int enciphered);
     XmlLoadStatus LoadScriptStatus(const char* file, int folderChoice, int enciphered);
+    // Starts reading and deciphering an enciphered file that this load will
+    // ask for soon, on a second thread, so that it overlaps the walk of the
+    // file being read; LoadScriptStatus takes the bytes over when it comes to
+    // that file. Plain and small files, files past the size budget and calls
+    // outside a load read nothing ahead.
+    void Prefetch(const char* file, int folderChoice, int enciphered);
 
     std::string GetCommonPath() const { return commonPath_; }
     std::string GetSpecificPath() const { return specificPath_; }
@@ -89,4 +100,6 @@ private:
     unsigned long long bytesThisLoad_ = 0;
     // Read buffers of finished files, kept until the outermost load ends.
     std::vector<std::string> spareTexts_;
+    // Files read ahead; its thread ends with the outermost load.
+    std::unique_ptr<XmlReadAhead> readAhead_;
 };

@@ -369,6 +369,48 @@ TEST_F(ScriptLoading, FilesOfEverySizeReadInTurnSeeOnlyTheirOwnText)
     EXPECT_EQ(strings->FindString("b"), "b");
 }
 
+// Large enciphered files are read ahead on a second thread while the one
+// before is walked: each must arrive whole and as its own FILE entry reads it,
+// whatever comes next (itself again, a broken file), and nothing read ahead
+// outlives its load.
+TEST_F(ScriptLoading, FilesReadAheadArriveWholeAndFresh)
+{
+    auto table = [](const std::string& prefix, int version) {
+        std::string text = "<STRINGTABLE_INFO>\r\n";
+        for (int i = 0; i < 3000; ++i) {
+            text += "<STRINGTABLE id='" + prefix + std::to_string(i) + "' value='v" + std::to_string(version) +
+                    "'/>\r\n";
+        }
+        return text + "</STRINGTABLE_INFO>";
+    };
+    ASSERT_GE(table("a", 1).size(), XmlScriptSystem::kReadAheadFrom);
+    scratch_.WriteEnciphered("a.xml", table("a", 1));
+    scratch_.WriteEnciphered("b.dat", table("b", 1));
+    scratch_.WriteEnciphered("c.dat", table("c", 1));
+    scratch_.Write("config.xml", "<CONFIG_INFO><FILE file='a.xml' encrypt='1'/><FILE file='a.xml' encrypt='1'/>"
+                                 "<FILE file='b.dat' encrypt='1'/>"
+                                 "<FILE file='c.dat' encrypt='1'/><FILE file='b.dat' encrypt='1'/>"
+                                 "<CONFIG name='END' value='reached'/></CONFIG_INFO>");
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    XmlStringTSystem* strings = XmlStringTSystem::Instance();
+    EXPECT_EQ(strings->GetCount(), 9000u);
+    for (const char* id : {"a0", "a2999", "b0", "b2999", "c0", "c2999"}) EXPECT_EQ(strings->FindString(id), "v1") << id;
+    EXPECT_EQ(ConfigValue("END.value"), "reached");
+
+    // A broken file read ahead fails the load on its own bytes.
+    scratch_.WriteEnciphered("broken.dat", table("x", 1).substr(0, 100000));
+    scratch_.Write("tail.xml", "<CONFIG_INFO><FILE file='a.xml' encrypt='1'/><FILE file='broken.dat' encrypt='1'/>"
+                               "</CONFIG_INFO>");
+    EXPECT_EQ(Scripts()->LoadScript("tail.xml", 1, 0), 0);
+
+    // A later load reads the files as they are now.
+    scratch_.WriteEnciphered("a.xml", table("a", 2));
+    scratch_.WriteEnciphered("b.dat", table("b", 2));
+    ASSERT_EQ(Scripts()->LoadScript("config.xml", 1, 0), 1);
+    EXPECT_EQ(strings->FindString("a2999"), "v2");
+    EXPECT_EQ(strings->FindString("b2999"), "v2");
+}
+
 TEST_F(ScriptLoading, IncludeCyclesAndEndlessChainsFailCleanly)
 {
     RecordingObserver observer;
