@@ -7,8 +7,8 @@
 #include "module/ModuleEnvironment.h"
 #include "module/XmlScript.h"
 #include "ui/XmlMenu.h"
+#include "ui/XmlUISystem.h"
 #include "wnd/KelDC.h"
-#include "xml/XmlMenuSystem.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <windows.h>
@@ -90,7 +90,7 @@ void Report(const char* what, const std::vector<double>& owner, const std::vecto
 bool OwnerDrawnRound(HDC dc, Figures& figures)
 {
     const double start = KelBenchSeconds();
-    XmlMenu* menu = XmlMenuSystem::Instance()->CreateMenu("BENCH.ITEMS");
+    XmlMenu* menu = XmlUISystem::Instance()->CreateMenu("BENCH.ITEMS");
     const double built = KelBenchSeconds();
     if (!menu || menu->GetRecordCount() != kItems) return false;
     for (int i = 0; i < kItems; ++i) {
@@ -109,12 +109,12 @@ bool OwnerDrawnRound(HDC dc, Figures& figures)
     }
     GdiFlush();
     const double drawn = KelBenchSeconds();
-    XmlMenuSystem::Instance()->DestroyMenu(menu);
+    XmlUISystem::Instance()->DestroyMenu(menu);
     const double bareStart = KelBenchSeconds();
-    XmlMenu* bare = XmlMenuSystem::Instance()->CreateMenu("NOICONS.ITEMS");
+    XmlMenu* bare = XmlUISystem::Instance()->CreateMenu("NOICONS.ITEMS");
     const double bareBuilt = KelBenchSeconds();
     if (!bare) return false;
-    XmlMenuSystem::Instance()->DestroyMenu(bare);
+    XmlUISystem::Instance()->DestroyMenu(bare);
     figures.bareMs.push_back((bareBuilt - bareStart) * 1e3);
     figures.buildMs.push_back((built - start) * 1e3);
     figures.itemUs.push_back((drawn - built) * 1e6 / kItems);
