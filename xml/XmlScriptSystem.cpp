@@ -124,20 +124,24 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
     // Deciphering is what is worth overlapping: a plain file is read faster
     // than the thread is started.
     if (!file || !enciphered || sources_.empty()) return;
-    std::string path = GetFullPath(folderChoice == 1, file);
-    WIN32_FILE_ATTRIBUTE_DATA info;
-    // So is a small one; one past the size budget is left to the load, which
-    // refuses it.
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
-        info.nFileSizeLow < kReadAheadFrom || info.nFileSizeLow > kMaxFileBytes) {
-        return;
+    try {
+        std::string path = GetFullPath(folderChoice == 1, file);
+        WIN32_FILE_ATTRIBUTE_DATA info;
+        // So is a small one; one past the size budget is left to the load,
+        // which refuses it.
+        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
+            info.nFileSizeLow < kReadAheadFrom || info.nFileSizeLow > kMaxFileBytes) {
+            return;
+        }
+        std::string buffer;
+        if (!spareTexts_.empty()) {
+            buffer.swap(spareTexts_.back());
+            spareTexts_.pop_back();
+        }
+        readAhead_->Queue(std::move(path), true, std::move(buffer));
+    } catch (const std::bad_alloc&) {
+        // Only an aid: the load reads the file itself.
     }
-    std::string buffer;
-    if (!spareTexts_.empty()) {
-        buffer.swap(spareTexts_.back());
-        spareTexts_.pop_back();
-    }
-    readAhead_->Queue(std::move(path), enciphered != 0, std::move(buffer));
 }
 
 int XmlScriptSystem::Initialize(const char* commonPath, const char* specificPath, const char* configXml)
