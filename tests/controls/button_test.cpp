@@ -446,9 +446,7 @@ TEST(Button, DisabledShowsFourthFrameAndEmbossedCaption)
     const int width = kButton.right - kButton.left;
     const int height = kButton.bottom - kButton.top;
     Dib shot(width, height);
-    const HDC dc = GetDC(hwnd);
-    BitBlt(shot.Dc(), 0, 0, width, height, dc, 0, 0, SRCCOPY);
-    ReleaseDC(hwnd, dc);
+    CaptureClient(hwnd, shot);
     int grey = 0;
     int whiteBelowRightOfGrey = 0;
     int text = 0;

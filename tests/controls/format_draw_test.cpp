@@ -142,14 +142,6 @@ protected:
     }
 };
 
-// What the screen shows of a window's client area.
-void Capture(HWND hwnd, Dib& into)
-{
-    const HDC dc = GetDC(hwnd);
-    BitBlt(into.Dc(), 0, 0, into.Width(), into.Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-}
-
 int CountColour(const Dib& shot, const RECT& rect, COLORREF colour)
 {
     int count = 0;
@@ -396,7 +388,7 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() != nullptr; }));
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
             Dib shot(10 * cell.cx, 140);
-            Capture(hwnd, shot);
+            CaptureClient(hwnd, shot);
             return CountColour(shot, first, kHover) > 0 && CountColour(shot, second, kHover) > 0 &&
                    CountColour(shot, first, kLinkInk) == 0 && CountColour(shot, second, kLinkInk) == 0;
         })) << "both pieces in the hover colour";

@@ -70,14 +70,6 @@ protected:
     }
 };
 
-// What the screen shows of a window's client area.
-void Capture(HWND hwnd, Dib& into)
-{
-    const HDC dc = GetDC(hwnd);
-    BitBlt(into.Dc(), 0, 0, into.Width(), into.Height(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-}
-
 struct Seen {
     int colour = 0;    // pixels of the colour asked for
     int face = 0;      // pixels of the face colour
@@ -90,7 +82,7 @@ Seen Look(HWND control, COLORREF colour, int fromX = 0)
     RECT client{};
     GetClientRect(control, &client);
     Dib shot(client.right, client.bottom);
-    Capture(control, shot);
+    CaptureClient(control, shot);
     Seen seen;
     for (int y = 0; y < client.bottom; ++y) {
         for (int x = fromX; x < client.right; ++x) {

@@ -182,6 +182,13 @@ bool NearColour(COLORREF a, COLORREF b, int tolerance)
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
 
+void CaptureClient(HWND hwnd, Dib& into)
+{
+    const HDC dc = GetDC(hwnd);
+    BitBlt(into.Dc(), 0, 0, into.Width(), into.Height(), dc, 0, 0, SRCCOPY);
+    ReleaseDC(hwnd, dc);
+}
+
 CKelColorSet ColorSetOf(std::initializer_list<std::pair<KelColor, COLORREF>> colours)
 {
     CKelColorSet set{};

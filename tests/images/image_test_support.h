@@ -55,6 +55,10 @@ std::string TempFile(const std::string& name);
 
 bool NearColour(COLORREF a, COLORREF b, int tolerance);
 
+// What the screen shows of a window's client area from its top left corner,
+// as much as into holds.
+void CaptureClient(HWND hwnd, Dib& into);
+
 // A colour set holding the given colours; the others are black.
 CKelColorSet ColorSetOf(std::initializer_list<std::pair<KelColor, COLORREF>> colours);
 
