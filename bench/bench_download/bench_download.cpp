@@ -67,6 +67,13 @@ int main(int argc, char** argv)
     while (g_arrived < queued && GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
     const double ms = 1000.0 * (KelBenchSeconds() - start);
     std::printf("%.1f %d\n", ms, g_arrived);
+    // The server's port changes from run to run, and so do the file names: a
+    // folder left to grow slows every later run (under Wine each name not
+    // found is a scan of the whole folder).
+    for (const std::string& url : urls) {
+        char path[1024];
+        if (cache.LocalPathFor(url.c_str(), path, sizeof path)) DeleteFileA(path);
+    }
     DestroyWindow(hwnd);
     return g_arrived == count ? 0 : 1;
 }
