@@ -42,6 +42,16 @@ void PointAt(POINT screen)
     PumpMessages();
 }
 
+// A hide-only tip of the skin that tracks the focus, for owner.
+HWND MakeFocusTrackingTip(CKelToolTipCtrl& tip, HWND owner)
+{
+    if (!tip.CreateTip({0, 0, 10, 10}, owner, false)) return nullptr;
+    tip.SetImage(Skin());
+    tip.SetTracking(false, true);
+    tip.SetHideOnly(true);
+    return tip.GetSafeHwnd();
+}
+
 } // namespace
 
 // A tip with a drop shadow and one without live side by side: the shadow is a
@@ -127,11 +137,8 @@ TEST(ToolTipPopup, HidesWhenTheFocusLeavesIt)
 {
     RecordingWindow owner({.shown = true, .at = kOwnerAt, .size = {100, 100}});
     CKelToolTipCtrl tip;
-    ASSERT_TRUE(tip.CreateTip({0, 0, 10, 10}, owner.Get(), false));
-    const HWND hwnd = tip.GetSafeHwnd();
-    tip.SetImage(Skin());
-    tip.SetTracking(false, true);
-    tip.SetHideOnly(true);
+    const HWND hwnd = MakeFocusTrackingTip(tip, owner.Get());
+    ASSERT_TRUE(hwnd);
     ASSERT_TRUE(tip.ShowAt(kTipAt.x, kTipAt.y));
     SetForegroundWindow(hwnd);
     SetFocus(hwnd);
@@ -149,11 +156,8 @@ TEST(ToolTipPopup, HidesWhenTheFocusLeavesAWindowInsideIt)
 {
     RecordingWindow owner({.shown = true, .at = kOwnerAt, .size = {100, 100}});
     CKelToolTipCtrl tip;
-    ASSERT_TRUE(tip.CreateTip({0, 0, 10, 10}, owner.Get(), false));
-    const HWND hwnd = tip.GetSafeHwnd();
-    tip.SetImage(Skin());
-    tip.SetTracking(false, true);
-    tip.SetHideOnly(true);
+    const HWND hwnd = MakeFocusTrackingTip(tip, owner.Get());
+    ASSERT_TRUE(hwnd);
     const HWND field = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 5, 5, 30, 20, hwnd, nullptr,
                                        GetModuleHandleA(nullptr), nullptr);
     ASSERT_TRUE(field);
