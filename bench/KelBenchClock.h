@@ -2,10 +2,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
-// What the benchmarks share: the clock, medians, the message pump and a
-// window to put the measured controls in.
+// What the benchmarks share: the clock, medians, the message pump, a window
+// to put the measured controls in, a scratch folder and the report row.
 
 // Seconds from the performance counter.
 inline double KelBenchSeconds()
@@ -58,4 +62,39 @@ inline HWND KelBenchPopup(const char* className, int x, int y, int cx, int cy, D
     RegisterClassA(&windowClass);
     return CreateWindowExA(exStyle, className, "", WS_POPUP | WS_VISIBLE, x, y, cx, cy, nullptr, nullptr,
                            windowClass.hInstance, nullptr);
+}
+
+// A folder of this process's own under the temporary folder for the files a
+// benchmark writes ("<temp><name>_<pid>\\"); removed with what it holds when
+// it goes.
+class KelBenchScratch {
+public:
+    explicit KelBenchScratch(const char* name)
+    {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + name + "_" + std::to_string(GetCurrentProcessId()) + "\\";
+    }
+    ~KelBenchScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    KelBenchScratch(const KelBenchScratch&) = delete;
+    KelBenchScratch& operator=(const KelBenchScratch&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// One row of a side-by-side report: the medians of ours and of the reference
+// with decimals places, and their ratio.
+inline void KelBenchRatioRow(const char* what, const std::vector<double>& ours, const std::vector<double>& reference,
+                             int decimals = 2)
+{
+    const double a = KelBenchMedian(ours);
+    const double b = KelBenchMedian(reference);
+    std::printf("  %-34s %10.*f    %12.*f    %5.2fx\n", what, decimals, a, decimals, b, a / b);
 }

@@ -149,20 +149,12 @@ bool MeasureRound(const std::function<Made()>& make, Figures& figures)
     return true;
 }
 
-void Report(const char* what, const std::vector<double>& skinned, const std::vector<double>& plain)
-{
-    const double a = KelBenchMedian(skinned);
-    const double b = KelBenchMedian(plain);
-    std::printf("  %-34s %10.2f    %12.2f    %5.2fx\n", what, a, b, a / b);
-}
-
 } // namespace
 
 int main()
 {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "bench_buttons_" + std::to_string(GetCurrentProcessId()) + "\\";
+    const KelBenchScratch scratch("bench_buttons");
+    const std::string& folder = scratch.Path();
     if (!WriteResources(folder)) {
         std::fprintf(stderr, "cannot write the resources under %s\n", folder.c_str());
         return 1;
@@ -178,15 +170,13 @@ int main()
                                   : MeasureRound(Plain, plain) && MeasureRound(FromDescriptor, skinned);
     }
     XmlScript::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (!measured) {
         std::fprintf(stderr, "the window of buttons could not be created from its descriptor\n");
         return 1;
     }
     std::printf("%d buttons, medians of %d rounds        image buttons    plain BUTTON    ratio\n", kButtons, kRounds);
-    Report("creation and first paint (ms)", skinned.createMs, plain.createMs);
-    Report("entering hover, per button (us)", skinned.hoverUs, plain.hoverUs);
-    Report("full repaint, per button (us)", skinned.repaintUs, plain.repaintUs);
+    KelBenchRatioRow("creation and first paint (ms)", skinned.createMs, plain.createMs);
+    KelBenchRatioRow("entering hover, per button (us)", skinned.hoverUs, plain.hoverUs);
+    KelBenchRatioRow("full repaint, per button (us)", skinned.repaintUs, plain.repaintUs);
     return 0;
 }

@@ -79,13 +79,6 @@ struct Figures {
     std::vector<double> itemUs;
 };
 
-void Report(const char* what, const std::vector<double>& owner, const std::vector<double>& plain)
-{
-    const double a = KelBenchMedian(owner);
-    const double b = KelBenchMedian(plain);
-    std::printf("  %-34s %10.3f    %10.3f    %5.2fx\n", what, a, b, a / b);
-}
-
 // Builds the owner-drawn popup, then measures and draws each item once.
 bool OwnerDrawnRound(HDC dc, Figures& figures)
 {
@@ -158,9 +151,8 @@ bool PlainRound(HDC dc, Figures& figures)
 
 int main()
 {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "bench_menu_" + std::to_string(GetCurrentProcessId()) + "\\";
+    const KelBenchScratch scratch("bench_menu");
+    const std::string& folder = scratch.Path();
     if (!WriteResources(folder)) {
         std::fprintf(stderr, "cannot write the resources under %s\n", folder.c_str());
         return 1;
@@ -179,15 +171,13 @@ int main()
     }
     XmlScript::Release();
     ModuleEnvironment::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (!measured) {
         std::fprintf(stderr, "the menu could not be built from its definition\n");
         return 1;
     }
-    std::printf("%d items, medians of %d rounds          owner-drawn         plain    ratio\n", kItems, kRounds);
-    Report("building with icons (ms)", owner.buildMs, plain.buildMs);
-    Report("building without icons (ms)", owner.bareMs, plain.bareMs);
-    Report("measure and draw, per item (us)", owner.itemUs, plain.itemUs);
+    std::printf("%d items, medians of %d rounds          owner-drawn           plain    ratio\n", kItems, kRounds);
+    KelBenchRatioRow("building with icons (ms)", owner.buildMs, plain.buildMs, 3);
+    KelBenchRatioRow("building without icons (ms)", owner.bareMs, plain.bareMs, 3);
+    KelBenchRatioRow("measure and draw, per item (us)", owner.itemUs, plain.itemUs, 3);
     return 0;
 }

@@ -201,9 +201,8 @@ int main(int argc, char** argv)
     size_t bytes = 0;
     for (const ResourceFile& file : files) bytes += file.text.size();
 
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string root = std::string(temp) + "bench_resources_" + std::to_string(GetCurrentProcessId()) + "\\";
+    const KelBenchScratch scratch("bench_resources");
+    const std::string& root = scratch.Path();
     const std::string plainFolder = root + "plain\\";
     const std::string encipheredFolder = root + "enciphered\\";
     if (!WriteAll(plainFolder, files, false) || !WriteAll(encipheredFolder, MakeResourceSet(true), true)) {
@@ -235,8 +234,6 @@ int main(int argc, char** argv)
     std::printf("  decipher blocks (%u MB)           %8.1f MB/s\n", static_cast<unsigned>(kCipherBytes >> 20),
                 static_cast<double>(kCipherBytes) / (1024.0 * 1024.0) / decipher);
     PrintBreakdown(files, root, ok);
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     if (!ok) std::printf("  A LOAD FAILED\n");
     return ok ? 0 : 1;
 }

@@ -92,9 +92,8 @@ double PlainCreateWindowEx()
 
 int main()
 {
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string folder = std::string(temp) + "bench_windows_" + std::to_string(GetCurrentProcessId()) + "\\";
+    const KelBenchScratch scratch("bench_windows");
+    const std::string& folder = scratch.Path();
     if (!WriteResources(folder)) {
         std::fprintf(stderr, "cannot write the window definition under %s\n", folder.c_str());
         return 1;
@@ -104,8 +103,6 @@ int main()
     const double fromDescriptor = loaded ? FromDescriptor() : -1;
     const double plain = PlainCreateWindowEx();
     XmlScript::Release();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
     if (fromDescriptor < 0) {
         std::fprintf(stderr, "the window could not be created from its descriptor\n");
         return 1;
