@@ -7,6 +7,13 @@ local live = {}
 
 function live.ui(method, args) return kel.call("ContainerXmlUISystem", method, args) end
 
+-- Counting script methods: calls[name] is how often record(name)'s method ran.
+function live.counter()
+  local calls = {}
+  local function record(name) return function() calls[name] = (calls[name] or 0) + 1 return 0 end end
+  return calls, record
+end
+
 -- The window's handle, and childAt(x, y): its child at a client position.
 function live.open(config, name, left, top)
   check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {

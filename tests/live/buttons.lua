@@ -17,8 +17,7 @@ local VK_TAB, VK_SPACE = 0x09, 0x20
 local STRIP = { 0xC03030, 0x30C030, 0x3030C0, 0x808080 }
 local STRIP2 = { 0xE0A000, 0x00A0E0, 0xA000E0, 0x606060 }
 
-local calls = {}
-local function record(name) return function() calls[name] = (calls[name] or 0) + 1 return 0 end end
+local calls, record = live.counter()
 kel.element("Buttons", { Go = record("Go"), Box = record("Box"), RadioB = record("RadioB") })
 
 local host, childAt = live.open("buttons.xml", "ButtonHost", 600, 200)

@@ -11,8 +11,7 @@ local live = require("live")
 local CB_GETCOUNT, CB_GETCURSEL, CB_GETITEMDATA = 0x146, 0x147, 0x150
 local ACTIVATE = 0x147828
 
-local calls = {}
-local function record(name) return function() calls[name] = (calls[name] or 0) + 1 return 0 end end
+local calls, record = live.counter()
 kel.element("Combo", { Change = record("Change"), Element = record("Element") })
 
 local host, childAt = live.open("combo.xml", "ComboHost", 600, 200)

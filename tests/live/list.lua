@@ -10,8 +10,7 @@ local live = require("live")
 local BM_GETCHECK = 0xF0
 local WINDOW, HIGHLIGHT, FACE = 0xF0F0FA, 0x1E3CC8, 0xC8BEB4
 
-local calls = {}
-local function record(name) return function() calls[name] = (calls[name] or 0) + 1 return 0 end end
+local calls, record = live.counter()
 kel.element("List", { Click = record("Click"), Element = record("Element") })
 
 local host, childAt = live.open("list.xml", "ListHost", 600, 200)

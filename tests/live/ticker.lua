@@ -6,8 +6,7 @@ package.path = arg[1] .. "/?.lua;" .. package.path
 local check = require("check")
 local live = require("live")
 
-local calls = {}
-local function record(name) return function() calls[name] = (calls[name] or 0) + 1 return 0 end end
+local calls, record = live.counter()
 kel.element("Ticker", { NewsA = record("NewsA"), NewsB = record("NewsB"), Face = record("Face") })
 
 local host, childAt = live.open("ticker.xml", "TickerHost", 600, 200)
