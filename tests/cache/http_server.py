@@ -6,6 +6,12 @@ misbehaves on request. Listens on 127.0.0.1 only, on a free port.
   http_server.py stop STATEFILE    stop the server started with that file
   http_server.py serve STATEFILE   run in the foreground
 
+Answers with Content-Length (and a chunked body asked for with keep=1) keep
+the connection open for the next request when the client asked for that:
+HTTP/1.1 without "Connection: close", or HTTP/1.0 with "Connection: keep-alive".
+Every other answer closes the connection after it, and so does every request
+that is not HTTP/1.1 or asked for keep-alive (those answers say HTTP/1.0).
+
 Paths:
   /file/NAME?size=N        N bytes (default 1000) derived from NAME, with Content-Length
   /sized/N/NAME            the bytes of /file/NAME?size=N (no query in the name)
@@ -19,13 +25,22 @@ Paths:
   /long-line               one header line of 10000 bytes
   /stall                   status and headers, then nothing until the client leaves
   /trickle/NAME?size=N     the bytes of /file with Content-Length, a few bytes at a time with pauses
-  /chunked/NAME?size=N     the bytes of /file as an HTTP/1.1 chunked body (with an extension and a trailer)
+  /chunked/NAME?size=N     the bytes of /file as an HTTP/1.1 chunked body (with an extension and a trailer),
+                           with "Connection: close" unless keep=1
   /gzip/NAME?size=N        the bytes of /file gzip-coded, with Content-Encoding: gzip
   /drip/NAME               Content-Length 100, then one byte every 0.3 s until the client leaves
   /flood                   no Content-Length, then 64 KB pieces until the client leaves
   /redirect/NAME           302 to /file/NAME
   /echo                    the request head (and body) as the response body
   /hits/PATH               how many requests reached /PATH so far
+  /conn/NAME               "SERIAL COUNT": the connection's serial number and how many requests it carried;
+                           version=1.0 answers HTTP/1.0, connection=VALUE adds "Connection: VALUE"
+  /close/NAME?size=N       the bytes of /file with "Connection: close"
+  /extra/NAME?size=N       the bytes of /file, then 5 bytes more than Content-Length says
+  /drop-next/NAME?size=N   the bytes of /file; the next request on the connection is read and not answered
+  /close-idle/NAME?size=N  the bytes of /file as a kept answer, then the connection closes after 0.2 s
+  /hangup                  the request is read and the connection closes without an answer
+  /half-head               "HTTP/1.1 200", then the connection closes
   /bmp/WxH/RRGGBB          a one-colour 24-bit bitmap file
   /gif/WxH/RRGGBB,RRGGBB   a GIF with one frame of each colour (up to 4), delays of 5 hundredths
   /held/KEY/PATH           /PATH, answered once /release/KEY was requested (30 s at most)
@@ -47,6 +62,9 @@ from collections import Counter
 
 hits = Counter()
 hits_lock = threading.Lock()
+connections = 0
+# How long a kept connection waits for its next request.
+IDLE_TIMEOUT = 30
 holds = {}
 holds_lock = threading.Lock()
 
@@ -109,8 +127,23 @@ class Handler(socketserver.StreamRequestHandler):
             lines.append(line)
         return lines
 
-    def send(self, status, body=b"", headers=(), length=True):
-        out = [f"HTTP/1.0 {status}\r\n".encode(), b"Server: kel-test\r\n"]
+    def send(self, status, body=b"", headers=(), length=True, version=None):
+        """An ordinary answer, kept open when the client asked for that and the
+        body is framed by its length. An explicit version and headers (/conn)
+        decide for themselves."""
+        headers = list(headers)
+        closing = any(h.lower() == "connection: close" for h in headers)
+        if version is None:
+            version = "1.1" if self.wants_keep and length else "1.0"
+        if version == "1.1":
+            self.keep = self.wants_keep and length and not closing
+            if not self.keep and not closing:
+                headers.append("Connection: close")
+        else:
+            self.keep = self.wants_keep and length and "Connection: keep-alive" in headers
+        if self.keep and self.request_version == "HTTP/1.0" and "Connection: keep-alive" not in headers:
+            headers.append("Connection: keep-alive")
+        out = [f"HTTP/{version} {status}\r\n".encode(), b"Server: kel-test\r\n"]
         out += [h.encode() + b"\r\n" for h in headers]
         if length:
             out.append(f"Content-Length: {len(body)}\r\n".encode())
@@ -118,12 +151,41 @@ class Handler(socketserver.StreamRequestHandler):
         self.wfile.write(b"".join(out) + body)
 
     def handle(self):
-        head = self.read_head()
-        if not head:
-            return
+        global connections
+        with hits_lock:
+            connections += 1
+            self.serial = connections
+        self.requests = 0
+        self.drop_next = False
+        while self.handle_one():
+            self.connection.settimeout(IDLE_TIMEOUT)
+
+    def handle_one(self):
+        """Serves one request; True when the connection stays open for the next."""
+        try:
+            head = self.read_head()
+        except OSError:
+            return False
+        self.connection.settimeout(None)
+        if not head or self.drop_next:
+            return False
         request_line = head[0].decode("latin-1").split()
         if len(request_line) < 2:
-            return
+            return False
+        self.requests += 1
+        self.request_version = request_line[2] if len(request_line) > 2 else "HTTP/0.9"
+        tokens = set()
+        for line in head[1:]:
+            field, _, value = line.decode("latin-1").partition(":")
+            if field.strip().lower() == "connection":
+                tokens |= {t.strip().lower() for t in value.split(",")}
+        self.wants_keep = (self.request_version == "HTTP/1.1" and "close" not in tokens) or \
+                          (self.request_version == "HTTP/1.0" and "keep-alive" in tokens)
+        self.keep = False
+        self.dispatch(head, request_line)
+        return self.keep
+
+    def dispatch(self, head, request_line):
         url = urllib.parse.urlsplit(request_line[1])
         path = url.path
         query = urllib.parse.parse_qs(url.query)
@@ -141,7 +203,8 @@ class Handler(socketserver.StreamRequestHandler):
             hold_event(parts[2]).wait(30)
             parts = [""] + parts[3:]
             kind, name = parts[1], "/".join(parts[2:])
-
+            # The held answer closes its connection, as it always did.
+            self.wants_keep = False
         if kind == "file":
             self.send("200 OK", content(name, size))
         elif kind == "sized" and len(parts) > 3 and parts[2].isdigit():
@@ -185,7 +248,9 @@ class Handler(socketserver.StreamRequestHandler):
                 time.sleep(0.01)
         elif kind == "chunked":
             data = content(name, size)
-            out = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+            self.keep = self.wants_keep and query.get("keep") == ["1"]
+            closing = b"" if self.keep else b"Connection: close\r\n"
+            out = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + closing + b"\r\n"
             for n, i in enumerate(range(0, len(data), 700)):
                 piece = data[i:i + 700]
                 out += f"{len(piece):x}{';ext=1' if n == 1 else ''}\r\n".encode() + piece + b"\r\n"
@@ -224,6 +289,26 @@ class Handler(socketserver.StreamRequestHandler):
         elif kind == "release":
             hold_event(name).set()
             self.send("200 OK", b"released")
+        elif kind == "conn":
+            version = query.get("version", ["1.1"])[0]
+            headers = [f"Connection: {v}" for v in query.get("connection", [])]
+            self.send("200 OK", f"{self.serial} {self.requests}".encode(), headers, version=version)
+        elif kind == "close":
+            self.send("200 OK", content(name, size), ["Connection: close"])
+        elif kind == "extra":
+            self.send("200 OK", content(name, size))
+            self.wfile.write(b"extra")
+        elif kind == "drop-next":
+            self.send("200 OK", content(name, size))
+            self.drop_next = True
+        elif kind == "close-idle":
+            self.send("200 OK", content(name, size))
+            time.sleep(0.2)
+            self.keep = False
+        elif kind == "hangup":
+            pass
+        elif kind == "half-head":
+            self.wfile.write(b"HTTP/1.1 200")
         elif kind == "notimage":
             self.send("200 OK", b"this is not an image at all")
         else:
