@@ -25,56 +25,77 @@ public:
 
     std::size_t Size() const { return entries_.size(); }
 
-    // Room for extra more names without regrowing on the way (at least double
-    // the entries' room when it grows, so many small reservations stay cheap).
+    // Room for extra more names without regrowing on the way. A table that
+    // grows past an earlier reservation is likely to be asked again (a load
+    // reserves per file), so it makes room for half as much again: fewer
+    // regrowths, each of which rewrites every entry and slot into fresh memory.
     void Reserve(std::size_t extra)
     {
-        const std::size_t wanted = entries_.size() + extra;
-        if (wanted > entries_.capacity()) entries_.reserve(std::max(wanted, entries_.capacity() * 2));
+        std::size_t wanted = entries_.size() + extra;
+        if (wanted <= entries_.capacity() && wanted * 4 <= slots_.size() * 3) return;
+        if (!entries_.empty()) wanted += wanted / 2;
+        if (wanted > entries_.capacity()) entries_.reserve(wanted);
         std::size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size();
         while (wanted * 4 > capacity * 3) capacity *= 2;
         if (capacity != slots_.size()) Rehash(capacity);
     }
 
+    // A name with its hash. Made ahead of an insert, it sends the slot the
+    // insert probes first on its way into the cache while the caller does
+    // other work (on a large table that load is a cache miss).
+    struct Key {
+        std::string_view name;
+        std::uint32_t hash;
+    };
+    // Measures and hashes name in one pass.
+    Key MakeKey(const char* name) const
+    {
+        std::uint32_t hash = kHashBasis;
+        const char* end = name;
+        for (; *end; ++end) hash = HashStep(hash, *end);
+        const Key key{{name, static_cast<std::size_t>(end - name)}, Mix(hash)};
+        if (!slots_.empty()) __builtin_prefetch(&slots_[key.hash & Mask()]);
+        return key;
+    }
+    static Key MakeKey(std::string_view name) { return {name, Hash(name)}; }
+
     // The entry index of name, npos when absent.
-    std::size_t IndexOf(std::string_view name) const
+    std::size_t IndexOf(std::string_view name) const { return IndexOf(MakeKey(name)); }
+    std::size_t IndexOf(const char* name) const { return IndexOf(MakeKey(name)); }
+    std::size_t IndexOf(const Key& key) const
     {
         if (slots_.empty()) return npos;
-        const std::uint32_t hash = Hash(name);
-        for (std::size_t i = hash & Mask();; i = (i + 1) & Mask()) {
+        for (std::size_t i = key.hash & Mask();; i = (i + 1) & Mask()) {
             const Slot slot = slots_[i];
             if (slot.index == kEmpty) return npos;
-            if (slot.hash == hash && entries_[slot.index].name == name) return slot.index;
+            if (slot.hash == key.hash && entries_[slot.index].name == key.name) return slot.index;
         }
     }
 
     // Value pointers stay valid until the next Emplace.
-    V* Find(std::string_view name)
-    {
-        const std::size_t index = IndexOf(name);
-        return index == npos ? nullptr : &entries_[index].value;
-    }
-    const V* Find(std::string_view name) const
-    {
-        const std::size_t index = IndexOf(name);
-        return index == npos ? nullptr : &entries_[index].value;
-    }
+    V* Find(std::string_view name) { return ValueOrNull(IndexOf(name)); }
+    V* Find(const char* name) { return ValueOrNull(IndexOf(name)); }
+    const V* Find(std::string_view name) const { return ValueOrNull(IndexOf(name)); }
+    const V* Find(const char* name) const { return ValueOrNull(IndexOf(name)); }
 
     // The value stored under name, appended value-initialised when absent;
     // second tells whether it was appended.
-    std::pair<V*, bool> Emplace(std::string_view name)
+    std::pair<V*, bool> Emplace(std::string_view name) { return Emplace(MakeKey(name)); }
+    std::pair<V*, bool> Emplace(const char* name) { return Emplace(MakeKey(name)); }
+    std::pair<V*, bool> Emplace(const Key& key)
     {
         const std::size_t size = entries_.size();
         if ((size + 1) * 4 > slots_.size() * 3) Rehash(slots_.empty() ? kFirstCapacity : slots_.size() * 2);
-        const std::uint32_t hash = Hash(name);
-        std::size_t i = hash & Mask();
+        std::size_t i = key.hash & Mask();
         for (;; i = (i + 1) & Mask()) {
             const Slot slot = slots_[i];
             if (slot.index == kEmpty) break;
-            if (slot.hash == hash && entries_[slot.index].name == name) return {&entries_[slot.index].value, false};
+            if (slot.hash == key.hash && entries_[slot.index].name == key.name) {
+                return {&entries_[slot.index].value, false};
+            }
         }
-        slots_[i] = {hash, static_cast<std::uint32_t>(size)};
-        entries_.push_back({Keep(name), V()});
+        slots_[i] = {key.hash, static_cast<std::uint32_t>(size)};
+        entries_.push_back({Keep(key.name), V()});
         return {&entries_.back().value, true};
     }
 
@@ -87,19 +108,24 @@ public:
     // A zero-terminated copy of text that lives as long as the table.
     std::string_view Keep(std::string_view text)
     {
-        const std::size_t need = text.size() + 1;
-        if (need > left_) {
-            const std::size_t size = std::max(need, kBlockSize);
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-            free_ = blocks_.back().get();
-            left_ = size;
-        }
-        char* copy = free_;
-        free_ += need;
-        left_ -= need;
+        char* copy = Room(text.size() + 1);
         if (!text.empty()) std::memcpy(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         return {copy, text.size()};
+    }
+    // The same for a zero-terminated text, measured while it is copied.
+    std::string_view Keep(const char* text)
+    {
+        char* const copy = free_;
+        for (std::size_t i = 0; i < left_; ++i) {
+            if ((copy[i] = text[i]) == '\0') {
+                free_ += i + 1;
+                left_ -= i + 1;
+                return {copy, i};
+            }
+        }
+        // Longer than the room left in the block.
+        return Keep(std::string_view(text));
     }
 
 private:
@@ -119,13 +145,40 @@ private:
     // FNV-1a (names are short, a bytewise hash is cheap enough), then mixed:
     // the slot index takes the low bits, which the multiplications alone leave
     // poorly mixed.
-    static std::uint32_t Hash(std::string_view name)
+    static constexpr std::uint32_t kHashBasis = 2166136261u;
+    static std::uint32_t HashStep(std::uint32_t hash, char c)
     {
-        std::uint32_t hash = 2166136261u;
-        for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    static std::uint32_t Mix(std::uint32_t hash)
+    {
         hash ^= hash >> 16;
         hash *= 0x7FEB352Du;
         return hash ^ (hash >> 15);
+    }
+    static std::uint32_t Hash(std::string_view name)
+    {
+        std::uint32_t hash = kHashBasis;
+        for (const char c : name) hash = HashStep(hash, c);
+        return Mix(hash);
+    }
+
+    V* ValueOrNull(std::size_t index) { return index == npos ? nullptr : &entries_[index].value; }
+    const V* ValueOrNull(std::size_t index) const { return index == npos ? nullptr : &entries_[index].value; }
+
+    // need bytes in the current block, or in a new one when it has less left.
+    char* Room(std::size_t need)
+    {
+        if (need > left_) {
+            const std::size_t size = std::max(need, kBlockSize);
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+            free_ = blocks_.back().get();
+            left_ = size;
+        }
+        char* room = free_;
+        free_ += need;
+        left_ -= need;
+        return room;
     }
 
     std::size_t Mask() const { return slots_.size() - 1; }

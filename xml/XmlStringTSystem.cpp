@@ -31,7 +31,10 @@ void ExpandEscape(std::string& text, char from, char to)
 int XmlStringTSystem::AddString(const char* id, const char* text)
 {
     if (!id || !text) return 0;
-    *strings_.Emplace(id).first = strings_.Keep(text);
+    // The id's slot is fetched while the text is copied.
+    const auto key = strings_.MakeKey(id);
+    const std::string_view kept = strings_.Keep(text);
+    *strings_.Emplace(key).first = kept;
     return 1;
 }
 

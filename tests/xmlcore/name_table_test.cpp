@@ -5,6 +5,8 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,50 @@ TEST(XmlNameTable, ReservedAndOversizedNamesStayIntact)
     EXPECT_EQ(*table.Find("999"), "v999");
     const std::string_view kept = table.Keep("abc");
     EXPECT_EQ(kept.data()[kept.size()], '\0') << "kept texts are zero-terminated";
+}
+
+TEST(XmlNameTable, ZeroTerminatedAndSizedNamesAreOneName)
+{
+    XmlNameTable<int> table;
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) names.push_back("IDS_" + std::string(i % 97, 'n') + std::to_string(i));
+    // Reserved in pieces, as a load does per file.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i % 1000 == 0) table.Reserve(1000);
+        const bool sized = i % 2 == 0;
+        *(sized ? table.Emplace(std::string_view(names[i])) : table.Emplace(names[i].c_str())).first =
+            static_cast<int>(i);
+    }
+    ASSERT_EQ(table.Size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int* bySize = table.Find(std::string_view(names[i]));
+        const int* byZero = table.Find(names[i].c_str());
+        ASSERT_NE(byZero, nullptr) << names[i];
+        EXPECT_EQ(bySize, byZero) << names[i];
+        EXPECT_EQ(*byZero, static_cast<int>(i));
+        EXPECT_FALSE(table.Emplace(names[i].c_str()).second) << names[i];
+    }
+    EXPECT_EQ(table.Find("IDS_"), nullptr);
+    EXPECT_EQ(table.IndexOf(""), XmlNameTable<int>::npos);
+}
+
+TEST(XmlNameTable, KeptTextsStayWholeAcrossBlockEnds)
+{
+    // Texts of every length up to beyond a block, zero-terminated and sized,
+    // so that many of them meet the end of a block half copied.
+    XmlNameTable<std::string_view> table;
+    std::vector<std::pair<std::string, std::string_view>> kept;
+    for (int i = 0; i < 4000; ++i) {
+        std::string text(static_cast<std::size_t>(i * 37 % 700), static_cast<char>('a' + i % 26));
+        if (i == 2000) text.assign(70 * 1024, 'L');
+        const std::string_view copy = i % 3 == 0 ? table.Keep(std::string_view(text)) : table.Keep(text.c_str());
+        kept.emplace_back(std::move(text), copy);
+    }
+    for (const auto& [text, copy] : kept) {
+        ASSERT_EQ(copy, text);
+        EXPECT_NE(copy.data(), text.data());
+        EXPECT_EQ(copy.data()[copy.size()], '\0');
+    }
 }
 
 } // namespace
