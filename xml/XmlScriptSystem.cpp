@@ -25,12 +25,15 @@ constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi:
 
 struct FileHandle {
     explicit FileHandle(HANDLE h) : handle(h) {}
-    ~FileHandle()
-    {
-        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-    }
+    ~FileHandle() { Close(); }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
+    bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
+    void Close()
+    {
+        if (IsOpen()) CloseHandle(handle);
+        handle = INVALID_HANDLE_VALUE;
+    }
     HANDLE handle;
 };
 
@@ -61,22 +64,42 @@ bool FromUtf16(std::string_view bytes, std::string& text)
     return true;
 }
 
-bool ReadPlain(const std::string& path, std::string& text)
+HANDLE OpenForReading(const std::string& path)
 {
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.handle == INVALID_HANDLE_VALUE) return false;
+    return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+bool SizeOf(HANDLE file, unsigned long long& bytes)
+{
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.handle, &size) || size.QuadPart > 0x7FFFFFFF) return false;
-    text.resize(static_cast<size_t>(size.QuadPart));
+    if (!GetFileSizeEx(file, &size)) return false;
+    bytes = static_cast<unsigned long long>(size.QuadPart);
+    return true;
+}
+
+// The whole of an open file of size bytes.
+bool ReadOpen(HANDLE file, unsigned long long size, std::string& text)
+{
+    if (size > 0x7FFFFFFF) return false;
+    // Growing the buffer would copy the bytes of its earlier file along.
+    if (size > text.capacity()) text.clear();
+    text.resize(static_cast<size_t>(size));
     DWORD read = 0;
-    if (!text.empty() && !ReadFile(file.handle, text.data(), static_cast<DWORD>(text.size()), &read, nullptr)) {
+    if (!text.empty() && !ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &read, nullptr)) {
         return false;
     }
     text.resize(read);
     std::string converted;
     if (FromUtf16(text, converted)) text.swap(converted);
     return true;
+}
+
+bool ReadPlain(const std::string& path, std::string& text)
+{
+    const FileHandle file(OpenForReading(path));
+    unsigned long long size = 0;
+    return file.IsOpen() && SizeOf(file.handle, size) && ReadOpen(file.handle, size, text);
 }
 
 // The deciphered text up to its first zero byte, with every CR LF pair and
@@ -169,7 +192,12 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
         filesThisLoad_ = 0;
         bytesThisLoad_ = 0;
     }
-    if (!Admit(path)) return XmlLoadStatus::TooLarge;
+    // A plain file is measured through the handle its read then uses: one
+    // query of the file system less per file.
+    FileHandle plain(enciphered ? INVALID_HANDLE_VALUE : OpenForReading(path));
+    unsigned long long bytes = 0;
+    const bool measured = plain.IsOpen() && SizeOf(plain.handle, bytes);
+    if (!(measured ? Admit(path, bytes) : Admit(path))) return XmlLoadStatus::TooLarge;
     // A buffer of an earlier file of this load is warm memory; a fresh block
     // per file costs about as much in page faults as the read itself.
     std::string text;
@@ -179,7 +207,10 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     }
     XmlLoadStatus status = XmlLoadStatus::TooLarge;
     try {
-        const bool read = readAhead_->Take(path, enciphered != 0, text) || ReadResource(path, enciphered != 0, text);
+        const bool read = measured ? ReadOpen(plain.handle, bytes, text)
+                                   : readAhead_->Take(path, enciphered != 0, text) ||
+                                         ReadResource(path, enciphered != 0, text);
+        plain.Close();
         status = read ? LoadText(path, text) : XmlLoadStatus::NotFound;
     } catch (const std::bad_alloc&) {
         ReportFailure(nullptr, "out of memory reading " + path);
@@ -197,7 +228,11 @@ bool XmlScriptSystem::Admit(const std::string& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA info;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return true;  // not found: said later
-    const unsigned long long bytes = static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    return Admit(path, static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
+}
+
+bool XmlScriptSystem::Admit(const std::string& path, unsigned long long bytes)
+{
     if (bytes > kMaxFileBytes) {
         ReportFailure(nullptr, "resource file too large: " + path + " holds " + std::to_string(bytes) +
                                    " bytes, more than " + std::to_string(kMaxFileBytes));

@@ -87,6 +87,8 @@ private:
     XmlLoadStatus LoadText(const std::string& path, std::string& text);
     // Counts the file against the load's budget; false (reported) past it.
     bool Admit(const std::string& path);
+    // The same for a file already measured.
+    bool Admit(const std::string& path, unsigned long long bytes);
     // offset: into the text of the file being read; -1 for none.
     void ReportAt(std::ptrdiff_t offset, std::string_view reason);
 
