@@ -27,8 +27,15 @@ int XmlImageLoader::LoadImage(const XmlElement& element)
         images->Reserve(element.CountSiblings("IMAGE"));
     }
     CKelPtr<XmlImageInfo> info(new XmlImageInfo());
-    const XmlElement firstChild = element.FirstChildElement();
-    info->Reserve(firstChild.CountSiblings("RECT"), firstChild.CountSiblings("REGION"));
+    std::size_t cells = 0, regions = 0;
+    for (XmlElement child = element.FirstChildElement(); child; child = child.NextSiblingElement()) {
+        if (child.IsName("RECT")) {
+            ++cells;
+        } else if (child.IsName("REGION")) {
+            ++regions;
+        }
+    }
+    info->Reserve(cells, regions);
     info->SetName(name);
     info->SetFile(file ? file : name);
     info->SetSpecificPath(XmlType::ToBool(values[2]));
