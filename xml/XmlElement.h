@@ -86,6 +86,7 @@ public:
     // One observer for the process, null (the default) for none; loads with
     // none pay one test per read.
     static void SetReadObserver(IXmlAttributeReadObserver* observer) { readObserver_ = observer; }
+    static IXmlAttributeReadObserver* GetReadObserver() { return readObserver_; }
 
     // This element and its following siblings that have that name (letter case
     // aside); all of them for a null name.

@@ -40,24 +40,31 @@ public:
         if (capacity != slots_.size()) Rehash(capacity);
     }
 
-    // A name with its hash. Made ahead of an insert, it sends the slot the
-    // insert probes first on its way into the cache while the caller does
-    // other work (on a large table that load is a cache miss).
+    // A name with its hash, made ahead of its insert or lookup.
     struct Key {
         std::string_view name;
         std::uint32_t hash;
     };
     // Measures and hashes name in one pass.
-    Key MakeKey(const char* name) const
+    static Key MakeKey(const char* name)
     {
         std::uint32_t hash = kHashBasis;
         const char* end = name;
         for (; *end; ++end) hash = HashStep(hash, *end);
-        const Key key{{name, static_cast<std::size_t>(end - name)}, Mix(hash)};
-        if (!slots_.empty()) __builtin_prefetch(&slots_[key.hash & Mask()]);
-        return key;
+        return {{name, static_cast<std::size_t>(end - name)}, Mix(hash)};
     }
     static Key MakeKey(std::string_view name) { return {name, Hash(name)}; }
+
+    // Starts fetching the slot an insert or lookup of key probes first: on a
+    // large table that is a cache miss, and several of them started together
+    // cost about one. The fetch is a load whose value goes unused (the 32-bit
+    // target has no prefetch instruction); out-of-order execution carries on
+    // past it.
+    void Fetch(const Key& key) const
+    {
+        if (slots_.empty()) return;
+        static_cast<void>(*static_cast<const volatile std::uint32_t*>(&slots_[key.hash & Mask()].hash));
+    }
 
     // The entry index of name, npos when absent.
     std::size_t IndexOf(std::string_view name) const { return IndexOf(MakeKey(name)); }

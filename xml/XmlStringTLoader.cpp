@@ -1,6 +1,10 @@
 #include "xml/XmlStringTLoader.h"
 
-#include "xml/XmlStringTSystem.h"
+namespace {
+
+const char* const kNames[] = {"id", "value"};
+
+} // namespace
 
 int XmlStringTLoader::OnElement(const XmlElement& element)
 {
@@ -10,8 +14,28 @@ int XmlStringTLoader::OnElement(const XmlElement& element)
         reserved_ = true;
         strings->Reserve(element.CountSiblings("STRINGTABLE"));
     }
-    static const char* const kNames[] = {"id", "value"};
-    const XmlAttributeValues values(element, kNames);
-    if (values[0] && values[1]) strings->AddString(values[0], values[1]);
+    Ahead current{};
+    if (aheadNext_ < aheadCount_ && ahead_[aheadNext_].node == element.GetNode()) {
+        current = ahead_[aheadNext_++];
+    } else {
+        aheadNext_ = aheadCount_ = 0;
+        const XmlAttributeValues values(element, kNames);
+        if (values[0]) current.id = XmlStringTSystem::MakeKey(values[0]);
+        current.text = values[1];
+    }
+    // The next few are read when these run out. Not under a read observer:
+    // it is told of an element's reads when the element's turn comes.
+    if (aheadNext_ == aheadCount_ && !XmlElement::GetReadObserver()) {
+        aheadNext_ = aheadCount_ = 0;
+        for (XmlElement next = element.NextSiblingElement(); next && aheadCount_ < kAhead && next.IsName("STRINGTABLE");
+             next = next.NextSiblingElement()) {
+            const XmlAttributeValues values(next, kNames);
+            Ahead& ahead = ahead_[aheadCount_++];
+            ahead = {next.GetNode(), values[0] ? XmlStringTSystem::MakeKey(values[0]) : XmlStringTSystem::Key{},
+                     values[1]};
+        }
+        for (int i = 0; i < aheadCount_; ++i) strings->Fetch(ahead_[i].id);
+    }
+    if (current.id.name.data() && current.text) strings->AddString(current.id, current.text);
     return 1;
 }

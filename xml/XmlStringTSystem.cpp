@@ -31,10 +31,14 @@ void ExpandEscape(std::string& text, char from, char to)
 int XmlStringTSystem::AddString(const char* id, const char* text)
 {
     if (!id || !text) return 0;
-    // The id's slot is fetched while the text is copied.
-    const auto key = strings_.MakeKey(id);
+    return AddString(strings_.MakeKey(id), text);
+}
+
+int XmlStringTSystem::AddString(const Key& id, const char* text)
+{
+    if (!text) return 0;
     const std::string_view kept = strings_.Keep(text);
-    *strings_.Emplace(key).first = kept;
+    *strings_.Emplace(id).first = kept;
     return 1;
 }
 

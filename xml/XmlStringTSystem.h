@@ -16,6 +16,13 @@ public:
     XmlStringTSystem& operator=(const XmlStringTSystem&) = delete;
 
     int AddString(const char* id, const char* text);
+    // Ids measured and hashed ahead, for a loader that knows the next few: it
+    // fetches their slots together while it stores the strings before them
+    // (on a large table each is a cache miss otherwise).
+    using Key = XmlNameTable<std::string_view>::Key;
+    static Key MakeKey(const char* id) { return XmlNameTable<std::string_view>::MakeKey(id); }
+    void Fetch(const Key& id) const { strings_.Fetch(id); }
+    int AddString(const Key& id, const char* text);
     // The stored text, or the id itself when none is stored; empty for null.
     std::string FindString(const char* id) const;
     std::size_t GetCount() const { return strings_.Size(); }

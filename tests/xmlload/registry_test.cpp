@@ -3,11 +3,17 @@
 #include "XmlLoadTestSupport.h"
 
 #include "xml/XmlConfigSystem.h"
+#include "xml/XmlElement.h"
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlMenuSystem.h"
 #include "xml/XmlSoundSystem.h"
 #include "xml/XmlStringTSystem.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -69,6 +75,66 @@ TEST_F(Registry, StringTableExpandsEscapesOnLookupOnly)
     for (const auto& c : cases) EXPECT_EQ(Strings()->FindString(c.id), c.text) << c.id;
     EXPECT_EQ(Strings()->FindString(nullptr), "");
     EXPECT_EQ(Strings()->GetCount(), 1u);
+}
+
+// Counts the attribute reads of each element (by its offset in the text).
+class ReadCounter : public IXmlAttributeReadObserver {
+public:
+    ReadCounter() { XmlElement::SetReadObserver(this); }
+    ~ReadCounter() override { XmlElement::SetReadObserver(nullptr); }
+    ReadCounter(const ReadCounter&) = delete;
+    ReadCounter& operator=(const ReadCounter&) = delete;
+    void OnAttributeRead(const XmlElement& element, const char* name) override
+    {
+        ++reads[{element.GetNode().offset_debug(), name}];
+    }
+    std::map<std::pair<std::ptrdiff_t, std::string>, int> reads;
+};
+
+TEST_F(Registry, LongStringRunsLoadAlikeWatchedOrNot)
+{
+    // Runs longer than the loader reads ahead, broken by entries without id
+    // or value, comments, a nested STRINGTABLE and ids defined again.
+    std::string text = "<STRINGTABLE_INFO>\n";
+    std::map<std::string, std::string> expected;
+    int elements = 0;
+    for (int i = 0; i < 60; ++i) {
+        const std::string id = "id" + std::to_string(i % 23);
+        const std::string value = "v" + std::to_string(i);
+        if (i == 30) {
+            text += "<STRINGTABLE id='" + id + "' value='" + value +
+                    "'><STRINGTABLE id='inner' value='in'/></STRINGTABLE>\n";
+            expected[id] = value;
+            expected["inner"] = "in";
+            ++elements;
+        } else if (i % 13 == 4) {
+            text += "<STRINGTABLE value='" + value + "'/>\n";
+        } else if (i % 17 == 6) {
+            text += "<STRINGTABLE id='" + id + "'/>\n";
+        } else {
+            text += "<STRINGTABLE id='" + id + "' value='" + value + "'/>\n";
+            expected[id] = value;
+        }
+        ++elements;
+        if (i % 9 == 8) text += "<!-- part " + std::to_string(i) + " -->\n";
+    }
+    text += "</STRINGTABLE_INFO>";
+
+    for (const bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched" : "unwatched");
+        XmlScript::Release();
+        XmlScript::Instance()->Init();
+        std::optional<ReadCounter> counter;
+        if (watched) counter.emplace();
+        ASSERT_EQ(LoadText(text), 1);
+        EXPECT_EQ(Strings()->GetCount(), expected.size());
+        for (const auto& [id, value] : expected) EXPECT_EQ(Strings()->FindString(id.c_str()), value) << id;
+        if (watched) {
+            // Each STRINGTABLE asked once for each of its two attributes.
+            EXPECT_EQ(counter->reads.size(), static_cast<std::size_t>(elements) * 2);
+            for (const auto& [read, count] : counter->reads) EXPECT_EQ(count, 1) << read.first << " " << read.second;
+        }
+    }
 }
 
 TEST_F(Registry, ImageDefinitionsResolveNamesToPathsAndCells)
