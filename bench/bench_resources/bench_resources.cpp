@@ -1,6 +1,8 @@
 // Loading a full resource set through XmlScriptSystem::Initialize, plain and
 // enciphered, beside the time the XML parser alone needs for the same bytes;
 // and the deciphering rate of the cipher.
+// usage: bench_resources.exe [ROUNDS [plain|strings|images|sounds|menus]]
+// With a second argument only that plain load is measured (for a profile).
 #include "bench/KelBenchClock.h"
 #include "module/XmlScript.h"
 #include "xml/KelBlowFish.h"
@@ -164,32 +166,66 @@ double ParseAlone(const std::vector<ResourceFile>& files, bool& ok)
     });
 }
 
+const char* const kSectionKinds[] = {"strings", "images", "sounds", "menus"};
+
+// The files of one kind under a configuration that includes only them, in a
+// folder of their own; parsed receives the files without the configuration.
+// Empty when they cannot be written.
+std::string WriteSection(const std::vector<ResourceFile>& files, const std::string& root, const std::string& kind,
+                         std::vector<ResourceFile>& parsed)
+{
+    std::string config = "<CONFIG_INFO>\r\n";
+    parsed.clear();
+    for (const ResourceFile& file : files) {
+        if (file.name.rfind(kind, 0) != 0) continue;
+        parsed.push_back(file);
+        config += "  <FILE file=\"" + file.name + "\"/>\r\n";
+    }
+    std::vector<ResourceFile> subset = parsed;
+    subset.insert(subset.begin(), {"config.xml", config + "</CONFIG_INFO>\r\n"});
+    const std::string folder = root + kind + "\\";
+    return WriteAll(folder, subset, false) ? folder : std::string();
+}
+
+size_t StringsOf(const std::string& kind) { return kind == "strings" ? kStrings : 0; }
+
 // Each kind of section alone, under a configuration that includes only its
 // files: where the load spends its time beyond the parse.
 void PrintBreakdown(const std::vector<ResourceFile>& files, const std::string& root, bool& ok)
 {
     std::printf("  by section (plain files):\n");
-    for (const char* kind : {"strings", "images", "sounds", "menus"}) {
-        std::vector<ResourceFile> subset;
-        std::string config = "<CONFIG_INFO>\r\n";
-        for (const ResourceFile& file : files) {
-            if (file.name.rfind(kind, 0) != 0) continue;
-            subset.push_back(file);
-            config += "  <FILE file=\"" + file.name + "\"/>\r\n";
-        }
-        const std::vector<ResourceFile> parsed = subset;
-        subset.insert(subset.begin(), {"config.xml", config + "</CONFIG_INFO>\r\n"});
-        const std::string folder = root + kind + "\\";
-        if (!WriteAll(folder, subset, false)) {
+    for (const char* kind : kSectionKinds) {
+        std::vector<ResourceFile> parsed;
+        const std::string folder = WriteSection(files, root, kind, parsed);
+        if (folder.empty()) {
             ok = false;
             continue;
         }
-        const size_t strings = std::string(kind) == "strings" ? kStrings : 0;
-        const double load = BestTimed([&] { return LoadOnce(folder, strings); }, ok);
+        const double load = BestTimed([&] { return LoadOnce(folder, StringsOf(kind)); }, ok);
         const double parse = ParseAlone(parsed, ok);
         std::printf("    %-8s load %6.1f ms, parse alone %5.1f ms (%.1fx)\n", kind, load * 1000.0, parse * 1000.0,
                     load / parse);
     }
+}
+
+// Only the plain load of the whole set, or of one kind of section: for a
+// profile, which the deciphering would fill otherwise.
+int LoadOnly(const std::vector<ResourceFile>& files, const std::string& root, const std::string& kind)
+{
+    std::string folder = root + "plain\\";
+    if (kind != "plain") {
+        if (std::find(std::begin(kSectionKinds), std::end(kSectionKinds), kind) == std::end(kSectionKinds)) {
+            std::fprintf(stderr, "unknown load %s: plain, strings, images, sounds or menus\n", kind.c_str());
+            return 2;
+        }
+        std::vector<ResourceFile> parsed;
+        folder = WriteSection(files, root, kind, parsed);
+        if (folder.empty()) return 1;
+    }
+    bool ok = true;
+    const double load = BestTimed([&] { return LoadOnce(folder, kind == "plain" ? kStrings : StringsOf(kind)); }, ok);
+    std::printf("  %s load, plain files  %8.1f ms; best of %d\n", kind.c_str(), load * 1000.0, g_rounds);
+    return ok ? 0 : 1;
 }
 
 } // namespace
@@ -209,6 +245,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the resource set under %s\n", root.c_str());
         return 1;
     }
+
+    if (argc > 2) return LoadOnly(files, root, argv[2]);
 
     bool ok = true;
     const double plainLoad = BestTimed([&] { return LoadOnce(plainFolder); }, ok);
