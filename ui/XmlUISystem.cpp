@@ -10,6 +10,7 @@
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlWnd.h"
 #include "wnd/KelDialog.h"
+#include "xml/XmlIDGenerator.h"
 #include "xml/XmlMenuSystem.h"
 
 #include <algorithm>
@@ -22,20 +23,41 @@ XmlUISystem::~XmlUISystem() = default;
 int XmlUISystem::RegisterDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
 {
     if (!descriptor) return 0;
-    auto [place, added] = descriptorPlaces_.Emplace(descriptor->GetProperty()->GetName());
-    if (added) {
-        *place = descriptors_.size();
+    std::size_t& place = PlaceOf(*descriptor->GetProperty());
+    if (place == kNoPlace) {
+        place = descriptors_.size();
         descriptors_.push_back(descriptor);
     } else {
-        descriptors_[*place] = descriptor;
+        descriptors_[place] = descriptor;
     }
     return 1;
 }
 
+std::size_t& XmlUISystem::PlaceOf(const XmlDescriptorProperty& property)
+{
+    const int id = property.GetID();
+    if (id == 0) {
+        auto [place, added] = descriptorPlaces_.Emplace(property.GetName());
+        if (added) *place = kNoPlace;
+        return *place;
+    }
+    const std::size_t index = static_cast<std::size_t>(id) - XmlIDGenerator::kFirstID;
+    if (index >= placesById_.size()) placesById_.resize(index + 1, kNoPlace);
+    return placesById_[index];
+}
+
 CKelPtr<XmlDescriptor> XmlUISystem::FindDescriptor(const std::string& name) const
 {
-    const std::size_t* place = descriptorPlaces_.Find(name);
-    return place ? descriptors_[*place] : CKelPtr<XmlDescriptor>();
+    std::size_t place = kNoPlace;
+    if (const UINT id = XmlIDGenerator::Instance()->FindID(name)) {
+        const std::size_t index = id - XmlIDGenerator::kFirstID;
+        if (index < placesById_.size()) place = placesById_[index];
+    }
+    // A property that was never named is registered by its empty name.
+    if (place == kNoPlace) {
+        if (const std::size_t* found = descriptorPlaces_.Find(name)) place = *found;
+    }
+    return place == kNoPlace ? CKelPtr<XmlDescriptor>() : descriptors_[place];
 }
 
 void XmlUISystem::KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor)

@@ -13,6 +13,7 @@
 
 class CKelWindowBase;
 class XmlDescriptor;
+class XmlDescriptorProperty;
 class XmlMenu;
 class XmlScriptCommander;
 class XmlWnd;
@@ -85,12 +86,19 @@ private:
     // Steps 1-4 of creation: the window object with its descriptor and user
     // data; custom is set when the custom creator made it.
     XmlWnd* MakeWindow(const std::string& name, const CKelVariant* userData, bool* custom);
+    // The place slot of a descriptor's name in descriptors_ (kNoPlace while the
+    // name has none), made on request.
+    std::size_t& PlaceOf(const XmlDescriptorProperty& property);
     // Every registered window, names and lists in order.
     std::vector<XmlWnd*> AllWindows() const;
 
     XmlScriptCommander* commander_ = nullptr;
-    // Each name's place in descriptors_. Deques: a pointer copy touches its
-    // shared count, so growing must not copy them all.
+    static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
+    // Each name's place in descriptors_, by the name's id: the id generator has
+    // hashed and kept every qualified name already. Names the generator had no
+    // id left for go by name. Deques: a pointer copy touches its shared count,
+    // so growing must not copy them all.
+    std::vector<std::size_t> placesById_;
     XmlNameTable<std::size_t> descriptorPlaces_;
     std::deque<CKelPtr<XmlDescriptor>> descriptors_;
     std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;

@@ -12,7 +12,11 @@ UINT XmlIDGenerator::CreateID(const char* name)
 
 UINT XmlIDGenerator::FindID(const char* name) const
 {
-    if (!name) return 0;
+    return name ? FindID(std::string_view(name)) : 0;
+}
+
+UINT XmlIDGenerator::FindID(std::string_view name) const
+{
     const UINT* id = ids_.Find(name);
     return id ? *id : 0;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 // One stable number per distinct (case-sensitive) name for the life of the
 // process, translated both ways. Numbers start at 0x4001 and end at 0xFFFF:
@@ -24,6 +25,7 @@ public:
     UINT CreateID(const char* name);
     // 0 when the name has no id.
     UINT FindID(const char* name) const;
+    UINT FindID(std::string_view name) const;
     // "" when the id is unknown.
     std::string FindName(UINT id) const;
 
