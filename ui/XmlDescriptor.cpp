@@ -1,5 +1,6 @@
 #include "ui/XmlDescriptor.h"
 
+#include "ui/XmlSharedValue.h"
 #include "xml/XmlConfigSystem.h"
 #include "xml/XmlElement.h"
 #include "xml/XmlIDGenerator.h"
@@ -29,7 +30,7 @@ constexpr ColorName kColors[UI_COLOR_COUNT] = {
 
 // What ForgetLoadDefaults forgets; each part is read on first use.
 struct LoadDefaults {
-    std::optional<CKelColorSet> colors;
+    const CKelColorSet* colors = nullptr;
     std::optional<LOGFONTA> font;
 };
 
@@ -77,7 +78,7 @@ constexpr DWORD kVAlignTop = 8, kVAlignCenter = 16, kVAlignBottom = 32;
 
 } // namespace
 
-XmlDescriptorProperty::XmlDescriptorProperty() : colors_(SystemColors()) {}
+XmlDescriptorProperty::XmlDescriptorProperty() : colors_(SharedSystemColors()) {}
 
 void XmlDescriptorProperty::ForgetLoadDefaults()
 {
@@ -86,12 +87,18 @@ void XmlDescriptorProperty::ForgetLoadDefaults()
 
 CKelColorSet XmlDescriptorProperty::SystemColors()
 {
-    std::optional<CKelColorSet>& colors = CachedLoadDefaults().colors;
+    return *SharedSystemColors();
+}
+
+const CKelColorSet* XmlDescriptorProperty::SharedSystemColors()
+{
+    const CKelColorSet*& colors = CachedLoadDefaults().colors;
     if (!colors) {
-        colors.emplace();
-        for (int i = 0; i < UI_COLOR_COUNT; ++i) (*colors)[i] = GetSysColor(kColors[i].systemColor);
+        CKelColorSet read;
+        for (int i = 0; i < UI_COLOR_COUNT; ++i) read[i] = GetSysColor(kColors[i].systemColor);
+        colors = XmlSharedValue<CKelColorSet>::Keep(read);
     }
-    return *colors;
+    return colors;
 }
 
 const LOGFONTA& XmlDescriptorProperty::DefaultFont()
@@ -109,10 +116,35 @@ void XmlDescriptorProperty::SetName(const char* name)
     id_ = static_cast<int>(XmlIDGenerator::Instance()->CreateID(name_.c_str()));
 }
 
+const XmlDescriptorProperty::RareTexts& XmlDescriptorProperty::Rare() const
+{
+    static const RareTexts none;
+    return rare_ ? *rare_ : none;
+}
+
+void XmlDescriptorProperty::SetRare(std::string RareTexts::*field, std::string text)
+{
+    if (!rare_) {
+        if (text.empty()) return;
+        rare_ = std::make_unique<RareTexts>();
+    }
+    (*rare_).*field = std::move(text);
+}
+
 LOGFONTA XmlDescriptorProperty::GetFont() const
 {
-    if (!font_) font_ = MakeFont(nullptr, nullptr);
+    if (!font_) font_ = XmlSharedValue<LOGFONTA>::Keep(MakeFont(nullptr, nullptr));
     return *font_;
+}
+
+void XmlDescriptorProperty::SetFont(const LOGFONTA& font)
+{
+    font_ = XmlSharedValue<LOGFONTA>::Keep(font);
+}
+
+void XmlDescriptorProperty::SetColors(const CKelColorSet& colors)
+{
+    colors_ = XmlSharedValue<CKelColorSet>::Keep(colors);
 }
 
 LOGFONTA XmlDescriptorProperty::MakeFont(const char* face, const char* size)

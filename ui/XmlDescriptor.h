@@ -55,14 +55,14 @@ public:
 
     const std::string& GetCaption() const { return caption_; }
     void SetCaption(std::string caption) { caption_ = std::move(caption); }
-    const std::string& GetToolTip() const { return tooltip_; }
-    void SetToolTip(std::string tooltip) { tooltip_ = std::move(tooltip); }
+    const std::string& GetToolTip() const { return Rare().tooltip; }
+    void SetToolTip(std::string tooltip) { SetRare(&RareTexts::tooltip, std::move(tooltip)); }
     const std::string& GetBgImage() const { return bgImage_; }
     void SetBgImage(std::string image) { bgImage_ = std::move(image); }
-    const std::string& GetCustomWnd() const { return customWnd_; }
-    void SetCustomWnd(std::string name) { customWnd_ = std::move(name); }
-    const std::string& GetIcon() const { return icon_; }
-    void SetIcon(std::string icon) { icon_ = std::move(icon); }
+    const std::string& GetCustomWnd() const { return Rare().customWnd; }
+    void SetCustomWnd(std::string name) { SetRare(&RareTexts::customWnd, std::move(name)); }
+    const std::string& GetIcon() const { return Rare().icon; }
+    void SetIcon(std::string icon) { SetRare(&RareTexts::icon, std::move(icon)); }
     DWORD GetStyle() const { return style_; }
     void SetStyle(DWORD style) { style_ = style; }
     DWORD GetExStyle() const { return exStyle_; }
@@ -93,8 +93,8 @@ public:
     // A copy of the font; a property that never saw FONT gets the configured
     // default first.
     LOGFONTA GetFont() const;
-    bool HasFont() const { return font_.has_value(); }
-    void SetFont(const LOGFONTA& font) { font_ = font; }
+    bool HasFont() const { return font_ != nullptr; }
+    void SetFont(const LOGFONTA& font);
     // The LOGFONT of face and size (points); null or empty ones take the
     // configured default face and size.
     static LOGFONTA MakeFont(const char* face, const char* size);
@@ -103,9 +103,9 @@ public:
     COLORREF GetBgColor() const { return bgColor_.value_or(CLR_INVALID); }
     void SetBgColor(COLORREF color) { bgColor_ = color; }
 
-    const CKelColorSet& GetColors() const { return colors_; }
-    COLORREF GetColor(KelColor which) const { return colors_[which]; }
-    void SetColors(const CKelColorSet& colors) { colors_ = colors; }
+    const CKelColorSet& GetColors() const { return *colors_; }
+    COLORREF GetColor(KelColor which) const { return (*colors_)[which]; }
+    void SetColors(const CKelColorSet& colors);
 
     int GetCommandCount() const { return static_cast<int>(commands_.size()); }
     // Null for an index outside 0..count-1.
@@ -126,15 +126,26 @@ public:
     RECT TopLevelRect(HWND parent) const;
 
 private:
+    // The shared copy of SystemColors().
+    static const CKelColorSet* SharedSystemColors();
+
+    // Texts few definitions give: the others carry a null pointer instead.
+    struct RareTexts : XmlPooled {
+        std::string tooltip;
+        std::string customWnd;
+        std::string icon;
+    };
+    // Empty texts when none was given.
+    const RareTexts& Rare() const;
+    void SetRare(std::string RareTexts::*field, std::string text);
+
     int depth_ = 0;
     XmlDescriptor* parent_ = nullptr;
     int id_ = 0;
     std::string name_;
     std::string caption_;
-    std::string tooltip_;
     std::string bgImage_;
-    std::string customWnd_;
-    std::string icon_;
+    std::unique_ptr<RareTexts> rare_;
     DWORD style_ = 0;
     DWORD exStyle_ = 0;
     int type_ = 0;
@@ -148,9 +159,10 @@ private:
     DWORD bkMode_ = TRANSPARENT;
     BYTE alphaBlend_ = 0;
     std::string buffer_;
-    mutable std::optional<LOGFONTA> font_;
+    // Fonts and colour sets repeat across definitions: shared copies.
+    mutable const LOGFONTA* font_ = nullptr;
     std::optional<COLORREF> bgColor_;
-    CKelColorSet colors_;
+    const CKelColorSet* colors_;
     using Command = std::unique_ptr<_st_XMLCOMMANDINFO>;
     std::vector<Command, XmlPoolAllocator<Command>> commands_;
 };

@@ -277,6 +277,29 @@ TEST_F(UITest, ColorsStartFromTheSystemColours)
     for (int i = 0; i < UI_COLOR_COUNT; ++i) EXPECT_EQ(plain->GetColor(static_cast<KelColor>(i)), GetSysColor(system[i])) << i;
 }
 
+// Definitions with equal colours and fonts share one copy: a change to one of
+// them must not reach the other.
+TEST_F(UITest, EqualColoursAndFontsStayApartWhenOneChanges)
+{
+    ASSERT_EQ(LoadGui("<CONTROL name='A' type='CTRL_TYPE_TEXT'><COLORS text='#FF0000'/><FONT name='Arial' size='9'/></CONTROL>"
+                      "<CONTROL name='B' type='CTRL_TYPE_TEXT'><COLORS text='#FF0000'/><FONT name='Arial' size='9'/></CONTROL>"),
+              1);
+    XmlDescriptorProperty* changed = Prop("A");
+    CKelColorSet colors = changed->GetColors();
+    colors[UI_COLOR_TEXT] = RGB(0, 0, 255);
+    changed->SetColors(colors);
+    LOGFONTA font = changed->GetFont();
+    font.lfWeight = FW_BOLD;
+    changed->SetFont(font);
+
+    const XmlDescriptorProperty* kept = Prop("B");
+    EXPECT_EQ(changed->GetColor(UI_COLOR_TEXT), RGB(0, 0, 255));
+    EXPECT_EQ(kept->GetColor(UI_COLOR_TEXT), RGB(255, 0, 0));
+    EXPECT_EQ(changed->GetFont().lfWeight, FW_BOLD);
+    EXPECT_EQ(kept->GetFont().lfWeight, FW_NORMAL);
+    EXPECT_STREQ(kept->GetFont().lfFaceName, "Arial");
+}
+
 TEST_F(UITest, CommandsInDocumentOrder)
 {
     ASSERT_EQ(LoadGui(R"(
@@ -335,6 +358,29 @@ TEST_F(UITest, SameQualifiedNameTwiceRegistersTheLater)
     EXPECT_EQ(Prop<XmlControlProperty>("W.Twice")->GetSound(), "second");
     ASSERT_EQ(Find("W")->GetChildren().size(), 2u);
     EXPECT_EQ(Find("W")->GetChildren()[0]->GetProperty()->GetID(), Prop("W.Twice")->GetID());
+}
+
+// Once every 16-bit id is taken, new names have none: they are still found,
+// replaced by a later definition of the same name, and kept apart from the
+// names that did get an id.
+TEST_F(UITest, NamesPastTheLastIdAreStillFound)
+{
+    ASSERT_EQ(LoadGui(R"(<CONTAINER name="Early" type="CTRL_TYPE_NORMAL" caption="early"/>)"), 1);
+    XmlIDGenerator* ids = XmlIDGenerator::Instance();
+    for (int n = 0; ids->CreateID(("filler" + std::to_string(n)).c_str()) != 0; ++n) {
+    }
+    ASSERT_EQ(LoadGui(R"(
+        <CONTAINER name="Late" type="CTRL_TYPE_NORMAL" caption="first"/>
+        <CONTAINER name="Late" type="CTRL_TYPE_NORMAL" caption="second"/>
+        <CONTAINER name="Other" type="CTRL_TYPE_NORMAL" caption="other"/>)"), 1);
+    const std::pair<const char*, const char*> cases[] = {{"Early", "early"}, {"Late", "second"}, {"Other", "other"}};
+    for (const auto& [name, caption] : cases) {
+        auto* property = Prop(name);
+        ASSERT_NE(property, nullptr) << name;
+        EXPECT_EQ(property->GetCaption(), caption) << name;
+    }
+    EXPECT_EQ(Prop("Late")->GetID(), 0);
+    EXPECT_EQ(Find("Missing").Get(), nullptr);
 }
 
 TEST_F(UITest, ReplacedParentStaysValidForItsChildren)
