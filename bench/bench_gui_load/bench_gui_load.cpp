@@ -57,19 +57,23 @@ int main(int argc, char** argv)
     const std::string path = std::string(folder) + "bench_gui_load.xml";
     std::ofstream(path, std::ios::binary) << text;
 
+    // The parse rounds come first: pugixml's time depends on the memory the
+    // process has touched and freed before, and a load in between would make
+    // the reference move with the load's own allocations.
     double parseBest = 1e9, loadBest = 1e9;
-    std::size_t descriptors = 0;
     for (int round = 0; round < rounds; ++round) {
-        double start = Now();
+        const double start = Now();
         {
             pugi::xml_document document;
             if (!document.load_buffer(text.data(), text.size())) return 1;
         }
         parseBest = std::min(parseBest, Now() - start);
-
+    }
+    std::size_t descriptors = 0;
+    for (int round = 0; round < rounds; ++round) {
         XmlScript::Instance()->Init();
         XmlScriptSystem::Instance()->Initialize(folder, folder, "absent.xml");
-        start = Now();
+        const double start = Now();
         const int loaded = XmlScriptSystem::Instance()->LoadScript("bench_gui_load.xml", 0, 0);
         loadBest = std::min(loadBest, Now() - start);
         descriptors = XmlUISystem::Instance()->GetDescriptorCount();
