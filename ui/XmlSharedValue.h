@@ -2,6 +2,7 @@
 #include "xml/XmlNameTable.h"
 
 #include <cstddef>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <type_traits>
@@ -21,13 +22,16 @@ public:
     static const T* Keep(const T& value)
     {
         Store& store = Instance();
+        // Neighbouring definitions mostly repeat the value just kept.
+        if (store.last && std::memcmp(store.last, &value, sizeof(T)) == 0) return store.last;
         const std::string_view bytes(reinterpret_cast<const char*>(&value), sizeof(T));
         auto [index, added] = store.places.Emplace(bytes);
         if (added) {
             *index = store.values.size();
             store.values.push_back(value);
         }
-        return &store.values[*index];
+        store.last = &store.values[*index];
+        return store.last;
     }
 
 private:
@@ -35,6 +39,7 @@ private:
         XmlNameTable<std::size_t> places;
         // A deque: kept values never move.
         std::deque<T> values;
+        const T* last = nullptr;
     };
 
     static Store& Instance()
