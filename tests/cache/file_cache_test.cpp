@@ -343,11 +343,13 @@ TEST_F(FileCacheTest, ClosedKeptConnectionsCostNoAttempt)
         cache_->SetTransportChoice(choice);
         std::vector<std::string> paths;
         std::vector<std::string> names;
+        std::vector<int> hitsBefore;
         MessageSink sink;
         for (int i = 0; i < kFiles; ++i) {
             static const char* const kKinds[] = {"/drop-next/", "/close-idle/", "/file/"};
             names.push_back("closing" + std::to_string(choice) + "-" + std::to_string(i));
             paths.push_back(kKinds[i % 3] + names.back());
+            hitsBefore.push_back(ServerHits(paths.back()));
             ASSERT_EQ(Request(FreshUrl(paths.back() + "?size=" + std::to_string(kSize)), sink.Handle(), i),
                       FileCacheSystem::kQueued);
         }
@@ -355,7 +357,7 @@ TEST_F(FileCacheTest, ClosedKeptConnectionsCostNoAttempt)
         for (int i = 0; i < kFiles; ++i) {
             const std::string url = ServerUrl(paths[i] + "?size=" + std::to_string(kSize));
             EXPECT_EQ(ReadWholeFile(PathFor(*cache_, url)), ExpectedContent(names[i], kSize)) << url;
-            EXPECT_EQ(ServerHits(paths[i]), 1) << url;
+            EXPECT_EQ(ServerHits(paths[i]), hitsBefore[i] + 1) << url;
         }
     }
 }

@@ -127,10 +127,10 @@ class Handler(socketserver.StreamRequestHandler):
             lines.append(line)
         return lines
 
-    def send(self, status, body=b"", headers=(), length=True, version=None):
+    def send(self, status, body=b"", headers=(), length=True, version=None, extra=b""):
         """An ordinary answer, kept open when the client asked for that and the
         body is framed by its length. An explicit version and headers (/conn)
-        decide for themselves."""
+        decide for themselves; extra bytes go out with the body, in one write."""
         headers = list(headers)
         closing = any(h.lower() == "connection: close" for h in headers)
         if version is None:
@@ -148,7 +148,7 @@ class Handler(socketserver.StreamRequestHandler):
         if length:
             out.append(f"Content-Length: {len(body)}\r\n".encode())
         out.append(b"\r\n")
-        self.wfile.write(b"".join(out) + body)
+        self.wfile.write(b"".join(out) + body + extra)
 
     def handle(self):
         global connections
@@ -296,8 +296,7 @@ class Handler(socketserver.StreamRequestHandler):
         elif kind == "close":
             self.send("200 OK", content(name, size), ["Connection: close"])
         elif kind == "extra":
-            self.send("200 OK", content(name, size))
-            self.wfile.write(b"extra")
+            self.send("200 OK", content(name, size), extra=b"extra")
         elif kind == "drop-next":
             self.send("200 OK", content(name, size))
             self.drop_next = True
