@@ -59,12 +59,6 @@ bool ParseHttpStatusLine(std::string_view line, HttpResponseHead& head)
     const long long status = Decimal(line.substr(space + 1, 3));
     if (status < 100 || (line.size() > space + 4 && line[space + 4] != ' ')) return false;
     head.status = static_cast<int>(status);
-    // "MAJOR.MINOR" between "HTTP/" and the space.
-    const std::string_view version = line.substr(5, space - 5);
-    const size_t dot = version.find('.');
-    const long long major = Decimal(version.substr(0, dot));
-    const long long minor = dot == std::string_view::npos ? -1 : Decimal(version.substr(dot + 1));
-    head.http11 = major > 1 || (major == 1 && minor >= 1);
     return true;
 }
 
@@ -91,15 +85,6 @@ bool ParseHttpHeaderLine(std::string_view line, HttpResponseHead& head)
         }
     } else if (HeaderValue(line, "Content-Encoding", value)) {
         if (!value.empty() && !(StartsWithNoCase(value, "identity") && value.size() == 8)) head.undecodable = true;
-    } else if (HeaderValue(line, "Connection", value)) {
-        // A comma-separated list of options.
-        while (!value.empty()) {
-            const size_t comma = value.find(',');
-            const std::string_view option = Trim(value.substr(0, comma));
-            if (option.size() == 5 && StartsWithNoCase(option, "close")) head.connectionClose = true;
-            if (option.size() == 10 && StartsWithNoCase(option, "keep-alive")) head.connectionKeepAlive = true;
-            value.remove_prefix(comma == std::string_view::npos ? value.size() : comma + 1);
-        }
     }
     return true;
 }

@@ -15,13 +15,6 @@ struct HttpResponseHead {
     // A content or transfer coding nobody here decodes (gzip and the like):
     // the body is not the file, so the download fails and caches nothing.
     bool undecodable = false;
-    // HTTP/1.1 or later in the status line, and the Connection header's options.
-    bool http11 = false;
-    bool connectionClose = false;
-    bool connectionKeepAlive = false;
-
-    // The server keeps the connection open after this answer.
-    bool KeepsConnection() const { return !connectionClose && (http11 || connectionKeepAlive); }
 };
 
 // The status line: false unless it is "HTTP/<version> <three digits>...".

@@ -38,7 +38,7 @@ SocketHttpTransport::~SocketHttpTransport()
 BOOL SocketHttpTransport::IsOpen()
 {
     CKelLockGuard guard(lock_);
-    return socket_ != INVALID_SOCKET && !idle_;
+    return socket_ != INVALID_SOCKET;
 }
 
 std::string SocketHttpTransport::BuildRequest(const HttpUrl& url, const char* body, int bodyLength, int rangeStart)
@@ -46,7 +46,7 @@ std::string SocketHttpTransport::BuildRequest(const HttpUrl& url, const char* bo
     const bool post = body && bodyLength > 0;
     std::string text = post ? "POST " : "GET ";
     text += url.path;
-    text += " HTTP/1.0\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 5.0; KelVan)\r\nHost: ";
+    text += " HTTP/1.0\r\nConnection: Close\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 5.0; KelVan)\r\nHost: ";
     text += url.host;
     if (post) {
         // The body ends at its first zero byte; the length says what is really sent.
@@ -69,87 +69,32 @@ std::string SocketHttpTransport::BuildRequest(const HttpUrl& url, const char* bo
 
 BOOL SocketHttpTransport::Request(const char* url, const char* body, int bodyLength, int* rangeStart)
 {
+    CloseSocket();
     StartClock();
-    if (!url) {
+    if (!url) return FALSE;
+    const HttpUrl parsed = ParseHttpUrl(url);
+    int start = rangeStart ? std::max(*rangeStart, 0) : 0;
+    if (!Connect(parsed) || !SendAll(BuildRequest(parsed, body, bodyLength, start)) || !ReadHead(rangeStart)) {
         CloseSocket();
         return FALSE;
     }
-    const HttpUrl parsed = ParseHttpUrl(url);
-    const int start = rangeStart ? std::max(*rangeStart, 0) : 0;
-    const bool post = body && bodyLength > 0;
-    {
-        CKelLockGuard guard(lock_);
-        aborted_ = false;
-    }
-    // A POST is not sent twice, so it never goes over a connection the server
-    // may have closed meanwhile.
-    bool reused = !post && IdleConnectionServes(parsed);
-    if (!reused) CloseSocket();
-    const std::string text = BuildRequest(parsed, body, bodyLength, start);
-    for (;;) {
-        ResetTransfer();
-        if ((reused || Connect(parsed)) && SendAll(text) && ReadHead(rangeStart)) return TRUE;
-        bool again;
-        {
-            CKelLockGuard guard(lock_);
-            again = reused && dropped_ && !answered_ && !aborted_;
-        }
-        CloseSocket();
-        if (!again) return FALSE;
-        reused = false;
-    }
-}
-
-bool SocketHttpTransport::IdleConnectionServes(const HttpUrl& url)
-{
-    SOCKET s;
-    {
-        CKelLockGuard guard(lock_);
-        if (socket_ == INVALID_SOCKET || !idle_ || host_ != url.host || port_ != url.port) return false;
-        idle_ = false;
-        s = socket_;
-    }
-    // Readable now means closed, reset or bytes nobody asked for.
-    ResetTransfer();
-    if (Fill(true) != kNothingYet) return false;
-    // The last transfer may have shortened the receive timeout to its deadline.
-    const DWORD timeout = Timeout();
-    if (receiveTimeout_ != timeout) {
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-        receiveTimeout_ = timeout;
-    }
-    return true;
-}
-
-void SocketHttpTransport::ResetTransfer()
-{
-    bufferStart_ = bufferEnd_ = 0;
-    lengthKnown_ = false;
-    remaining_ = 0;
-    ended_ = false;
-    persistent_ = false;
-    answered_ = false;
-    dropped_ = false;
-    chunked_.reset();
-    decoded_.clear();
-    decodedStart_ = 0;
-}
-
-void SocketHttpTransport::EndTransfer()
-{
-    {
-        CKelLockGuard guard(lock_);
-        if (socket_ != INVALID_SOCKET && ended_ && persistent_ && !aborted_) {
-            idle_ = true;
-            return;
-        }
-    }
-    CloseSocket();
+    return TRUE;
 }
 
 bool SocketHttpTransport::Connect(const HttpUrl& url)
 {
     if (!wsaStarted_ || url.host.empty() || url.port <= 0 || url.port > 65535) return false;
+    {
+        CKelLockGuard guard(lock_);
+        aborted_ = false;
+    }
+    bufferStart_ = bufferEnd_ = 0;
+    lengthKnown_ = false;
+    remaining_ = 0;
+    ended_ = false;
+    chunked_.reset();
+    decoded_.clear();
+    decodedStart_ = 0;
 
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -166,8 +111,6 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
     {
         CKelLockGuard guard(lock_);
         socket_ = s;
-        host_ = url.host;
-        port_ = url.port;
     }
     // Connecting binds the socket to any local address and a free port; under
     // Wine every socket call is a round trip to the server process, so nothing
@@ -221,10 +164,7 @@ bool SocketHttpTransport::SendAll(const std::string& text)
     size_t sent = 0;
     while (sent < text.size()) {
         const int n = send(s, text.data() + sent, static_cast<int>(text.size() - sent), 0);
-        if (n <= 0) {
-            NoteDropped(WSAGetLastError());
-            return false;
-        }
+        if (n <= 0) return false;
         sent += static_cast<size_t>(n);
     }
     return true;
@@ -258,16 +198,7 @@ int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
         timeval now = ToTimeval(0);
         ready = select(0, &readable, nullptr, nullptr, &now) > 0;
     }
-    if (ready) {
-        got = recv(s, buffer, size, 0);
-        if (got > 0) {
-            answered_ = true;
-        } else if (got == 0) {
-            dropped_ = true;
-        } else {
-            NoteDropped(WSAGetLastError());
-        }
-    }
+    if (ready) got = recv(s, buffer, size, 0);
 
     CKelLockGuard guard(lock_);
     busy_ = false;
@@ -311,8 +242,6 @@ bool SocketHttpTransport::ReadHead(int* rangeStart)
         if (line.empty()) break;
         if (!ParseHttpHeaderLine(line, head)) return false;
     }
-    // Only a body with a known end leaves the connection ready for another request.
-    persistent_ = head.KeepsConnection() && (head.chunked || head.lengthKnown);
     // A coded body (gzip and the like) is not the file: nothing is saved.
     if (head.undecodable) return false;
     if (head.chunked) {
@@ -337,7 +266,7 @@ int SocketHttpTransport::Read(void* buffer, int size)
     if (chunked_) return ReadChunked(static_cast<char*>(buffer), size);
     if (ended_) return 0;
     if (lengthKnown_ && remaining_ == 0) {
-        if (bufferStart_ != bufferEnd_ || !NothingAfterBody()) return -1;
+        if (bufferStart_ != bufferEnd_ || !ServerClosedAfterBody()) return -1;
         ended_ = true;
         return 0;
     }
@@ -367,10 +296,7 @@ int SocketHttpTransport::ReadChunked(char* buffer, int size)
     while (decodedStart_ == decoded_.size()) {
         decoded_.clear();
         decodedStart_ = 0;
-        if (chunked_->Done()) {
-            ended_ = true;
-            return 0;
-        }
+        if (chunked_->Done()) return 0;
         if (bufferStart_ == bufferEnd_ && Fill(false) <= 0) return -1;  // closed before the last chunk
         const bool ok = chunked_->Feed(buffer_.data() + bufferStart_, static_cast<size_t>(bufferEnd_ - bufferStart_),
                                        decoded_);
@@ -384,13 +310,11 @@ int SocketHttpTransport::ReadChunked(char* buffer, int size)
 }
 
 // Bytes that have already arrived beyond Content-Length mean the length was
-// wrong. Nothing is awaited: the body the server announced is complete. A
-// connection the server has closed is not kept.
-bool SocketHttpTransport::NothingAfterBody()
+// wrong. Nothing is awaited: the body the server announced is complete.
+bool SocketHttpTransport::ServerClosedAfterBody()
 {
     const int got = Fill(true);
     bufferStart_ = bufferEnd_ = 0;
-    if (got == 0) persistent_ = false;
     return got == 0 || got == kNothingYet;
 }
 
@@ -410,12 +334,4 @@ void SocketHttpTransport::CloseSocket()
         closesocket(socket_);
         socket_ = INVALID_SOCKET;
     }
-    idle_ = false;
-    host_.clear();
-    port_ = 0;
-}
-
-void SocketHttpTransport::NoteDropped(int error)
-{
-    if (error == WSAECONNRESET || error == WSAECONNABORTED) dropped_ = true;
 }

@@ -18,6 +18,8 @@
 namespace {
 
 constexpr UINT kReady = WM_USER + 1000;
+// SetTransportChoice: anything but 0 is WinINet.
+constexpr int kWinInet = 1;
 constexpr char kAvatarServer[] = "http://avatars.test";
 
 std::atomic<DWORD> g_clockOffset{0};
@@ -306,59 +308,56 @@ TEST_F(FileCacheTest, DownloadsUrlsWithQueryStrings)
     EXPECT_EQ(cache_->IsCached(url.c_str()), FileCacheSystem::kOnDisk);
 }
 
-// Each worker keeps its connection from one file to the next: no more
-// connections are opened than there are workers.
-TEST_F(FileCacheTest, WorkersKeepTheirConnections)
+// Through WinINet, which asks servers to keep connections, each worker keeps
+// its connection from one file to the next: no more connections are opened
+// than there are workers. (The socket transport asks for a close.)
+TEST_F(FileCacheTest, WinInetWorkersKeepTheirConnections)
 {
     constexpr int kFiles = 30;
-    for (const int choice : {0, 1}) {
-        cache_->SetTransportChoice(choice);
-        std::vector<std::string> urls;
-        MessageSink sink;
-        for (int i = 0; i < kFiles; ++i) {
-            urls.push_back(FreshUrl("/conn/kept" + std::to_string(choice) + "-" + std::to_string(i)));
-            ASSERT_EQ(Request(urls.back(), sink.Handle(), i), FileCacheSystem::kQueued);
-        }
-        ASSERT_TRUE(sink.WaitFor(kFiles)) << "transport " << choice;
-        // A file answered as the first request of its connection marks a new one.
-        int opened = 0;
-        for (const std::string& url : urls) {
-            int serial = 0;
-            int requests = 0;
-            ASSERT_EQ(std::sscanf(ReadWholeFile(PathFor(*cache_, url)).c_str(), "%d %d", &serial, &requests), 2)
-                << url;
-            if (requests == 1) ++opened;
-        }
-        EXPECT_LE(opened, FileCacheSystem::kWorkerCount) << "transport " << choice;
+    cache_->SetTransportChoice(kWinInet);
+    std::vector<std::string> urls;
+    MessageSink sink;
+    for (int i = 0; i < kFiles; ++i) {
+        urls.push_back(FreshUrl("/conn/kept-" + std::to_string(i)));
+        ASSERT_EQ(Request(urls.back(), sink.Handle(), i), FileCacheSystem::kQueued);
     }
+    ASSERT_TRUE(sink.WaitFor(kFiles));
+    // A file answered as the first request of its connection marks a new one.
+    int opened = 0;
+    for (const std::string& url : urls) {
+        int serial = 0;
+        int requests = 0;
+        ASSERT_EQ(std::sscanf(ReadWholeFile(PathFor(*cache_, url)).c_str(), "%d %d", &serial, &requests), 2) << url;
+        if (requests == 1) ++opened;
+    }
+    EXPECT_LE(opened, FileCacheSystem::kWorkerCount);
 }
 
 // A server that closes kept connections, after an answer or when the next
-// request comes, costs no attempt: every file arrives whole from one request.
-TEST_F(FileCacheTest, ClosedKeptConnectionsCostNoAttempt)
+// request comes, costs WinINet no attempt: every file arrives whole from one
+// request.
+TEST_F(FileCacheTest, ClosedKeptConnectionsCostWinInetNoAttempt)
 {
     constexpr int kFiles = 12;
     constexpr size_t kSize = 2000;
-    for (const int choice : {0, 1}) {
-        cache_->SetTransportChoice(choice);
-        std::vector<std::string> paths;
-        std::vector<std::string> names;
-        std::vector<int> hitsBefore;
-        MessageSink sink;
-        for (int i = 0; i < kFiles; ++i) {
-            static const char* const kKinds[] = {"/drop-next/", "/close-idle/", "/file/"};
-            names.push_back("closing" + std::to_string(choice) + "-" + std::to_string(i));
-            paths.push_back(kKinds[i % 3] + names.back());
-            hitsBefore.push_back(ServerHits(paths.back()));
-            ASSERT_EQ(Request(FreshUrl(paths.back() + "?size=" + std::to_string(kSize)), sink.Handle(), i),
-                      FileCacheSystem::kQueued);
-        }
-        ASSERT_TRUE(sink.WaitFor(kFiles)) << "transport " << choice;
-        for (int i = 0; i < kFiles; ++i) {
-            const std::string url = ServerUrl(paths[i] + "?size=" + std::to_string(kSize));
-            EXPECT_EQ(ReadWholeFile(PathFor(*cache_, url)), ExpectedContent(names[i], kSize)) << url;
-            EXPECT_EQ(ServerHits(paths[i]), hitsBefore[i] + 1) << url;
-        }
+    cache_->SetTransportChoice(kWinInet);
+    std::vector<std::string> paths;
+    std::vector<std::string> names;
+    std::vector<int> hitsBefore;
+    MessageSink sink;
+    for (int i = 0; i < kFiles; ++i) {
+        static const char* const kKinds[] = {"/drop-next/", "/close-idle/", "/file/"};
+        names.push_back("closing-" + std::to_string(i));
+        paths.push_back(kKinds[i % 3] + names.back());
+        hitsBefore.push_back(ServerHits(paths.back()));
+        ASSERT_EQ(Request(FreshUrl(paths.back() + "?size=" + std::to_string(kSize)), sink.Handle(), i),
+                  FileCacheSystem::kQueued);
+    }
+    ASSERT_TRUE(sink.WaitFor(kFiles));
+    for (int i = 0; i < kFiles; ++i) {
+        const std::string url = ServerUrl(paths[i] + "?size=" + std::to_string(kSize));
+        EXPECT_EQ(ReadWholeFile(PathFor(*cache_, url)), ExpectedContent(names[i], kSize)) << url;
+        EXPECT_EQ(ServerHits(paths[i]), hitsBefore[i] + 1) << url;
     }
 }
 

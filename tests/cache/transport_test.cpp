@@ -31,14 +31,13 @@ std::string Body(HttpTransport& transport)
 }
 
 // Requests url and reads its body to the end; false when either fails.
-bool Fetch(HttpTransport& transport, const std::string& url, std::string* body = nullptr)
+bool Fetch(HttpTransport& transport, const std::string& url, std::string* body)
 {
     if (!transport.Request(url.c_str())) return false;
-    std::string text;
+    body->clear();
     char piece[4096];
     int got;
-    while ((got = transport.Read(piece, sizeof piece)) > 0) text.append(piece, static_cast<size_t>(got));
-    if (body) *body = text;
+    while ((got = transport.Read(piece, sizeof piece)) > 0) body->append(piece, static_cast<size_t>(got));
     return got == 0;
 }
 
@@ -99,7 +98,7 @@ TEST(SocketHttpTransport, BuildsTheRequestLineByLine)
     HttpUrl url;
     url.host = "h";
     url.path = "/p";
-    const std::string head = "HTTP/1.0\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 5.0; KelVan)\r\nHost: h";
+    const std::string head = "HTTP/1.0\r\nConnection: Close\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE 5.0; KelVan)\r\nHost: h";
     struct Case {
         const char* body;
         int length;
@@ -124,7 +123,7 @@ TEST(SocketHttpTransport, SendsTheRequestToTheUrlsPortAndPath)
     int start = 7;
     ASSERT_TRUE(transport.Request(ServerUrl("/echo").c_str(), nullptr, 0, &start));
     EXPECT_EQ(start, 0);
-    EXPECT_EQ(Body(transport), "GET /echo HTTP/1.0\r\nConnection: keep-alive\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE "
+    EXPECT_EQ(Body(transport), "GET /echo HTTP/1.0\r\nConnection: Close\r\nUser-Agent: Mozilla/4.0 (compatible; MSIE "
                                "5.0; KelVan)\r\nHost: 127.0.0.1\r\nRange: bytes=7-\r\n\r\n");
 
     ASSERT_TRUE(transport.Request(ServerUrl("/echo").c_str(), "x=1", 3));
@@ -236,124 +235,34 @@ TEST(HttpTransport, RefusesHostsThatCannotBeReached)
     }
 }
 
-// An answer leaves its connection for the next request only when its body had
-// a known end, was read to it with nothing after it, and the server keeps the
-// connection; the next request then goes over it.
-TEST(SocketHttpTransport, KeepsTheConnectionOnlyAfterACleanKeptAnswer)
+// From a server that keeps connections when asked: WinINet asks and sends
+// requests in a row over one connection, the socket transport asks for a
+// close and opens one per request.
+TEST(HttpTransport, OnlyWinInetKeepsItsConnection)
 {
     ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
-    struct Case {
-        const char* first;
-        bool firstOk;
+    SocketHttpTransport socket;
+    WinInetHttpTransport wininet;
+    const struct {
+        HttpTransport* transport;
+        const char* name;
         bool kept;
-    } const cases[] = {
-        {"/conn/a", true, true},
-        {"/file/f?size=30000", true, true},
-        {"/chunked/c?size=5000&keep=1", true, true},
-        {"/conn/a?version=1.0&connection=keep-alive", true, true},
-        {"/conn/a?version=1.0", true, false},
-        {"/conn/a?connection=close", true, false},
-        {"/close/c?size=3000", true, false},
-        {"/chunked/c?size=5000", true, false},
-        {"/nolength/n?size=3000", true, false},
-        {"/extra/e?size=3000", false, false},
-        {"/status/404", false, false},
-    };
-    for (const Case& c : cases) {
-        SocketHttpTransport transport;
-        transport.SetTimeout(kShortTimeoutMs);
-        EXPECT_EQ(Fetch(transport, ServerUrl(c.first)), c.firstOk) << c.first;
-        transport.EndTransfer();
-        EXPECT_FALSE(transport.IsOpen()) << c.first;
-        std::string body;
-        ASSERT_TRUE(Fetch(transport, ServerUrl("/conn/probe"), &body)) << c.first;
-        const ConnectionUse use = ParseConnectionUse(body);
-        EXPECT_EQ(use.requests, c.kept ? 2 : 1) << c.first << ": " << body;
-    }
-}
-
-TEST(HttpTransport, RequestsInARowShareOneConnection)
-{
-    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
-    for (int kind = 0; kind < 2; ++kind) {
-        std::unique_ptr<HttpTransport> transport;
-        if (kind == 0) {
-            transport = std::make_unique<SocketHttpTransport>();
-        } else {
-            transport = std::make_unique<WinInetHttpTransport>();
-        }
-        const char* name = kind == 0 ? "socket" : "wininet";
-        // The system library may also take a connection it kept from before.
+    } cases[] = {{&socket, "socket", false}, {&wininet, "wininet", true}};
+    for (const auto& c : cases) {
+        // WinINet may also take a connection it kept from before.
         ConnectionUse first;
         for (int i = 0; i < 5; ++i) {
             std::string body;
-            ASSERT_TRUE(Fetch(*transport, ServerUrl("/conn/row" + std::to_string(i)), &body)) << name << " " << i;
-            transport->EndTransfer();
+            ASSERT_TRUE(Fetch(*c.transport, ServerUrl("/conn/row" + std::to_string(i)), &body)) << c.name << " " << i;
+            c.transport->EndTransfer();
             const ConnectionUse use = ParseConnectionUse(body);
             if (i == 0) first = use;
-            EXPECT_EQ(use.serial, first.serial) << name << " " << i;
-            EXPECT_EQ(use.requests, first.requests + i) << name << " " << i;
-        }
-        if (kind == 0) {
-            EXPECT_EQ(first.requests, 1);
-        }
-    }
-}
-
-// The connection is kept for its own host and port only, and a POST is never
-// sent over a kept connection (it is not sent twice should that have closed).
-TEST(SocketHttpTransport, KeptConnectionServesItsOwnHostAndNoPost)
-{
-    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
-    const std::string other = "http://localhost:" + ServerBase().substr(ServerBase().rfind(':') + 1);
-    SocketHttpTransport transport;
-    std::string body;
-    ASSERT_TRUE(Fetch(transport, ServerUrl("/conn/host"), &body));
-    transport.EndTransfer();
-    const int serial = ParseConnectionUse(body).serial;
-    ASSERT_TRUE(Fetch(transport, other + "/conn/other-host", &body));
-    transport.EndTransfer();
-    EXPECT_NE(ParseConnectionUse(body).serial, serial) << body;
-
-    ASSERT_TRUE(transport.Request(ServerUrl("/conn/post").c_str(), "x=1", 3));
-    body = Body(transport);
-    transport.EndTransfer();
-    EXPECT_EQ(ParseConnectionUse(body).requests, 1) << body;
-    ASSERT_TRUE(Fetch(transport, ServerUrl("/conn/after-post"), &body));
-    EXPECT_EQ(ParseConnectionUse(body).requests, 2) << "the POST's own connection is kept: " << body;
-}
-
-// A kept connection that the server closed before a byte of the answer came
-// is replaced by a new one, once; after part of an answer nothing is sent again.
-TEST(SocketHttpTransport, SendsOnceMoreWhenTheKeptConnectionWasClosed)
-{
-    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
-    struct Case {
-        const char* first;
-        const char* second;
-        bool ok;
-        int hits;
-    } const cases[] = {
-        // The server reads the next request and closes without answering it.
-        {"/drop-next/d?size=3000", "/conn/after-drop", true, 1},
-        // The server closes the kept connection while the request is on its way.
-        {"/close-idle/i?size=3000", "/conn/after-idle", true, 1},
-        // Closed again on the new connection: sent twice, never a third time.
-        {"/conn/a", "/hangup", false, 2},
-        {"/conn/a", "/half-head", false, 1},
-    };
-    for (const Case& c : cases) {
-        const std::string second = c.second;
-        const int hitsBefore = ServerHits(second.substr(0, second.find('?')));
-        SocketHttpTransport transport;
-        transport.SetTimeout(kShortTimeoutMs);
-        ASSERT_TRUE(Fetch(transport, ServerUrl(c.first))) << c.first;
-        transport.EndTransfer();
-        std::string body;
-        EXPECT_EQ(Fetch(transport, ServerUrl(second), &body), c.ok) << c.second;
-        EXPECT_EQ(ServerHits(second.substr(0, second.find('?'))), hitsBefore + c.hits) << c.second;
-        if (c.ok) {
-            EXPECT_EQ(ParseConnectionUse(body).requests, 1) << c.second << ": " << body;
+            if (c.kept) {
+                EXPECT_EQ(use.serial, first.serial) << c.name << " " << i;
+                EXPECT_EQ(use.requests, first.requests + i) << c.name << " " << i;
+            } else {
+                EXPECT_EQ(use.requests, 1) << c.name << " " << i;
+            }
         }
     }
 }
