@@ -6,8 +6,7 @@ misbehaves on request. Listens on 127.0.0.1 only, on a free port.
   http_server.py stop STATEFILE    stop the server started with that file
   http_server.py serve STATEFILE   run in the foreground
 
-Answers with Content-Length (and a chunked body asked for with keep=1) keep
-the connection open for the next request when the client asked for that:
+Answers with Content-Length keep the connection open for the next request when the client asked for that:
 HTTP/1.1 without "Connection: close", or HTTP/1.0 with "Connection: keep-alive".
 Every other answer closes the connection after it, and so does every request
 that is not HTTP/1.1 or asked for keep-alive (those answers say HTTP/1.0).
@@ -25,22 +24,17 @@ Paths:
   /long-line               one header line of 10000 bytes
   /stall                   status and headers, then nothing until the client leaves
   /trickle/NAME?size=N     the bytes of /file with Content-Length, a few bytes at a time with pauses
-  /chunked/NAME?size=N     the bytes of /file as an HTTP/1.1 chunked body (with an extension and a trailer),
-                           with "Connection: close" unless keep=1
+  /chunked/NAME?size=N     the bytes of /file as an HTTP/1.1 chunked body (with an extension and a trailer)
+                           and "Connection: close"
   /gzip/NAME?size=N        the bytes of /file gzip-coded, with Content-Encoding: gzip
   /drip/NAME               Content-Length 100, then one byte every 0.3 s until the client leaves
   /flood                   no Content-Length, then 64 KB pieces until the client leaves
   /redirect/NAME           302 to /file/NAME
   /echo                    the request head (and body) as the response body
   /hits/PATH               how many requests reached /PATH so far
-  /conn/NAME               "SERIAL COUNT": the connection's serial number and how many requests it carried;
-                           version=1.0 answers HTTP/1.0, connection=VALUE adds "Connection: VALUE"
-  /close/NAME?size=N       the bytes of /file with "Connection: close"
-  /extra/NAME?size=N       the bytes of /file, then 5 bytes more than Content-Length says
+  /conn/NAME               "SERIAL COUNT": the connection's serial number and how many requests it carried
   /drop-next/NAME?size=N   the bytes of /file; the next request on the connection is read and not answered
   /close-idle/NAME?size=N  the bytes of /file as a kept answer, then the connection closes after 0.2 s
-  /hangup                  the request is read and the connection closes without an answer
-  /half-head               "HTTP/1.1 200", then the connection closes
   /bmp/WxH/RRGGBB          a one-colour 24-bit bitmap file
   /gif/WxH/RRGGBB,RRGGBB   a GIF with one frame of each colour (up to 4), delays of 5 hundredths
   /held/KEY/PATH           /PATH, answered once /release/KEY was requested (30 s at most)
@@ -127,28 +121,20 @@ class Handler(socketserver.StreamRequestHandler):
             lines.append(line)
         return lines
 
-    def send(self, status, body=b"", headers=(), length=True, version=None, extra=b""):
+    def send(self, status, body=b"", headers=(), length=True):
         """An ordinary answer, kept open when the client asked for that and the
-        body is framed by its length. An explicit version and headers (/conn)
-        decide for themselves; extra bytes go out with the body, in one write."""
+        body is framed by its length."""
         headers = list(headers)
-        closing = any(h.lower() == "connection: close" for h in headers)
-        if version is None:
-            version = "1.1" if self.wants_keep and length else "1.0"
-        if version == "1.1":
-            self.keep = self.wants_keep and length and not closing
-            if not self.keep and not closing:
-                headers.append("Connection: close")
-        else:
-            self.keep = self.wants_keep and length and "Connection: keep-alive" in headers
-        if self.keep and self.request_version == "HTTP/1.0" and "Connection: keep-alive" not in headers:
+        self.keep = self.wants_keep and length
+        version = "1.1" if self.keep else "1.0"
+        if self.keep and self.request_version == "HTTP/1.0":
             headers.append("Connection: keep-alive")
         out = [f"HTTP/{version} {status}\r\n".encode(), b"Server: kel-test\r\n"]
         out += [h.encode() + b"\r\n" for h in headers]
         if length:
             out.append(f"Content-Length: {len(body)}\r\n".encode())
         out.append(b"\r\n")
-        self.wfile.write(b"".join(out) + body + extra)
+        self.wfile.write(b"".join(out) + body)
 
     def handle(self):
         global connections
@@ -248,9 +234,7 @@ class Handler(socketserver.StreamRequestHandler):
                 time.sleep(0.01)
         elif kind == "chunked":
             data = content(name, size)
-            self.keep = self.wants_keep and query.get("keep") == ["1"]
-            closing = b"" if self.keep else b"Connection: close\r\n"
-            out = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n" + closing + b"\r\n"
+            out = b"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
             for n, i in enumerate(range(0, len(data), 700)):
                 piece = data[i:i + 700]
                 out += f"{len(piece):x}{';ext=1' if n == 1 else ''}\r\n".encode() + piece + b"\r\n"
@@ -290,13 +274,7 @@ class Handler(socketserver.StreamRequestHandler):
             hold_event(name).set()
             self.send("200 OK", b"released")
         elif kind == "conn":
-            version = query.get("version", ["1.1"])[0]
-            headers = [f"Connection: {v}" for v in query.get("connection", [])]
-            self.send("200 OK", f"{self.serial} {self.requests}".encode(), headers, version=version)
-        elif kind == "close":
-            self.send("200 OK", content(name, size), ["Connection: close"])
-        elif kind == "extra":
-            self.send("200 OK", content(name, size), extra=b"extra")
+            self.send("200 OK", f"{self.serial} {self.requests}".encode())
         elif kind == "drop-next":
             self.send("200 OK", content(name, size))
             self.drop_next = True
@@ -304,10 +282,6 @@ class Handler(socketserver.StreamRequestHandler):
             self.send("200 OK", content(name, size))
             time.sleep(0.2)
             self.keep = False
-        elif kind == "hangup":
-            pass
-        elif kind == "half-head":
-            self.wfile.write(b"HTTP/1.1 200")
         elif kind == "notimage":
             self.send("200 OK", b"this is not an image at all")
         else:
