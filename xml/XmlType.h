@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,9 +49,16 @@ public:
         }
         bool Find(std::string_view name, DWORD& value) const
         {
-            const DWORD* found = names_.Find(name);
-            if (!found) return false;
-            value = *found;
+            // Definitions repeat a few names over and over (a control type, a
+            // style, a notification): the name found last is tried first. A
+            // stale index from another thread only costs the full lookup.
+            std::size_t index = last_.load(std::memory_order_relaxed);
+            if (index >= names_.Size() || names_.NameAt(index) != name) {
+                index = names_.IndexOf(name);
+                if (index == XmlNameTable<DWORD>::npos) return false;
+                last_.store(index, std::memory_order_relaxed);
+            }
+            value = names_.ValueAt(index);
             return true;
         }
         std::size_t size() const { return names_.Size(); }
@@ -59,6 +67,7 @@ public:
 
     private:
         XmlNameTable<DWORD> names_;
+        mutable std::atomic<std::size_t> last_{XmlNameTable<DWORD>::npos};
     };
 
     XmlType();
