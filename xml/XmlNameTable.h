@@ -3,15 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 // Case-sensitive name -> value table of the registries, which take tens of
 // thousands of names per load and never remove one. Entries sit in insertion
-// order in one array; names are copied into blocks of the table that never
-// move. Lookup goes through a flat slot array (linear probing) holding each
+// order in blocks that never move (growing copies none and touches no memory
+// beyond the entries made); names are copied into blocks of the table too. Lookup goes through a flat slot array (linear probing) holding each
 // entry's hash and index, so an insert costs one probe run and no heap block
 // of its own.
 template <class V>
@@ -32,9 +34,9 @@ public:
     void Reserve(std::size_t extra)
     {
         std::size_t wanted = entries_.size() + extra;
-        if (wanted <= entries_.capacity() && wanted * 4 <= slots_.size() * 3) return;
+        if (wanted * 4 <= slots_.size() * 3) return;
         if (!entries_.empty()) wanted += wanted / 2;
-        if (wanted > entries_.capacity()) entries_.reserve(wanted);
+        entries_.Reserve(wanted);
         std::size_t capacity = slots_.empty() ? kFirstCapacity : slots_.size();
         while (wanted * 4 > capacity * 3) capacity *= 2;
         if (capacity != slots_.size()) Rehash(capacity);
@@ -79,7 +81,7 @@ public:
         }
     }
 
-    // Value pointers stay valid until the next Emplace.
+    // Entries never move: value pointers stay valid as long as the table.
     V* Find(std::string_view name) { return ValueOrNull(IndexOf(name)); }
     V* Find(const char* name) { return ValueOrNull(IndexOf(name)); }
     const V* Find(std::string_view name) const { return ValueOrNull(IndexOf(name)); }
@@ -101,15 +103,15 @@ public:
                 return {&entries_[slot.index].value, false};
             }
         }
+        Entry& entry = entries_.Append({Keep(key.name), V()});
         slots_[i] = {key.hash, static_cast<std::uint32_t>(size)};
-        entries_.push_back({Keep(key.name), V()});
-        return {&entries_.back().value, true};
+        return {&entry.value, true};
     }
 
     std::string_view NameAt(std::size_t index) const { return entries_[index].name; }
     // Entries in insertion order; each has a name and a value.
-    auto begin() const { return entries_.begin(); }
-    auto end() const { return entries_.end(); }
+    auto begin() const { return entries_.Begin(); }
+    auto end() const { return entries_.End(); }
     const V& ValueAt(std::size_t index) const { return entries_[index].value; }
 
     // A zero-terminated copy of text that lives as long as the table.
@@ -147,6 +149,78 @@ private:
     struct Entry {
         std::string_view name;
         V value;
+    };
+    // Entries in blocks of kBlockEntries, made as they are appended.
+    class Entries {
+    public:
+        class Iterator {
+        public:
+            using iterator_category = std::forward_iterator_tag;
+            using value_type = Entry;
+            using difference_type = std::ptrdiff_t;
+            using pointer = const Entry*;
+            using reference = const Entry&;
+
+            Iterator(const Entries* entries, std::size_t index) : entries_(entries), index_(index) {}
+            const Entry& operator*() const { return (*entries_)[index_]; }
+            const Entry* operator->() const { return &(*entries_)[index_]; }
+            Iterator& operator++()
+            {
+                ++index_;
+                return *this;
+            }
+            Iterator operator++(int)
+            {
+                Iterator before = *this;
+                ++index_;
+                return before;
+            }
+            bool operator==(const Iterator& other) const { return index_ == other.index_; }
+
+        private:
+            const Entries* entries_;
+            std::size_t index_;
+        };
+
+        Entries() = default;
+        Entries(const Entries&) = delete;
+        Entries& operator=(const Entries&) = delete;
+        ~Entries()
+        {
+            for (std::size_t i = size_; i-- > 0;) At(i)->~Entry();
+        }
+
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        Entry& operator[](std::size_t index) { return *At(index); }
+        const Entry& operator[](std::size_t index) const { return *At(index); }
+        Iterator Begin() const { return Iterator(this, 0); }
+        Iterator End() const { return Iterator(this, size_); }
+
+        void Reserve(std::size_t entries) { blocks_.reserve((entries + kBlockEntries - 1) / kBlockEntries); }
+        Entry& Append(Entry&& entry)
+        {
+            if (size_ == blocks_.size() * kBlockEntries) {
+                blocks_.push_back(std::make_unique_for_overwrite<Storage[]>(kBlockEntries));
+            }
+            Entry* const made = ::new (static_cast<void*>(&blocks_[size_ / kBlockEntries][size_ % kBlockEntries]))
+                Entry(std::move(entry));
+            ++size_;
+            return *made;
+        }
+
+    private:
+        static constexpr std::size_t kBlockEntries = 1024;
+        struct Storage {
+            alignas(Entry) unsigned char bytes[sizeof(Entry)];
+        };
+        Entry* At(std::size_t index) const
+        {
+            return std::launder(reinterpret_cast<Entry*>(&blocks_[index / kBlockEntries][index % kBlockEntries]));
+        }
+
+        std::vector<std::unique_ptr<Storage[]>> blocks_;
+        std::size_t size_ = 0;
     };
 
     // FNV-1a (names are short, a bytewise hash is cheap enough), then mixed:
@@ -205,6 +279,6 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
-    std::vector<Entry> entries_;
+    Entries entries_;
     std::vector<Slot> slots_;
 };

@@ -34,6 +34,24 @@ TEST(XmlNameTable, KeepsEveryNameThroughGrowth)
     EXPECT_EQ(table.IndexOf("IDS_5000"), XmlNameTable<int>::npos);
 }
 
+TEST(XmlNameTable, EntriesStayPutAndIterateInInsertionOrder)
+{
+    XmlNameTable<int> table;
+    const int* first = table.Emplace("first").first;
+    std::vector<const int*> values;
+    for (int i = 0; i < 5000; ++i) values.push_back(table.Emplace("n" + std::to_string(i)).first);
+    EXPECT_EQ(table.Find("first"), first) << "growth moves no entry";
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(table.Find("n" + std::to_string(i)), values[i]) << i;
+
+    int index = -1;
+    for (const auto& entry : table) {
+        EXPECT_EQ(entry.name, index < 0 ? std::string("first") : "n" + std::to_string(index)) << index;
+        EXPECT_EQ(&entry.value, index < 0 ? first : values[index]);
+        ++index;
+    }
+    EXPECT_EQ(index, 5000);
+}
+
 TEST(XmlNameTable, NamesMatchExactly)
 {
     XmlNameTable<int> table;
