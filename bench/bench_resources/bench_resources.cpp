@@ -249,10 +249,13 @@ int main(int argc, char** argv)
     if (argc > 2) return LoadOnly(files, root, argv[2]);
 
     bool ok = true;
+    // The parser alone over the same bytes, already in memory. First: its time
+    // depends on the memory the process has touched and freed before, and
+    // loads measured ahead of it would make the reference move with their own
+    // allocations.
+    const double parseOnly = ParseAlone(files, ok);
     const double plainLoad = BestTimed([&] { return LoadOnce(plainFolder); }, ok);
     const double encipheredLoad = BestTimed([&] { return LoadOnce(encipheredFolder); }, ok);
-    // The parser alone over the same bytes, already in memory.
-    const double parseOnly = ParseAlone(files, ok);
 
     constexpr size_t kCipherBytes = 32u << 20;
     std::vector<std::uint8_t> data(kCipherBytes);
