@@ -1,9 +1,11 @@
 #include "xml/XmlConfigLoader.h"
 
 #include "xml/XmlConfigSystem.h"
+#include "xml/XmlReadAhead.h"
 #include "xml/XmlScriptSystem.h"
 #include "xml/XmlType.h"
 
+#include <cstddef>
 #include <string>
 
 int XmlConfigLoader::OnElement(const XmlElement& element)
@@ -40,11 +42,14 @@ int XmlConfigLoader::LoadFile(const XmlElement& element)
         return Refuse(element, "FILE includes nested deeper than " +
                                    std::to_string(XmlScriptSystem::kMaxIncludeDepth) + ": " + path);
     }
-    // The next FILE is read on a second thread while this one is walked.
-    const XmlElement next = element.NextSiblingElement();
-    if (next && next.IsName("FILE")) {
+    // The next FILEs are read on a second thread while this one is walked: two
+    // ahead, so that a short file's walk does not leave the thread idle
+    // before a long one.
+    XmlElement next = element.NextSiblingElement();
+    for (std::size_t ahead = 0; ahead < XmlReadAhead::kMaxQueued && next && next.IsName("FILE"); ++ahead) {
         scripts->Prefetch(next.Attribute("file"), XmlType::ToBool(next.Attribute("specificpath")),
                           XmlType::ToBool(next.Attribute("encrypt")));
+        next = next.NextSiblingElement();
     }
     const XmlLoadStatus status = scripts->LoadScriptStatus(file, folder, enciphered);
     if (status == XmlLoadStatus::NotFound) return Refuse(element, "FILE include not found: " + path);

@@ -20,6 +20,13 @@ void XmlReadAhead::Queue(std::string path, bool enciphered, std::string buffer)
     changed_.notify_all();
 }
 
+bool XmlReadAhead::Accepts(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    return jobs_.size() < kMaxQueued &&
+           std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
+}
+
 bool XmlReadAhead::Take(const std::string& path, bool enciphered, std::string& text)
 {
     std::unique_lock<std::mutex> guard(lock_);

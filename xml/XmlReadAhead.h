@@ -25,6 +25,10 @@ public:
     // empty); nothing happens when it is queued already, the queue is full or
     // no thread can be started.
     void Queue(std::string path, bool enciphered, std::string buffer);
+    // Whether Queue would take path now: it is not queued yet and there is
+    // room. Only the thread that queues and takes asks, so the answer holds
+    // until it queues or takes.
+    bool Accepts(const std::string& path);
     // Waits for path's read and hands its bytes over; false when path was not
     // queued or could not be read (the caller reads it itself then).
     bool Take(const std::string& path, bool enciphered, std::string& text);

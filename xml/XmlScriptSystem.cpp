@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
@@ -102,6 +103,41 @@ bool ReadPlain(const std::string& path, std::string& text)
     return file.IsOpen() && SizeOf(file.handle, size) && ReadOpen(file.handle, size, text);
 }
 
+// Whether any of the four bytes of word is value.
+bool HasByte(std::uint32_t word, std::uint32_t value)
+{
+    const std::uint32_t x = word ^ (value * 0x01010101u);
+    return ((x - 0x01010101u) & ~x & 0x80808080u) != 0;
+}
+
+// The text up to its first zero byte, with every CR LF pair and every lone CR
+// turned into one LF: in place (the text only shrinks) and in one pass, four
+// bytes at a time where they hold neither.
+void CutAtZeroAndUnifyLineBreaks(std::string& text)
+{
+    char* const start = text.data();
+    char* out = start;
+    const char* p = start;
+    const char* const end = p + text.size();
+    while (p != end) {
+        for (std::uint32_t word; end - p >= 4; p += 4, out += 4) {
+            std::memcpy(&word, p, 4);
+            if (HasByte(word, '\r') || HasByte(word, 0)) break;
+            std::memcpy(out, &word, 4);
+        }
+        if (p == end) break;
+        const char c = *p++;
+        if (c == '\0') break;
+        if (c != '\r') {
+            *out++ = c;
+            continue;
+        }
+        *out++ = '\n';
+        if (p != end && *p == '\n') ++p;
+    }
+    text.resize(static_cast<std::size_t>(out - start));
+}
+
 // The deciphered text up to its first zero byte, with every CR LF pair and
 // every lone CR turned into one LF. Read into text itself: its memory is warm
 // from an earlier file.
@@ -111,23 +147,7 @@ bool ReadEnciphered(const std::string& path, std::string& text)
     if (!CKelFileBlowFish::ReadWholeFile(path.c_str(), text, length)) return false;
     std::string converted;
     if (FromUtf16(text, converted)) text.swap(converted);
-    const char* zero = static_cast<const char*>(std::memchr(text.data(), 0, text.size()));
-    if (zero) text.resize(static_cast<size_t>(zero - text.data()));
-    // In place, a line at a time: the text only shrinks.
-    char* out = text.data();
-    const char* p = out;
-    const char* const end = p + text.size();
-    while (p != end) {
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-        const char* const stop = cr ? cr : end;
-        if (out != p) std::memmove(out, p, static_cast<size_t>(stop - p));
-        out += stop - p;
-        p = stop;
-        if (!cr) break;
-        *out++ = '\n';
-        if (++p != end && *p == '\n') ++p;
-    }
-    text.resize(static_cast<size_t>(out - text.data()));
+    CutAtZeroAndUnifyLineBreaks(text);
     return true;
 }
 
@@ -149,6 +169,9 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
     if (!file || !enciphered || sources_.empty()) return;
     try {
         std::string path = GetFullPath(folderChoice == 1, file);
+        // Asked again for a file already on its way (each FILE asks for the
+        // next ones), or with no room: no query, and no spare buffer lost.
+        if (!readAhead_->Accepts(path)) return;
         WIN32_FILE_ATTRIBUTE_DATA info;
         // So is a small one; one past the size budget is left to the load,
         // which refuses it.

@@ -201,23 +201,41 @@ TEST_F(ScriptLoading, DoubleByteTextPassesThroughUnchanged)
 TEST_F(ScriptLoading, LineEndsReadAlikePlainOrEnciphered)
 {
     // CR LF and a lone CR become LF, inside values too; a lone CR last in the
-    // file and a zero byte (everything after it is dropped) as well.
+    // file and a zero byte (everything after it is dropped) as well. The
+    // enciphered reader goes four bytes at a time: every alignment of the
+    // text to them is tried.
     const std::string text = std::string("<STRINGTABLE_INFO>\r\n<STRINGTABLE id='k' value='one\r\ntwo\rthree\n\r\r\n'/>"
                                          "\r\r\n</STRINGTABLE_INFO>\r") +
                              '\0' + "<broken";
-    for (bool enciphered : {false, true}) {
+    const auto load = [&](const std::string& written, bool enciphered) {
         XmlScript::Release();
         XmlScript::Instance()->Init();
         scratch_.Write("config.xml", std::string("<CONFIG_INFO><FILE file='lines.xml' encrypt='") +
                                          (enciphered ? "1" : "0") + "'/></CONFIG_INFO>");
         if (enciphered) {
-            scratch_.WriteEnciphered("lines.xml", text);
+            scratch_.WriteEnciphered("lines.xml", written);
         } else {
-            scratch_.Write("lines.xml", text.substr(0, text.find('\0')));
+            scratch_.Write("lines.xml", written.substr(0, written.find('\0')));
         }
-        ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1)
-            << enciphered;
-        EXPECT_EQ(XmlStringTSystem::Instance()->FindString("k"), "one\ntwo\nthree\n\n\n") << enciphered;
+        return Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml") == 1 &&
+               XmlStringTSystem::Instance()->FindString("k") == "one\ntwo\nthree\n\n\n";
+    };
+    EXPECT_TRUE(load(text, false));
+    for (std::size_t pad = 0; pad < 4; ++pad) EXPECT_TRUE(load(std::string(pad, ' ') + text, true)) << pad;
+
+    // The parser takes CRs for line ends itself; the line of an error is
+    // counted in the text as read, where they must be LFs already.
+    for (std::size_t pad = 0; pad < 4; ++pad) {
+        XmlScript::Release();
+        XmlScript::Instance()->Init();
+        RecordingObserver observer;
+        Scripts()->SetObserver(&observer);
+        scratch_.Write("config.xml", "<CONFIG_INFO><FILE file='lines.xml' encrypt='1'/></CONFIG_INFO>");
+        scratch_.WriteEnciphered("lines.xml", std::string(pad, ' ') + "<STRINGTABLE_INFO>\r\r\n\r<broken");
+        EXPECT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 0) << pad;
+        Scripts()->SetObserver(nullptr);
+        ASSERT_FALSE(observer.failures.empty()) << pad;
+        EXPECT_EQ(observer.failures[0].line, 4) << pad << ": " << observer.failures[0].reason;
     }
 }
 
