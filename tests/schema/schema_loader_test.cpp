@@ -4,6 +4,7 @@
 // recorded. Each read must be in the table of the element's scope, and each
 // attribute of the tables must be read somewhere.
 #include "module/XmlScript.h"
+#include "tests/support/AttributeReadRecorder.h"
 #include "ui/XmlSchema.h"
 #include "ui/XmlSchemaWalker.h"
 #include "xml/XmlElement.h"
@@ -24,25 +25,6 @@
 #include <vector>
 
 namespace {
-
-struct Read {
-    std::ptrdiff_t offset;
-    std::string attribute;
-};
-
-class ReadRecorder : public IXmlAttributeReadObserver {
-public:
-    ReadRecorder() { XmlElement::SetReadObserver(this); }
-    ~ReadRecorder() override { XmlElement::SetReadObserver(nullptr); }
-    ReadRecorder(const ReadRecorder&) = delete;
-    ReadRecorder& operator=(const ReadRecorder&) = delete;
-
-    void OnAttributeRead(const XmlElement& element, const char* name) override
-    {
-        reads.push_back({element.GetNode().offset_debug(), name});
-    }
-    std::vector<Read> reads;
-};
 
 class FailureList : public IXmlLoadObserver {
 public:
@@ -105,7 +87,7 @@ protected:
 TEST_F(SchemaAgainstLoaders, EveryReadIsInTheTablesAndEveryTableAttributeIsRead)
 {
     FailureList failures;
-    ReadRecorder recorder;
+    AttributeReadRecorder recorder;
     XmlScriptSystem::Instance()->SetObserver(&failures);
     const int loaded = XmlScriptSystem::Instance()->Initialize(folder_.c_str(), folder_.c_str(), "config.xml");
     XmlScriptSystem::Instance()->SetObserver(nullptr);
@@ -128,7 +110,7 @@ TEST_F(SchemaAgainstLoaders, EveryReadIsInTheTablesAndEveryTableAttributeIsRead)
 
     using Key = std::tuple<std::string, const XmlSchemaElement*, std::string>;
     std::set<Key> read;
-    for (const Read& entry : recorder.reads) {
+    for (const AttributeRead& entry : recorder.reads) {
         const auto found = visits.find(entry.offset);
         ASSERT_NE(found, visits.end()) << "read of " << entry.attribute << " at an element the walk did not see";
         const Place& visit = found->second;

@@ -1,9 +1,9 @@
 // Configuration, string, image, sound and menu registries, filled through
 // their section loaders.
 #include "XmlLoadTestSupport.h"
+#include "tests/support/AttributeReadRecorder.h"
 
 #include "xml/XmlConfigSystem.h"
-#include "xml/XmlElement.h"
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlImageSystem.h"
 #include "xml/XmlMenuSystem.h"
@@ -77,20 +77,6 @@ TEST_F(Registry, StringTableExpandsEscapesOnLookupOnly)
     EXPECT_EQ(Strings()->GetCount(), 1u);
 }
 
-// Counts the attribute reads of each element (by its offset in the text).
-class ReadCounter : public IXmlAttributeReadObserver {
-public:
-    ReadCounter() { XmlElement::SetReadObserver(this); }
-    ~ReadCounter() override { XmlElement::SetReadObserver(nullptr); }
-    ReadCounter(const ReadCounter&) = delete;
-    ReadCounter& operator=(const ReadCounter&) = delete;
-    void OnAttributeRead(const XmlElement& element, const char* name) override
-    {
-        ++reads[{element.GetNode().offset_debug(), name}];
-    }
-    std::map<std::pair<std::ptrdiff_t, std::string>, int> reads;
-};
-
 TEST_F(Registry, LongStringRunsLoadAlikeWatchedOrNot)
 {
     // Runs longer than the loader reads ahead, broken by entries without id
@@ -124,15 +110,17 @@ TEST_F(Registry, LongStringRunsLoadAlikeWatchedOrNot)
         SCOPED_TRACE(watched ? "watched" : "unwatched");
         XmlScript::Release();
         XmlScript::Instance()->Init();
-        std::optional<ReadCounter> counter;
-        if (watched) counter.emplace();
+        std::optional<AttributeReadRecorder> recorder;
+        if (watched) recorder.emplace();
         ASSERT_EQ(LoadText(text), 1);
         EXPECT_EQ(Strings()->GetCount(), expected.size());
         for (const auto& [id, value] : expected) EXPECT_EQ(Strings()->FindString(id.c_str()), value) << id;
         if (watched) {
             // Each STRINGTABLE asked once for each of its two attributes.
-            EXPECT_EQ(counter->reads.size(), static_cast<std::size_t>(elements) * 2);
-            for (const auto& [read, count] : counter->reads) EXPECT_EQ(count, 1) << read.first << " " << read.second;
+            std::map<std::pair<std::ptrdiff_t, std::string>, int> counts;
+            for (const AttributeRead& read : recorder->reads) ++counts[{read.offset, read.attribute}];
+            EXPECT_EQ(counts.size(), static_cast<std::size_t>(elements) * 2);
+            for (const auto& [read, count] : counts) EXPECT_EQ(count, 1) << read.first << " " << read.second;
         }
     }
 }
