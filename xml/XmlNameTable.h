@@ -13,9 +13,10 @@
 // Case-sensitive name -> value table of the registries, which take tens of
 // thousands of names per load and never remove one. Entries sit in insertion
 // order in blocks that never move (growing copies none and touches no memory
-// beyond the entries made); names are copied into blocks of the table too. Lookup goes through a flat slot array (linear probing) holding each
-// entry's hash and index, so an insert costs one probe run and no heap block
-// of its own.
+// beyond the entries made); names are copied into blocks of the table too.
+// Lookup goes through a flat slot array (linear probing) holding each entry's
+// hash and index, so an insert costs one probe run and no heap block of its
+// own.
 template <class V>
 class XmlNameTable {
 public:
