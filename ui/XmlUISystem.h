@@ -96,10 +96,11 @@ private:
     static constexpr std::size_t kNoPlace = static_cast<std::size_t>(-1);
     // Each name's place in descriptors_, by the name's id: the id generator has
     // hashed and kept every qualified name already. Names the generator had no
-    // id left for go by name. Deques: a pointer copy touches its shared count,
-    // so growing must not copy them all.
+    // id left for go by name.
     std::vector<std::size_t> placesById_;
     XmlNameTable<std::size_t> descriptorPlaces_;
+    // Deques: a pointer copy touches its shared count, so growing must not
+    // copy them all.
     std::deque<CKelPtr<XmlDescriptor>> descriptors_;
     std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;
     std::deque<CKelPtr<XmlDescriptor>> kept_;
