@@ -7,8 +7,7 @@
 void XmlReadAhead::Queue(std::string path, bool enciphered, std::string buffer)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    if (jobs_.size() >= kMaxQueued) return;
-    if (std::any_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; })) return;
+    if (!HasRoomFor(path)) return;
     if (!thread_.joinable()) {
         try {
             thread_ = std::thread([this] { Run(); });
@@ -23,6 +22,11 @@ void XmlReadAhead::Queue(std::string path, bool enciphered, std::string buffer)
 bool XmlReadAhead::Accepts(const std::string& path)
 {
     std::lock_guard<std::mutex> guard(lock_);
+    return HasRoomFor(path);
+}
+
+bool XmlReadAhead::HasRoomFor(const std::string& path) const
+{
     return jobs_.size() < kMaxQueued &&
            std::none_of(jobs_.begin(), jobs_.end(), [&](const Job& job) { return job.path == path; });
 }

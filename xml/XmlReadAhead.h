@@ -45,6 +45,8 @@ private:
         bool read = false;
     };
 
+    // Accepts' answer; lock_ is held.
+    bool HasRoomFor(const std::string& path) const;
     void Run();
 
     const Reader reader_;
