@@ -201,8 +201,9 @@ void PrintBreakdown(const std::vector<ResourceFile>& files, const std::string& r
             ok = false;
             continue;
         }
-        const double load = BestTimed([&] { return LoadOnce(folder, StringsOf(kind)); }, ok);
+        // The parse first, as for the whole set.
         const double parse = ParseAlone(parsed, ok);
+        const double load = BestTimed([&] { return LoadOnce(folder, StringsOf(kind)); }, ok);
         std::printf("    %-8s load %6.1f ms, parse alone %5.1f ms (%.1fx)\n", kind, load * 1000.0, parse * 1000.0,
                     load / parse);
     }
