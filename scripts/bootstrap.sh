@@ -82,12 +82,17 @@ cross_cmake() {   # source dir, build dir, extra args...
     cmake --install "$b" >/dev/null
 }
 
+# pugixml is compiled with the module's own code (xml/XmlElement.cpp), so only
+# its source is put in place: the headers where every part finds them, the
+# source where that one file does.
 build_pugixml() {
-    stamp_ok pugixml && return
-    log "building pugixml"
+    stamp_ok pugixml .src && return
+    log "unpacking pugixml"
     local s; s=$(fetch_source pugixml)
-    cross_cmake "$s" "$deps/build/pugixml" -DPUGIXML_BUILD_TESTS=OFF
-    stamp pugixml
+    mkdir -p "$prefix/include" "$prefix/src"
+    cp "$s"/src/{pugixml.hpp,pugiconfig.hpp} "$prefix/include/"
+    cp "$s"/src/pugixml.cpp "$prefix/src/"
+    stamp pugixml .src
 }
 
 build_ogg() {

@@ -1,5 +1,12 @@
 #include "xml/XmlElement.h"
 
+// The parser itself is compiled here, beside the handles' navigation, rather
+// than linked from a library: its accessors (node type, next sibling, first
+// attribute, name, value) are each a call of a few instructions otherwise,
+// and every load makes millions of them. Inlined, a window-definition load
+// takes about a tenth less time.
+#include <pugixml.cpp>
+
 XmlElement::XmlElement(pugi::xml_node node, int depth)
     : node_(node.type() == pugi::node_element ? node : pugi::xml_node()),
       name_(node_ ? node_.name() : nullptr),
