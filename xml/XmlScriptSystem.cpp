@@ -156,25 +156,30 @@ bool ReadResource(const std::string& path, bool enciphered, std::string& text)
     return enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
 }
 
+void ParseInPlace(XmlReadAhead::File& file)
+{
+    file.document = std::make_unique<pugi::xml_document>();
+    file.parsed = file.document->load_buffer_inplace(file.text.data(), file.text.size(), kParseFlags,
+                                                     pugi::encoding_utf8);
+}
+
 } // namespace
 
-XmlScriptSystem::XmlScriptSystem() : readAhead_(std::make_unique<XmlReadAhead>(&ReadResource)) {}
+XmlScriptSystem::XmlScriptSystem() : readAhead_(std::make_unique<XmlReadAhead>(&ReadResource, &ParseInPlace)) {}
 
 XmlScriptSystem::~XmlScriptSystem() = default;
 
 void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphered)
 {
-    // Deciphering is what is worth overlapping: a plain file is read faster
-    // than the thread is started.
-    if (!file || !enciphered || sources_.empty()) return;
+    if (!file || sources_.empty()) return;
     try {
         std::string path = GetFullPath(folderChoice == 1, file);
         // Asked again for a file already on its way (each FILE asks for the
         // next ones), or with no room: no query, and no spare buffer lost.
         if (!readAhead_->Accepts(path)) return;
         WIN32_FILE_ATTRIBUTE_DATA info;
-        // So is a small one; one past the size budget is left to the load,
-        // which refuses it.
+        // A small one is read and parsed faster than the thread is started;
+        // one past the size budget is left to the load, which refuses it.
         if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
             info.nFileSizeLow < kReadAheadFrom || info.nFileSizeLow > kMaxFileBytes) {
             return;
@@ -184,7 +189,11 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
             buffer.swap(spareTexts_.back());
             spareTexts_.pop_back();
         }
-        readAhead_->Queue(std::move(path), true, std::move(buffer));
+        // The thread parses plain files only: deciphering keeps it busy
+        // enough, and a parse under way would hold up the next file's. Nor
+        // under an observer, whose line numbers need the text as read (an
+        // in-place parse changes it).
+        readAhead_->Queue(std::move(path), enciphered != 0, !enciphered && !observer_, std::move(buffer));
     } catch (const std::bad_alloc&) {
         // Only an aid: the load reads the file itself.
     }
@@ -215,28 +224,43 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
         filesThisLoad_ = 0;
         bytesThisLoad_ = 0;
     }
+    const bool queued = readAhead_->IsQueued(path, enciphered != 0);
     // A plain file is measured through the handle its read then uses: one
     // query of the file system less per file.
-    FileHandle plain(enciphered ? INVALID_HANDLE_VALUE : OpenForReading(path));
+    FileHandle plain(enciphered || queued ? INVALID_HANDLE_VALUE : OpenForReading(path));
     unsigned long long bytes = 0;
     const bool measured = plain.IsOpen() && SizeOf(plain.handle, bytes);
     if (!(measured ? Admit(path, bytes) : Admit(path))) return XmlLoadStatus::TooLarge;
-    // A buffer of an earlier file of this load is warm memory; a fresh block
-    // per file costs about as much in page faults as the read itself.
-    std::string text;
-    if (!spareTexts_.empty()) {
-        text.swap(spareTexts_.back());
-        spareTexts_.pop_back();
-    }
+    std::unique_ptr<XmlReadAhead::File> content = queued ? readAhead_->Take(path, enciphered != 0) : nullptr;
     XmlLoadStatus status = XmlLoadStatus::TooLarge;
     try {
-        const bool read = measured ? ReadOpen(plain.handle, bytes, text)
-                                   : readAhead_->Take(path, enciphered != 0, text) ||
-                                         ReadResource(path, enciphered != 0, text);
+        if (!content) {
+            content = std::make_unique<XmlReadAhead::File>();
+            // A buffer of an earlier file of this load is warm memory; a
+            // fresh block per file costs about as much in page faults as the
+            // read itself.
+            if (!spareTexts_.empty()) {
+                content->text.swap(spareTexts_.back());
+                spareTexts_.pop_back();
+            }
+        }
+        // Parsed ahead without the text as read, which an observer set since
+        // needs: read again.
+        if (content->document && observer_) {
+            content->document.reset();
+            content->read = false;
+        }
+        const bool read = content->read || (measured ? ReadOpen(plain.handle, bytes, content->text)
+                                                  : ReadResource(path, enciphered != 0, content->text));
         plain.Close();
-        status = read ? LoadText(path, text) : XmlLoadStatus::NotFound;
+        status = read ? LoadText(path, content->text, content->document.get(), content->parsed) : XmlLoadStatus::NotFound;
     } catch (const std::bad_alloc&) {
         ReportFailure(nullptr, "out of memory reading " + path);
+    }
+    std::string text;
+    if (content) {
+        content->document.reset();
+        text.swap(content->text);
     }
     if (sources_.empty()) {
         readAhead_->Stop();
@@ -269,19 +293,20 @@ bool XmlScriptSystem::Admit(const std::string& path, unsigned long long bytes)
     return true;
 }
 
-XmlLoadStatus XmlScriptSystem::LoadText(const std::string& path, std::string& text)
+XmlLoadStatus XmlScriptSystem::LoadText(const std::string& path, std::string& text,
+                                        const pugi::xml_document* parsedAhead, pugi::xml_parse_result parsed)
 {
     // The parser works in place on text; line numbers need the bytes as read.
-    const std::string original = observer_ ? text : std::string();
-    sources_.push_back({path, observer_ ? &original : nullptr});
+    const std::string original = observer_ && !parsedAhead ? text : std::string();
+    sources_.push_back({path, observer_ && !parsedAhead ? &original : nullptr});
     struct PopSource {
         std::vector<Source>& sources;
         ~PopSource() { sources.pop_back(); }
     } pop{sources_};
 
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    pugi::xml_document own;
+    const pugi::xml_document& document = parsedAhead ? *parsedAhead : own;
+    if (!parsedAhead) parsed = own.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
     if (!parsed) {
         ReportAt(parsed.offset, std::string("XML parse error: ") + parsed.description());
         return XmlLoadStatus::ParseError;

@@ -10,6 +10,10 @@
 class IXmlLoadObserver;
 class XmlElement;
 class XmlReadAhead;
+namespace pugi {
+class xml_document;
+struct xml_parse_result;
+}
 
 // Result of reading one resource file, finer than the 1/0 of LoadScript so that
 // an include can tell a missing file from a broken one.
@@ -35,7 +39,7 @@ public:
     // times are 10^5 reads on the user-interface thread.
     static constexpr unsigned long long kMaxFileBytes = 64ull << 20;
     static constexpr std::size_t kMaxFilesPerLoad = 2048;
-    // Enciphered files from this size on are worth reading ahead.
+    // Files from this size on are worth reading ahead.
     static constexpr unsigned long kReadAheadFrom = 64 * 1024;
     static constexpr unsigned long long kMaxBytesPerLoad = 256ull << 20;
 
@@ -49,11 +53,11 @@ public:
     // folderChoice 1: specific folder, anything else: common folder.
     int LoadScript(const char* file, int folderChoice, int enciphered);
     XmlLoadStatus LoadScriptStatus(const char* file, int folderChoice, int enciphered);
-    // Starts reading and deciphering an enciphered file that this load will
-    // ask for soon, on a second thread, so that it overlaps the walk of the
-    // file being read; LoadScriptStatus takes the bytes over when it comes to
-    // that file. Plain and small files, files past the size budget and calls
-    // outside a load read nothing ahead.
+    // Starts reading (deciphering) and parsing a file that this load will ask
+    // for soon, on a second thread, so that it overlaps the walk of the file
+    // being read; LoadScriptStatus takes the file over when it comes to it.
+    // Small files, files past the size budget and calls outside a load read
+    // nothing ahead.
     void Prefetch(const char* file, int folderChoice, int enciphered);
 
     std::string GetCommonPath() const { return commonPath_; }
@@ -84,7 +88,10 @@ private:
         const std::string* text;
     };
 
-    XmlLoadStatus LoadText(const std::string& path, std::string& text);
+    // Parses text in place and walks it; parsedAhead: a document already
+    // parsed from text, with its result.
+    XmlLoadStatus LoadText(const std::string& path, std::string& text, const pugi::xml_document* parsedAhead,
+                           pugi::xml_parse_result parsed);
     // Counts the file against the load's budget; false (reported) past it.
     bool Admit(const std::string& path);
     // The same for a file already measured.

@@ -387,46 +387,69 @@ TEST_F(ScriptLoading, FilesOfEverySizeReadInTurnSeeOnlyTheirOwnText)
     EXPECT_EQ(strings->FindString("b"), "b");
 }
 
-// Large enciphered files are read ahead on a second thread while the one
-// before is walked: each must arrive whole and as its own FILE entry reads it,
-// whatever comes next (itself again, a broken file), and nothing read ahead
-// outlives its load.
+// Large files are read ahead on a second thread, and plain ones parsed there
+// too, while the one before is walked: each must arrive whole and as its own
+// FILE entry reads it, whatever comes next (itself again, a broken file), and
+// nothing read ahead outlives its load.
 TEST_F(ScriptLoading, FilesReadAheadArriveWholeAndFresh)
 {
-    auto table = [](const std::string& prefix, int version) {
-        std::string text = "<STRINGTABLE_INFO>\r\n";
-        for (int i = 0; i < 3000; ++i) {
+    auto table = [](const std::string& prefix, int version, int first = 0, int count = 3000) {
+        std::string text;
+        for (int i = first; i < first + count; ++i) {
             text += "<STRINGTABLE id='" + prefix + std::to_string(i) + "' value='v" + std::to_string(version) +
                     "'/>\r\n";
         }
-        return text + "</STRINGTABLE_INFO>";
+        return text;
     };
-    ASSERT_GE(table("a", 1).size(), XmlScriptSystem::kReadAheadFrom);
-    scratch_.WriteEnciphered("a.xml", table("a", 1));
-    scratch_.WriteEnciphered("b.dat", table("b", 1));
-    scratch_.WriteEnciphered("c.dat", table("c", 1));
-    scratch_.Write("config.xml", "<CONFIG_INFO><FILE file='a.xml' encrypt='1'/><FILE file='a.xml' encrypt='1'/>"
-                                 "<FILE file='b.dat' encrypt='1'/>"
-                                 "<FILE file='c.dat' encrypt='1'/><FILE file='b.dat' encrypt='1'/>"
-                                 "<CONFIG name='END' value='reached'/></CONFIG_INFO>");
-    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+    auto section = [](const std::string& rows) { return "<STRINGTABLE_INFO>\r\n" + rows + "</STRINGTABLE_INFO>"; };
+    ASSERT_GE(section(table("a", 1)).size(), XmlScriptSystem::kReadAheadFrom);
+    // Its second line past the first 1500 rows: the error comes early enough
+    // for a short file to follow, late enough to be read ahead.
+    const std::string broken = section(table("x", 1, 0, 1500) + "<STRINGTABLE id='bad'/ >\r\n" + table("x", 1, 1500));
     XmlStringTSystem* strings = XmlStringTSystem::Instance();
-    EXPECT_EQ(strings->GetCount(), 9000u);
-    for (const char* id : {"a0", "a2999", "b0", "b2999", "c0", "c2999"}) EXPECT_EQ(strings->FindString(id), "v1") << id;
-    EXPECT_EQ(ConfigValue("END.value"), "reached");
+    for (const bool enciphered : {true, false}) {
+        SCOPED_TRACE(enciphered ? "enciphered" : "plain");
+        auto write = [&](const char* name, const std::string& text) {
+            enciphered ? scratch_.WriteEnciphered(name, text) : scratch_.Write(name, text);
+        };
+        auto file = [&](const char* name) {
+            return std::string("<FILE file='") + name + "'" + (enciphered ? " encrypt='1'/>" : "/>");
+        };
+        write("a.xml", section(table("a", 1)));
+        write("b.dat", section(table("b", 1)));
+        write("c.dat", section(table("c", 1)));
+        scratch_.Write("config.xml", "<CONFIG_INFO>" + file("a.xml") + file("a.xml") + file("b.dat") +
+                                         file("c.dat") + file("b.dat") +
+                                         "<CONFIG name='END' value='reached'/></CONFIG_INFO>");
+        ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1);
+        EXPECT_EQ(strings->GetCount(), 9000u);
+        for (const char* id : {"a0", "a2999", "b0", "b2999", "c0", "c2999"}) {
+            EXPECT_EQ(strings->FindString(id), "v1") << id;
+        }
+        EXPECT_EQ(ConfigValue("END.value"), "reached");
 
-    // A broken file read ahead fails the load on its own bytes.
-    scratch_.WriteEnciphered("broken.dat", table("x", 1).substr(0, 100000));
-    scratch_.Write("tail.xml", "<CONFIG_INFO><FILE file='a.xml' encrypt='1'/><FILE file='broken.dat' encrypt='1'/>"
-                               "</CONFIG_INFO>");
-    EXPECT_EQ(Scripts()->LoadScript("tail.xml", 1, 0), 0);
+        // A broken file read ahead fails the load on its own bytes, once; an
+        // observer learns the line.
+        write("broken.dat", broken);
+        scratch_.Write("tail.xml", "<CONFIG_INFO>" + file("a.xml") + file("broken.dat") + "</CONFIG_INFO>");
+        const unsigned failures = Scripts()->GetFailureCount();
+        EXPECT_EQ(Scripts()->LoadScript("tail.xml", 1, 0), 0);
+        EXPECT_EQ(Scripts()->GetFailureCount(), failures + 1);
+        RecordingObserver observer;
+        Scripts()->SetObserver(&observer);
+        EXPECT_EQ(Scripts()->LoadScript("tail.xml", 1, 0), 0);
+        Scripts()->SetObserver(nullptr);
+        ASSERT_EQ(observer.failures.size(), 1u);
+        EXPECT_EQ(observer.failures[0].line, 1502) << observer.failures[0].reason;
+        EXPECT_EQ(strings->FindString("x0"), "x0");
 
-    // A later load reads the files as they are now.
-    scratch_.WriteEnciphered("a.xml", table("a", 2));
-    scratch_.WriteEnciphered("b.dat", table("b", 2));
-    ASSERT_EQ(Scripts()->LoadScript("config.xml", 1, 0), 1);
-    EXPECT_EQ(strings->FindString("a2999"), "v2");
-    EXPECT_EQ(strings->FindString("b2999"), "v2");
+        // A later load reads the files as they are now.
+        write("a.xml", section(table("a", 2)));
+        write("b.dat", section(table("b", 2)));
+        ASSERT_EQ(Scripts()->LoadScript("config.xml", 1, 0), 1);
+        EXPECT_EQ(strings->FindString("a2999"), "v2");
+        EXPECT_EQ(strings->FindString("b2999"), "v2");
+    }
 }
 
 TEST_F(ScriptLoading, IncludeCyclesAndEndlessChainsFailCleanly)
