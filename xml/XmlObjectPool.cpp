@@ -1,7 +1,13 @@
 #include "xml/XmlObjectPool.h"
 
+#include <atomic>
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -9,6 +15,7 @@ constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kChunkSize = 256 * 1024;
+constexpr std::size_t kMostWarmedChunks = 256;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -29,6 +36,47 @@ struct PoolState {
 };
 
 PoolState g_pool;
+
+// Prepares a number of chunks, one after the other, on a thread of its own.
+// The pool takes them without a lock: a wake-up between threads is a round
+// trip to the Windows layer's server, dearer than the faults it would spare.
+class ChunkWarmer {
+public:
+    explicit ChunkWarmer(std::size_t count) : chunks_(count), thread_([this] { Run(); }) {}
+    ~ChunkWarmer()
+    {
+        stopping_ = true;
+        thread_.join();
+        for (std::size_t i = taken_; i < ready_; ++i) std::free(chunks_[i]);
+    }
+    ChunkWarmer(const ChunkWarmer&) = delete;
+    ChunkWarmer& operator=(const ChunkWarmer&) = delete;
+
+    // A prepared chunk (the taker frees it), or null when none is ready.
+    void* Take() { return taken_ < ready_.load(std::memory_order_acquire) ? chunks_[taken_++] : nullptr; }
+
+private:
+    static constexpr std::size_t kPage = 4096;
+
+    void Run()
+    {
+        for (std::size_t i = 0; i < chunks_.size() && !stopping_; ++i) {
+            auto* chunk = static_cast<char*>(std::malloc(kChunkSize));
+            if (!chunk) return;  // out of memory: the pool allocates its own
+            for (std::size_t at = 0; at < kChunkSize; at += kPage) static_cast<volatile char*>(chunk)[at] = 0;
+            chunks_[i] = chunk;
+            ready_.store(i + 1, std::memory_order_release);
+        }
+    }
+
+    std::vector<void*> chunks_;
+    std::atomic<std::size_t> ready_{0};
+    std::size_t taken_ = 0;  // the pool's thread only
+    std::atomic<bool> stopping_{false};
+    std::thread thread_;  // last: starts once the rest is made
+};
+
+std::unique_ptr<ChunkWarmer> g_warmer;
 
 constexpr std::size_t HeaderSize()
 {
@@ -64,7 +112,8 @@ void* XmlObjectPool::Allocate(std::size_t size)
         // kGrain covers the pooled classes' alignment (pointers, ints).
         const std::size_t rounded = (index + 1) * kGrain;
         if (static_cast<std::size_t>(g_pool.end - g_pool.bump) < rounded) {
-            auto* chunk = static_cast<Chunk*>(std::malloc(kChunkSize));
+            void* memory = g_warmer ? g_warmer->Take() : nullptr;
+            auto* chunk = static_cast<Chunk*>(memory ? memory : std::malloc(kChunkSize));
             if (!chunk) throw std::bad_alloc();
             chunk->next = g_pool.chunks;
             g_pool.chunks = chunk;
@@ -91,3 +140,16 @@ void XmlObjectPool::Free(void* block, std::size_t size) noexcept
     g_pool.freeLists[index] = freed;
     if (--g_pool.live == 0) ReleaseChunks();
 }
+
+void XmlObjectPool::StartWarming(std::size_t bytes)
+{
+    if (g_warmer) return;
+    try {
+        g_warmer = std::make_unique<ChunkWarmer>(std::min(bytes / kChunkSize + 1, kMostWarmedChunks));
+    } catch (const std::system_error&) {
+        // No thread: the pool allocates as it goes.
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void XmlObjectPool::StopWarming() { g_warmer.reset(); }

@@ -6,6 +6,7 @@
 #include "xml/XmlLoadObserver.h"
 #include "xml/XmlLoader.h"
 #include "xml/XmlLoaderFactory.h"
+#include "xml/XmlObjectPool.h"
 #include "xml/XmlReadAhead.h"
 
 #include <windows.h>
@@ -78,6 +79,33 @@ bool SizeOf(HANDLE file, unsigned long long& bytes)
     bytes = static_cast<unsigned long long>(size.QuadPart);
     return true;
 }
+
+bool SizeOf(const std::string& path, unsigned long long& bytes)
+{
+    WIN32_FILE_ATTRIBUTE_DATA info;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return false;
+    bytes = static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    return true;
+}
+
+// The object pool prepares its memory on a second thread while one lives, if
+// asked to.
+class PoolWarming {
+public:
+    PoolWarming(bool on, std::size_t bytes) : on_(on)
+    {
+        if (on_) XmlObjectPool::StartWarming(bytes);
+    }
+    ~PoolWarming()
+    {
+        if (on_) XmlObjectPool::StopWarming();
+    }
+    PoolWarming(const PoolWarming&) = delete;
+    PoolWarming& operator=(const PoolWarming&) = delete;
+
+private:
+    const bool on_;
+};
 
 // The whole of an open file of size bytes.
 bool ReadOpen(HANDLE file, unsigned long long size, std::string& text)
@@ -177,13 +205,10 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
         // Asked again for a file already on its way (each FILE asks for the
         // next ones), or with no room: no query, and no spare buffer lost.
         if (!readAhead_->Accepts(path)) return;
-        WIN32_FILE_ATTRIBUTE_DATA info;
         // A small one is read and parsed faster than the thread is started;
         // one past the size budget is left to the load, which refuses it.
-        if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info) || info.nFileSizeHigh != 0 ||
-            info.nFileSizeLow < kReadAheadFrom || info.nFileSizeLow > kMaxFileBytes) {
-            return;
-        }
+        unsigned long long bytes = 0;
+        if (!SizeOf(path, bytes) || bytes < kReadAheadFrom || bytes > kMaxFileBytes) return;
         std::string buffer;
         if (!spareTexts_.empty()) {
             buffer.swap(spareTexts_.back());
@@ -230,7 +255,14 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     FileHandle plain(enciphered || queued ? INVALID_HANDLE_VALUE : OpenForReading(path));
     unsigned long long bytes = 0;
     const bool measured = plain.IsOpen() && SizeOf(plain.handle, bytes);
-    if (!(measured ? Admit(path, bytes) : Admit(path))) return XmlLoadStatus::TooLarge;
+    // One not found is said later.
+    const bool sized = measured || SizeOf(path, bytes);
+    if (sized && !Admit(path, bytes)) return XmlLoadStatus::TooLarge;
+    // A large file makes many objects: their memory is prepared while it is
+    // read and parsed, and ahead of the walk. Window definitions make about
+    // two bytes of them per byte of text, the most of any section.
+    const PoolWarming warming(sources_.empty() && sized && bytes >= kWarmPoolFrom,
+                              static_cast<std::size_t>(std::min(bytes, kMaxFileBytes)) * 2);
     std::unique_ptr<XmlReadAhead::File> content = queued ? readAhead_->Take(path, enciphered != 0) : nullptr;
     XmlLoadStatus status = XmlLoadStatus::TooLarge;
     try {
@@ -269,13 +301,6 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
         spareTexts_.push_back(std::move(text));
     }
     return status;
-}
-
-bool XmlScriptSystem::Admit(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA info;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) return true;  // not found: said later
-    return Admit(path, static_cast<unsigned long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow);
 }
 
 bool XmlScriptSystem::Admit(const std::string& path, unsigned long long bytes)

@@ -42,6 +42,9 @@ public:
     // Files from this size on are worth reading ahead.
     static constexpr unsigned long kReadAheadFrom = 64 * 1024;
     static constexpr unsigned long long kMaxBytesPerLoad = 256ull << 20;
+    // A load of a file from this size on has the object pool prepare its
+    // memory ahead (a thread is started for it).
+    static constexpr unsigned long long kWarmPoolFrom = 1 << 20;
 
     XmlScriptSystem();
     virtual ~XmlScriptSystem();
@@ -92,9 +95,8 @@ private:
     // parsed from text, with its result.
     XmlLoadStatus LoadText(const std::string& path, std::string& text, const pugi::xml_document* parsedAhead,
                            pugi::xml_parse_result parsed);
-    // Counts the file against the load's budget; false (reported) past it.
-    bool Admit(const std::string& path);
-    // The same for a file already measured.
+    // Counts a file of bytes against the load's budget; false (reported) past
+    // it.
     bool Admit(const std::string& path, unsigned long long bytes);
     // offset: into the text of the file being read; -1 for none.
     void ReportAt(std::ptrdiff_t offset, std::string_view reason);

@@ -202,28 +202,37 @@ TEST_F(UITest, DefaultFontFollowsTheConfigurationWithinAndBetweenLoads)
     }
 }
 
+// Blocks of sizes around the grain, up to and past the largest pooled size,
+// enough to fill several chunks: with chunks made as needed, and with some
+// prepared ahead on a second thread that stops while the blocks live.
 TEST(XmlObjectPool, BlocksOfEverySizeStayApartAndComeBack)
 {
-    // Sizes around the grain, up to and past the largest pooled size.
-    std::vector<std::pair<unsigned char*, std::size_t>> blocks;
-    for (int round = 0; round < 2; ++round) {
-        for (std::size_t size = 1; size <= 2100; size += 37) {
-            auto* block = static_cast<unsigned char*>(XmlObjectPool::Allocate(size));
-            std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
-            blocks.emplace_back(block, size);
+    for (const bool warming : {false, true}) {
+        SCOPED_TRACE(warming ? "warming" : "plain");
+        if (warming) XmlObjectPool::StartWarming(512 * 1024);
+        std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+        for (int round = 0; round < 2; ++round) {
+            for (int repeat = 0; repeat < 12; ++repeat) {
+                for (std::size_t size = 1; size <= 2100; size += 37) {
+                    auto* block = static_cast<unsigned char*>(XmlObjectPool::Allocate(size));
+                    std::memset(block, static_cast<int>(blocks.size() & 0xFF), size);
+                    blocks.emplace_back(block, size);
+                }
+            }
+            if (round == 0) XmlObjectPool::StopWarming();
+            // Free every other block, so the second round reuses them.
+            for (std::size_t i = round; i < blocks.size(); i += 2) {
+                XmlObjectPool::Free(blocks[i].first, blocks[i].second);
+                blocks[i].first = nullptr;
+            }
+            std::erase_if(blocks, [](const auto& block) { return block.first == nullptr; });
+            for (std::size_t i = 0; i < blocks.size(); ++i) {
+                const auto [block, size] = blocks[i];
+                EXPECT_EQ(std::count(block, block + size, block[0]), static_cast<std::ptrdiff_t>(size)) << size;
+            }
         }
-        // Free every other block, so the second round reuses them.
-        for (std::size_t i = round; i < blocks.size(); i += 2) {
-            XmlObjectPool::Free(blocks[i].first, blocks[i].second);
-            blocks[i].first = nullptr;
-        }
-        std::erase_if(blocks, [](const auto& block) { return block.first == nullptr; });
-        for (std::size_t i = 0; i < blocks.size(); ++i) {
-            const auto [block, size] = blocks[i];
-            EXPECT_EQ(std::count(block, block + size, block[0]), static_cast<std::ptrdiff_t>(size)) << size;
-        }
+        for (const auto& [block, size] : blocks) XmlObjectPool::Free(block, size);
     }
-    for (const auto& [block, size] : blocks) XmlObjectPool::Free(block, size);
 }
 
 TEST_F(UITest, BackgroundAttributes)

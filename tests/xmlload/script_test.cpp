@@ -452,6 +452,33 @@ TEST_F(ScriptLoading, FilesReadAheadArriveWholeAndFresh)
     }
 }
 
+// A large file has the memory of its objects prepared on a second thread while
+// it is read and walked; what it defines arrives as from any other file.
+TEST_F(ScriptLoading, LargeFilesLoadAlikeWithTheirMemoryPreparedAhead)
+{
+    std::string text = "<IMAGE_INFO>";
+    int images = 0;
+    for (; text.size() <= XmlScriptSystem::kWarmPoolFrom; ++images) {
+        const std::string n = std::to_string(images);
+        text += "<IMAGE name='img" + n + "' file='f" + n + ".bmp' count='2'><RECT x='" + n +
+                "' y='2' cx='3' cy='4'/><RECT x='5' y='6' cx='7' cy='8'/></IMAGE>";
+    }
+    scratch_.Write("images.xml", text + "</IMAGE_INFO>");
+    ASSERT_EQ(LoadText("<CONFIG_INFO/>"), 1);
+    ASSERT_EQ(Scripts()->LoadScript("images.xml", 1, 0), 1);
+    XmlImageSystem* registry = XmlImageSystem::Instance();
+    EXPECT_EQ(registry->GetCount(), static_cast<std::size_t>(images));
+    for (const int i : {0, images / 2, images - 1}) {
+        const std::string n = std::to_string(i);
+        const XmlImageInfo* image = registry->FindImageInfo(("img" + n).c_str());
+        ASSERT_NE(image, nullptr) << i;
+        EXPECT_EQ(image->GetFile(), "f" + n + ".bmp");
+        ASSERT_EQ(image->GetCells().size(), 2u) << i;
+        EXPECT_EQ(image->GetCells()[0].left, i);
+        EXPECT_EQ(image->GetCells()[1].bottom, 14);
+    }
+}
+
 TEST_F(ScriptLoading, IncludeCyclesAndEndlessChainsFailCleanly)
 {
     RecordingObserver observer;
