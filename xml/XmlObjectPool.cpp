@@ -1,7 +1,7 @@
 #include "xml/XmlObjectPool.h"
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>

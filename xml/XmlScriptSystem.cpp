@@ -285,7 +285,8 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
         const bool read = content->read || (measured ? ReadOpen(plain.handle, bytes, content->text)
                                                   : ReadResource(path, enciphered != 0, content->text));
         plain.Close();
-        status = read ? LoadText(path, content->text, content->document.get(), content->parsed) : XmlLoadStatus::NotFound;
+        status = read ? LoadText(path, content->text, content->document.get(), content->parsed)
+                      : XmlLoadStatus::NotFound;
     } catch (const std::bad_alloc&) {
         ReportFailure(nullptr, "out of memory reading " + path);
     }
