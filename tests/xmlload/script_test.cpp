@@ -403,8 +403,8 @@ TEST_F(ScriptLoading, FilesReadAheadArriveWholeAndFresh)
     };
     auto section = [](const std::string& rows) { return "<STRINGTABLE_INFO>\r\n" + rows + "</STRINGTABLE_INFO>"; };
     ASSERT_GE(section(table("a", 1)).size(), XmlScriptSystem::kReadAheadFrom);
-    // Its second line past the first 1500 rows: the error comes early enough
-    // for a short file to follow, late enough to be read ahead.
+    // Long enough to be read ahead, with its error on line 1502: after the
+    // opening line and 1500 good rows.
     const std::string broken = section(table("x", 1, 0, 1500) + "<STRINGTABLE id='bad'/ >\r\n" + table("x", 1, 1500));
     XmlStringTSystem* strings = XmlStringTSystem::Instance();
     for (const bool enciphered : {true, false}) {
