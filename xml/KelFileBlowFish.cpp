@@ -15,8 +15,10 @@ constexpr UINT kMaxTransfer = 0x7FFFFF00;
 
 UINT RoundUp(UINT size) { return (size + kBlock - 1) / kBlock * kBlock; }
 
+// toDecipher null: the data deciphered; otherwise as stored, with the bytes
+// left to decipher there.
 template <class Buffer>
-int ReadWhole(const char* path, Buffer& buffer, DWORD& length)
+int ReadWhole(const char* path, Buffer& buffer, DWORD& length, UINT* toDecipher = nullptr)
 {
     if (!path) return 0;
     const DWORD attributes = GetFileAttributesA(path);
@@ -31,9 +33,19 @@ int ReadWhole(const char* path, Buffer& buffer, DWORD& length)
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    file.Read(buffer.data(), static_cast<UINT>(fileLength));
+    if (toDecipher) {
+        file.ReadStored(buffer.data(), static_cast<UINT>(fileLength), *toDecipher);
+    } else {
+        file.Read(buffer.data(), static_cast<UINT>(fileLength));
+    }
     length = static_cast<DWORD>(fileLength);
     return 1;
+}
+
+const CKelBlowFish& FileCipher()
+{
+    static const CKelBlowFish cipher(kKey, sizeof(kKey));
+    return cipher;
 }
 
 _st_KELFILEHEADER NewHeader(ULONGLONG plainLength)
@@ -205,6 +217,25 @@ UINT CKelFileBlowFish::Read(void* buffer, UINT count)
     return delivered;
 }
 
+UINT CKelFileBlowFish::ReadStored(void* buffer, UINT count, UINT& toDecipher)
+{
+    toDecipher = 0;
+    if (!IsOpen() || !buffer || count == 0) return 0;
+    count = std::min(count, kMaxTransfer);
+    if (!enciphered_) return RawRead(buffer, count);
+    // As Read from the first data byte: whole blocks, and only those.
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    const UINT got = RawRead(out, count / kBlock * kBlock);
+    std::fill(out + got, out + RoundUp(got), std::uint8_t{0});
+    toDecipher = RoundUp(got);
+    return got;
+}
+
+void CKelFileBlowFish::DecipherStored(void* data, UINT size)
+{
+    FileCipher().DecipherBlocks(static_cast<std::uint8_t*>(data), size);
+}
+
 UINT CKelFileBlowFish::ReadBlocks(std::uint8_t* out, UINT size)
 {
     const UINT got = RawRead(out, size);
@@ -290,4 +321,10 @@ int CKelFileBlowFish::ReadWholeFile(const char* path, std::vector<char>& buffer,
 int CKelFileBlowFish::ReadWholeFile(const char* path, std::string& buffer, DWORD& length)
 {
     return ReadWhole(path, buffer, length);
+}
+
+int CKelFileBlowFish::ReadWholeFileStored(const char* path, std::string& buffer, DWORD& length, UINT& toDecipher)
+{
+    toDecipher = 0;
+    return ReadWhole(path, buffer, length, &toDecipher);
 }

@@ -92,6 +92,17 @@ public:
     static int ReadWholeFile(const char* path, std::vector<char>& buffer, DWORD& length);
     // The same into a string, whose memory is reused when it is large enough.
     static int ReadWholeFile(const char* path, std::string& buffer, DWORD& length);
+    // The same with an enciphered file's data left as stored: its first
+    // toDecipher bytes (whole blocks; 0 for a plain file) are for
+    // DecipherStored, in pieces of whole blocks, in any order and on any
+    // thread, so that several threads can share a large file.
+    static int ReadWholeFileStored(const char* path, std::string& buffer, DWORD& length, UINT& toDecipher);
+    // Deciphers size bytes (whole blocks) of stored data in place.
+    static void DecipherStored(void* data, UINT size);
+    // From the first data byte of a file just opened: up to count data bytes
+    // as stored, an enciphered file's last partial block zero-padded;
+    // toDecipher as for ReadWholeFileStored.
+    UINT ReadStored(void* buffer, UINT count, UINT& toDecipher);
 
 private:
     void Reset();

@@ -17,7 +17,12 @@ void XmlReadAhead::Queue(std::string path, bool enciphered, bool parse, std::str
             return;
         }
     }
-    jobs_.push_back(Job{std::move(path), enciphered, parse, std::move(file)});
+    Job job;
+    job.path = std::move(path);
+    job.enciphered = enciphered;
+    job.parse = parse;
+    job.file = std::move(file);
+    jobs_.push_back(std::move(job));
     changed_.notify_all();
 }
 
@@ -50,9 +55,11 @@ std::unique_ptr<XmlReadAhead::File> XmlReadAhead::Take(const std::string& path, 
     std::unique_lock<std::mutex> guard(lock_);
     const auto job = Find(path, enciphered);
     if (job == jobs_.end()) return nullptr;
-    // Whatever the thread has not started, the caller does rather than wait:
-    // the thread is busy with another file.
-    if (job->started) changed_.wait(guard, [&] { return job->done && !job->parsing; });
+    // The caller would wait otherwise: it reads the file if the thread has
+    // not started it, and deciphers pieces of it beside the thread.
+    while (!job->done || job->parsing) {
+        if (!Read(guard, *job) && !Decipher(guard, *job)) changed_.wait(guard);
+    }
     std::unique_ptr<File> file = std::move(job->file);
     jobs_.erase(job);
     return file;
@@ -74,45 +81,89 @@ void XmlReadAhead::Stop()
 void XmlReadAhead::Run()
 {
     std::unique_lock<std::mutex> guard(lock_);
-    for (;;) {
-        // Reading comes first; a file read and not taken yet is parsed while
-        // there is nothing to read.
-        auto next = jobs_.end();
-        changed_.wait(guard, [&] {
-            next = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) { return !job.started; });
-            if (next == jobs_.end()) {
-                next = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& job) {
-                    return job.file->read && job.parse && !job.file->document;
-                });
-            }
-            return stopping_ || next != jobs_.end();
-        });
-        if (stopping_) return;
-        Job& job = *next;
-        const bool reading = !job.started;
-        job.started = true;
-        job.parsing = !reading;
-        guard.unlock();
-        bool done = false;
-        try {
-            if (reading) {
-                done = reader_(job.path, job.enciphered, job.file->text);
-            } else {
-                parser_(*job.file);
-                done = true;
-            }
-        } catch (const std::bad_alloc&) {
-            // The load reads (or parses) the file itself.
-            job.file->document.reset();
-        }
-        guard.lock();
-        if (reading) {
-            job.file->read = done;
-            job.done = true;
-        } else {
-            job.parsing = false;
-            if (!done) job.parse = false;
-        }
-        changed_.notify_all();
+    while (!stopping_) {
+        // Reading comes first, then deciphering, the oldest file first; a
+        // file read and not taken yet is parsed while there is nothing else.
+        bool worked = false;
+        for (auto job = jobs_.begin(); job != jobs_.end() && !worked; ++job) worked = Read(guard, *job);
+        for (auto job = jobs_.begin(); job != jobs_.end() && !worked; ++job) worked = Decipher(guard, *job);
+        for (auto job = jobs_.begin(); job != jobs_.end() && !worked; ++job) worked = Parse(guard, *job);
+        if (!worked) changed_.wait(guard);
     }
+}
+
+bool XmlReadAhead::Read(std::unique_lock<std::mutex>& guard, Job& job)
+{
+    if (job.started) return false;
+    job.started = true;
+    guard.unlock();
+    bool read = false;
+    std::size_t toDecipher = 0;
+    try {
+        read = steps_.read(job.path, job.enciphered, job.file->text, toDecipher);
+        if (read && toDecipher == 0 && job.enciphered) steps_.finish(job.file->text);
+    } catch (const std::bad_alloc&) {
+        read = false;
+    }
+    guard.lock();
+    if (read && toDecipher > 0) {
+        job.stored = true;
+        job.toDecipher = toDecipher;
+    } else {
+        Finish(job, read);
+    }
+    changed_.notify_all();
+    return true;
+}
+
+bool XmlReadAhead::Decipher(std::unique_lock<std::mutex>& guard, Job& job)
+{
+    if (!job.stored || job.claimed == job.toDecipher) return false;
+    const std::size_t from = job.claimed;
+    const std::size_t size = std::min(kPiece, job.toDecipher - from);
+    job.claimed += size;
+    guard.unlock();
+    steps_.decipher(job.file->text.data() + from, size);
+    guard.lock();
+    job.deciphered += size;
+    if (job.deciphered < job.toDecipher) return true;
+    // The last piece: the text is made whole by the thread that did it.
+    guard.unlock();
+    bool finished = true;
+    try {
+        steps_.finish(job.file->text);
+    } catch (const std::bad_alloc&) {
+        finished = false;
+    }
+    guard.lock();
+    job.stored = false;
+    Finish(job, finished);
+    changed_.notify_all();
+    return true;
+}
+
+bool XmlReadAhead::Parse(std::unique_lock<std::mutex>& guard, Job& job)
+{
+    if (!job.done || !job.parse || job.parsing || !job.file->read || job.file->document) return false;
+    job.parsing = true;
+    guard.unlock();
+    bool parsed = true;
+    try {
+        steps_.parse(*job.file);
+    } catch (const std::bad_alloc&) {
+        // The load parses the file itself.
+        job.file->document.reset();
+        parsed = false;
+    }
+    guard.lock();
+    job.parsing = false;
+    if (!parsed) job.parse = false;
+    changed_.notify_all();
+    return true;
+}
+
+void XmlReadAhead::Finish(Job& job, bool read)
+{
+    job.file->read = read;
+    job.done = true;
 }

@@ -10,8 +10,10 @@
 
 // Reads resource files ahead of the load that will ask for them, on a second
 // thread, and parses them there too, so that reading, deciphering and parsing
-// the next file overlap the walk of the current one. One thread serves a whole
-// load: starting a thread costs over a millisecond under Wine.
+// the next file overlap the walk of the current one. A large enciphered file
+// is deciphered in pieces that the load's own thread shares when it comes to
+// wait for the file. One thread serves a whole load: starting a thread costs
+// over a millisecond under Wine.
 class XmlReadAhead {
 public:
     // A file read ahead: its bytes and, when asked for, the document parsed in
@@ -22,13 +24,23 @@ public:
         std::unique_ptr<pugi::xml_document> document;  // null when not parsed
         pugi::xml_parse_result parsed;
     };
-    // Reads path (enciphered or plain) into text; false when it cannot.
-    using Reader = bool (*)(const std::string& path, bool enciphered, std::string& text);
-    // Parses file.text in place into file.document.
-    using Parser = void (*)(File& file);
+    // How a file is read: read puts its bytes into text, an enciphered one's
+    // data as stored with its first toDecipher bytes left for decipher (which
+    // takes them in pieces of whole blocks, on any thread), false when it
+    // cannot; finish then makes the deciphered bytes the file's text; parse
+    // parses file.text in place into file.document.
+    struct Steps {
+        bool (*read)(const std::string& path, bool enciphered, std::string& text, std::size_t& toDecipher);
+        void (*decipher)(char* data, std::size_t size);
+        void (*finish)(std::string& text);
+        void (*parse)(File& file);
+    };
     static constexpr std::size_t kMaxQueued = 2;
 
-    XmlReadAhead(Reader reader, Parser parser) : reader_(reader), parser_(parser) {}
+    // Bytes deciphered at a time.
+    static constexpr std::size_t kPiece = 64 * 1024;
+
+    explicit XmlReadAhead(const Steps& steps) : steps_(steps) {}
     ~XmlReadAhead() { Stop(); }
     XmlReadAhead(const XmlReadAhead&) = delete;
     XmlReadAhead& operator=(const XmlReadAhead&) = delete;
@@ -44,9 +56,10 @@ public:
     // Whether path is queued to be read as enciphered says.
     bool IsQueued(const std::string& path, bool enciphered);
     // Hands path's file over, null when path is not queued. The caller reads
-    // what the thread has not come to (the file is not read then, and its
-    // text is a buffer to read into) and parses what it has not parsed; a
-    // read or parse under way is waited for.
+    // a file the thread has not started, deciphers pieces of it with the
+    // thread, waits for a read or parse under way, and parses what the
+    // thread has not parsed; a file that could not be read comes unread (its
+    // text is a buffer to read into).
     std::unique_ptr<File> Take(const std::string& path, bool enciphered);
     // Ends the thread; whatever was not taken is dropped.
     void Stop();
@@ -58,7 +71,11 @@ private:
         bool parse = false;
         std::unique_ptr<File> file;
         bool started = false;  // being read or read
-        bool done = false;     // read, or failed to
+        bool stored = false;   // read; pieces left to decipher
+        std::size_t toDecipher = 0;
+        std::size_t claimed = 0;     // bytes given out to decipher
+        std::size_t deciphered = 0;  // bytes deciphered
+        bool done = false;           // ready, or failed to read
         bool parsing = false;
     };
 
@@ -67,9 +84,16 @@ private:
     // The job of path read as enciphered says, or the end; lock_ is held.
     std::list<Job>::iterator Find(const std::string& path, bool enciphered);
     void Run();
+    // The next piece of work on job, if any: reading it, deciphering a piece
+    // or parsing it (lock_ held by guard, released while the work runs);
+    // false when job has none to give now.
+    bool Read(std::unique_lock<std::mutex>& guard, Job& job);
+    bool Decipher(std::unique_lock<std::mutex>& guard, Job& job);
+    bool Parse(std::unique_lock<std::mutex>& guard, Job& job);
+    // Marks job done, or failed; lock_ is held.
+    void Finish(Job& job, bool read);
 
-    const Reader reader_;
-    const Parser parser_;
+    const Steps steps_;
     std::mutex lock_;
     std::condition_variable changed_;
     std::list<Job> jobs_;  // a job keeps its place while the thread reads into it

@@ -166,18 +166,38 @@ void CutAtZeroAndUnifyLineBreaks(std::string& text)
     text.resize(static_cast<std::size_t>(out - start));
 }
 
-// The deciphered text up to its first zero byte, with every CR LF pair and
-// every lone CR turned into one LF. Read into text itself: its memory is warm
-// from an earlier file.
+// Deciphered bytes as the loaders read them: up to the first zero byte, with
+// every CR LF pair and every lone CR turned into one LF.
+void FinishEnciphered(std::string& text)
+{
+    std::string converted;
+    if (FromUtf16(text, converted)) text.swap(converted);
+    CutAtZeroAndUnifyLineBreaks(text);
+}
+
+// Read into text itself: its memory is warm from an earlier file.
 bool ReadEnciphered(const std::string& path, std::string& text)
 {
     DWORD length = 0;
     if (!CKelFileBlowFish::ReadWholeFile(path.c_str(), text, length)) return false;
-    std::string converted;
-    if (FromUtf16(text, converted)) text.swap(converted);
-    CutAtZeroAndUnifyLineBreaks(text);
+    FinishEnciphered(text);
     return true;
 }
+
+// The read-ahead's read: an enciphered file's data is left as stored, for
+// the deciphering to be shared between threads.
+bool ReadAhead(const std::string& path, bool enciphered, std::string& text, std::size_t& toDecipher)
+{
+    toDecipher = 0;
+    if (!enciphered) return ReadPlain(path, text);
+    DWORD length = 0;
+    UINT stored = 0;
+    if (!CKelFileBlowFish::ReadWholeFileStored(path.c_str(), text, length, stored)) return false;
+    toDecipher = stored;
+    return true;
+}
+
+void DecipherAhead(char* data, std::size_t size) { CKelFileBlowFish::DecipherStored(data, static_cast<UINT>(size)); }
 
 bool ReadResource(const std::string& path, bool enciphered, std::string& text)
 {
@@ -193,7 +213,11 @@ void ParseInPlace(XmlReadAhead::File& file)
 
 } // namespace
 
-XmlScriptSystem::XmlScriptSystem() : readAhead_(std::make_unique<XmlReadAhead>(&ReadResource, &ParseInPlace)) {}
+XmlScriptSystem::XmlScriptSystem()
+    : readAhead_(std::make_unique<XmlReadAhead>(
+          XmlReadAhead::Steps{&ReadAhead, &DecipherAhead, &FinishEnciphered, &ParseInPlace}))
+{
+}
 
 XmlScriptSystem::~XmlScriptSystem() = default;
 

@@ -148,6 +148,20 @@ TEST_F(FileBlowFishTest, LargeFilesReadWholeAsWritten)
         EXPECT_EQ(textLength, length);
         ASSERT_EQ(buffer.size(), raw.size() + 100);
         EXPECT_EQ(std::string(buffer.begin(), buffer.end()), text);
+        // Read as stored, then deciphered in pieces from the last to the
+        // first, as threads sharing a file may: the same text.
+        std::string stored(raw.size() + 5000, 'y');
+        DWORD storedLength = 0;
+        UINT toDecipher = 0;
+        ASSERT_EQ(CKelFileBlowFish::ReadWholeFileStored(Path("large").c_str(), stored, storedLength, toDecipher), 1);
+        EXPECT_EQ(toDecipher % 8, 0u);
+        for (UINT end = toDecipher; end > 0;) {
+            const UINT piece = std::min<UINT>(end, 64 * 1024 + 8);
+            end -= piece;
+            CKelFileBlowFish::DecipherStored(stored.data() + end, piece);
+        }
+        EXPECT_EQ(storedLength, length);
+        EXPECT_EQ(stored, text);
         // Every whole block before the cut deciphers to what was written.
         const size_t whole = (raw.size() - CKelFileBlowFish::kHeaderSize) / 8 * 8;
         const size_t intact = std::min(plain.size(), whole);
@@ -180,6 +194,12 @@ TEST_F(FileBlowFishTest, PlainFilesAreDeliveredUnchanged)
         EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + length), plain);
         EXPECT_EQ(buffer.size(), plain.size() + 100);
         EXPECT_EQ(buffer[length], 0);
+        // Nothing to decipher when read as stored.
+        std::string stored;
+        UINT toDecipher = 1;
+        ASSERT_EQ(CKelFileBlowFish::ReadWholeFileStored(Path("plain").c_str(), stored, length, toDecipher), 1);
+        EXPECT_EQ(toDecipher, 0u);
+        EXPECT_EQ(stored, std::string(buffer.begin(), buffer.end()));
     }
 }
 

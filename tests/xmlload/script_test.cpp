@@ -387,10 +387,11 @@ TEST_F(ScriptLoading, FilesOfEverySizeReadInTurnSeeOnlyTheirOwnText)
     EXPECT_EQ(strings->FindString("b"), "b");
 }
 
-// Large files are read ahead on a second thread, and plain ones parsed there
-// too, while the one before is walked: each must arrive whole and as its own
-// FILE entry reads it, whatever comes next (itself again, a broken file), and
-// nothing read ahead outlives its load.
+// Large files are read ahead on a second thread, plain ones parsed there too
+// and enciphered ones deciphered there and by the load in turn, while the one
+// before is walked: each must arrive whole and as its own FILE entry reads it,
+// whatever comes next (itself again, a broken file), and nothing read ahead
+// outlives its load.
 TEST_F(ScriptLoading, FilesReadAheadArriveWholeAndFresh)
 {
     auto table = [](const std::string& prefix, int version, int first = 0, int count = 3000) {
@@ -416,8 +417,12 @@ TEST_F(ScriptLoading, FilesReadAheadArriveWholeAndFresh)
             return std::string("<FILE file='") + name + "'" + (enciphered ? " encrypt='1'/>" : "/>");
         };
         write("a.xml", section(table("a", 1)));
-        write("b.dat", section(table("b", 1)));
-        write("c.dat", section(table("c", 1)));
+        // Saved as UTF-16 (little-endian, with its byte-order mark).
+        std::string utf16 = "\xFF\xFE";
+        for (const char c : section(table("b", 1))) utf16 += std::string{c, '\0'};
+        write("b.dat", utf16);
+        // A plain file read as enciphered is taken as it is.
+        scratch_.Write("c.dat", section(table("c", 1)));
         scratch_.Write("config.xml", "<CONFIG_INFO>" + file("a.xml") + file("a.xml") + file("b.dat") +
                                          file("c.dat") + file("b.dat") +
                                          "<CONFIG name='END' value='reached'/></CONFIG_INFO>");
