@@ -15,7 +15,8 @@ constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 2048;
 constexpr std::size_t kClasses = kLargest / kGrain;
 constexpr std::size_t kChunkSize = 256 * 1024;
-constexpr std::size_t kMostWarmedChunks = 256;
+// At most 32 MB prepared ahead: an estimate that overshoots costs no more.
+constexpr std::size_t kMostWarmedChunks = 128;
 
 struct FreeBlock {
     FreeBlock* next;
