@@ -15,11 +15,11 @@ constexpr UINT kMaxTransfer = 0x7FFFFF00;
 
 UINT RoundUp(UINT size) { return (size + kBlock - 1) / kBlock * kBlock; }
 
-// toDecipher null: the data deciphered; otherwise as stored, with the bytes
-// left to decipher there.
+// The data as stored, with the bytes left to decipher at its start.
 template <class Buffer>
-int ReadWhole(const char* path, Buffer& buffer, DWORD& length, UINT* toDecipher = nullptr)
+int ReadWholeStored(const char* path, Buffer& buffer, DWORD& length, UINT& toDecipher)
 {
+    toDecipher = 0;
     if (!path) return 0;
     const DWORD attributes = GetFileAttributesA(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return 0;
@@ -33,12 +33,17 @@ int ReadWhole(const char* path, Buffer& buffer, DWORD& length, UINT* toDecipher 
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    if (toDecipher) {
-        file.ReadStored(buffer.data(), static_cast<UINT>(fileLength), *toDecipher);
-    } else {
-        file.Read(buffer.data(), static_cast<UINT>(fileLength));
-    }
+    file.ReadStored(buffer.data(), static_cast<UINT>(fileLength), toDecipher);
     length = static_cast<DWORD>(fileLength);
+    return 1;
+}
+
+template <class Buffer>
+int ReadWhole(const char* path, Buffer& buffer, DWORD& length)
+{
+    UINT toDecipher = 0;
+    if (!ReadWholeStored(path, buffer, length, toDecipher)) return 0;
+    CKelFileBlowFish::DecipherStored(buffer.data(), toDecipher);
     return 1;
 }
 
@@ -325,6 +330,5 @@ int CKelFileBlowFish::ReadWholeFile(const char* path, std::string& buffer, DWORD
 
 int CKelFileBlowFish::ReadWholeFileStored(const char* path, std::string& buffer, DWORD& length, UINT& toDecipher)
 {
-    toDecipher = 0;
-    return ReadWhole(path, buffer, length, &toDecipher);
+    return ReadWholeStored(path, buffer, length, toDecipher);
 }

@@ -107,7 +107,6 @@ bool XmlReadAhead::Read(std::unique_lock<std::mutex>& guard, Job& job)
     }
     guard.lock();
     if (read && toDecipher > 0) {
-        job.stored = true;
         job.toDecipher = toDecipher;
     } else {
         Finish(job, read);
@@ -118,7 +117,8 @@ bool XmlReadAhead::Read(std::unique_lock<std::mutex>& guard, Job& job)
 
 bool XmlReadAhead::Decipher(std::unique_lock<std::mutex>& guard, Job& job)
 {
-    if (!job.stored || job.claimed == job.toDecipher) return false;
+    // Nothing to decipher before the read or after it (toDecipher 0).
+    if (job.claimed == job.toDecipher) return false;
     const std::size_t from = job.claimed;
     const std::size_t size = std::min(kPiece, job.toDecipher - from);
     job.claimed += size;
@@ -136,7 +136,6 @@ bool XmlReadAhead::Decipher(std::unique_lock<std::mutex>& guard, Job& job)
         finished = false;
     }
     guard.lock();
-    job.stored = false;
     Finish(job, finished);
     changed_.notify_all();
     return true;

@@ -70,9 +70,8 @@ private:
         bool enciphered = false;
         bool parse = false;
         std::unique_ptr<File> file;
-        bool started = false;  // being read or read
-        bool stored = false;   // read; pieces left to decipher
-        std::size_t toDecipher = 0;
+        bool started = false;        // being read or read
+        std::size_t toDecipher = 0;  // set once read as stored
         std::size_t claimed = 0;     // bytes given out to decipher
         std::size_t deciphered = 0;  // bytes deciphered
         bool done = false;           // ready, or failed to read

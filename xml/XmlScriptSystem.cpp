@@ -204,18 +204,22 @@ bool ReadResource(const std::string& path, bool enciphered, std::string& text)
     return enciphered ? ReadEnciphered(path, text) : ReadPlain(path, text);
 }
 
-void ParseInPlace(XmlReadAhead::File& file)
+pugi::xml_parse_result ParseInPlace(std::string& text, pugi::xml_document& document)
+{
+    return document.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+}
+
+void ParseAhead(XmlReadAhead::File& file)
 {
     file.document = std::make_unique<pugi::xml_document>();
-    file.parsed = file.document->load_buffer_inplace(file.text.data(), file.text.size(), kParseFlags,
-                                                     pugi::encoding_utf8);
+    file.parsed = ParseInPlace(file.text, *file.document);
 }
 
 } // namespace
 
 XmlScriptSystem::XmlScriptSystem()
     : readAhead_(std::make_unique<XmlReadAhead>(
-          XmlReadAhead::Steps{&ReadAhead, &DecipherAhead, &FinishEnciphered, &ParseInPlace}))
+          XmlReadAhead::Steps{&ReadAhead, &DecipherAhead, &FinishEnciphered, &ParseAhead}))
 {
 }
 
@@ -356,7 +360,7 @@ XmlLoadStatus XmlScriptSystem::LoadText(const std::string& path, std::string& te
 
     pugi::xml_document own;
     const pugi::xml_document& document = parsedAhead ? *parsedAhead : own;
-    if (!parsedAhead) parsed = own.load_buffer_inplace(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    if (!parsedAhead) parsed = ParseInPlace(text, own);
     if (!parsed) {
         ReportAt(parsed.offset, std::string("XML parse error: ") + parsed.description());
         return XmlLoadStatus::ParseError;
