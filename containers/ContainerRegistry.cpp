@@ -6,6 +6,7 @@
 #include "containers/ContainerScreenSystem.h"
 #include "containers/ContainerSoundSystem.h"
 #include "containers/ContainerXmlConfigSystem.h"
+#include "containers/ContainerXmlControl.h"
 #include "containers/ContainerXmlIDGenerator.h"
 #include "containers/ContainerXmlImageSystem.h"
 #include "containers/ContainerXmlLoaderFactory.h"
@@ -52,4 +53,6 @@ void RegisterContainerElements(ActionFactory& factory)
     KEL_REGISTER(ContainerXmlType);
     KEL_REGISTER(ContainerXmlUIFactory);
     KEL_REGISTER(ContainerXmlUISystem);
+    // Ours, after the fifteen: the controls of open windows.
+    KEL_REGISTER(ContainerXmlControl);
 }

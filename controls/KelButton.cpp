@@ -373,6 +373,12 @@ void CKelButton::Click()
     OnClick();
 }
 
+void CKelButton::SetCheck(UINT state)
+{
+    SendMessage(BM_SETCHECK, state);
+    if (state == BST_CHECKED && IsRadio(GetSafeHwnd())) CheckRadioGroup();
+}
+
 void CKelButton::CheckRadioGroup()
 {
     const HWND hwnd = GetSafeHwnd();

@@ -41,6 +41,9 @@ public:
     void Setup(CKelPtr<CKelImage> image, const std::string& toolTip, std::string sound, HCURSOR cursor = nullptr);
     void SetStateImage(CKelPtr<CKelImage> image);
     void SetToolTipText(const std::string& text);
+    // The check state as a click leaves it: a radio checked unchecks the
+    // rest of its group.
+    void SetCheck(UINT state);
     void SetClickSound(std::string sound) { clickSound_.Set(std::move(sound)); }
     // The background the button paints on when on: the image, else the
     // colour; the key colour takes the parent's own pixels.

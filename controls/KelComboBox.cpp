@@ -82,6 +82,7 @@ BOOL CKelComboBox::CreateCombo(DWORD style, const RECT& rect, HWND parent, UINT 
     KeepHeight(rect.bottom - rect.top);
     // The type is the style's two low bits.
     const DWORD type = style & CBS_DROPDOWNLIST;
+    sorted_ = (style & CBS_SORT) != 0;
     if (type == CBS_SIMPLE) return TRUE;
     // The drop-down and the edit belong to their windows, which may go
     // while one of their handlers runs; the combo box finds them by handle.
@@ -155,19 +156,65 @@ void CKelComboBox::SetItemHeight(int height)
 
 int CKelComboBox::AddString(const std::string& text)
 {
-    CKelComboListCtrl* list = GetList();
-    if (!list) {
+    if (!GetList()) {
         return static_cast<int>(CKelWindow::WindowProc(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
     }
-    const int row = list->AddRow();
-    list->SetRowHeight(row, itemHeight_);
+    return InsertString(sorted_ ? SortedIndex(text) : -1, text);
+}
+
+int CKelComboBox::InsertString(int index, const std::string& text)
+{
+    CKelComboListCtrl* list = GetList();
+    if (!list) {
+        return static_cast<int>(CKelWindow::WindowProc(CB_INSERTSTRING, static_cast<WPARAM>(index),
+                                                       reinterpret_cast<LPARAM>(text.c_str())));
+    }
+    // The row comes with its height: setting it afterwards would lay out every row again.
+    const int row = list->InsertRow(index == -1 ? list->GetRowCount() : index, itemHeight_);
+    if (row < 0) return CB_ERR;
     LCTEXTELEMENT element;
     element.SetText(text);
     element.SetTextColor(colors_[UI_COLOR_TEXT]);
     element.SetFont(ItemFont());
     list->AddElement(row, 0, element);
     list->SpanColumn();
+    if (selected_ >= row) ++selected_;
     return row;
+}
+
+int CKelComboBox::DeleteString(int index)
+{
+    CKelComboListCtrl* list = GetList();
+    if (!list) return static_cast<int>(CKelWindow::WindowProc(CB_DELETESTRING, static_cast<WPARAM>(index), 0));
+    const HWND hwnd = GetSafeHwnd();
+    const UseGuard guard(this);
+    if (!list->DeleteRow(index)) return CB_ERR;
+    if (GetSafeHwnd() != hwnd || !(list = GetList())) return CB_ERR;
+    if (selected_ == index) {
+        selected_ = -1;
+        SetShownText(std::string());
+    } else if (selected_ > index) {
+        --selected_;
+    }
+    return list->GetRowCount();
+}
+
+int CKelComboBox::SortedIndex(const std::string& text) const
+{
+    // The first row that sorts after text, so equal texts keep their order.
+    int low = 0;
+    int high = GetCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const std::string item = GetItemText(middle).value_or(std::string());
+        if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, item.c_str(), static_cast<int>(item.size()),
+                           text.c_str(), static_cast<int>(text.size())) == CSTR_GREATER_THAN) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 std::optional<std::string> CKelComboBox::GetItemText(int index) const
@@ -251,11 +298,10 @@ std::optional<LRESULT> CKelComboBox::OnItemMessage(UINT msg, WPARAM wparam, LPAR
     case CB_ADDSTRING:
         return lparam ? AddString(reinterpret_cast<const char*>(lparam)) : CB_ERR;
     case CB_INSERTSTRING:
-        // Rows are only ever appended to the list.
-        return lparam && (index == -1 || index == GetCount()) ? AddString(reinterpret_cast<const char*>(lparam))
-                                                              : CB_ERR;
+        // Never sorted, as with the standard combo box.
+        return lparam ? InsertString(index, reinterpret_cast<const char*>(lparam)) : CB_ERR;
     case CB_DELETESTRING:
-        return CB_ERR;
+        return DeleteString(index);
     case CB_RESETCONTENT:
         Hide(GetFocus() == list->GetSafeHwnd());
         // Closing gives the focus back, which may end the drop-down.
@@ -348,6 +394,12 @@ bool CKelComboBox::ShowDropDown(bool show)
         return true;
     }
     const HWND hwnd = GetSafeHwnd();
+    {
+        // The parent may fill the list now, or destroy the combo box.
+        const UseGuard guard(this);
+        NotifyParent(CBN_DROPDOWN);
+        if (GetSafeHwnd() != hwnd || !(list = GetList())) return false;
+    }
     long long height = 2LL * FrameWidth(CKelComboListCtrl::kStyle, 0);
     for (int row = 0; row < list->GetRowCount() && height < maxDropHeight_; ++row) height += list->GetRowHeight(row);
     height = std::min<long long>(height, maxDropHeight_);
@@ -395,6 +447,7 @@ void CKelComboBox::Hide(bool returnFocus)
     }
     if (returnFocus) ::SetFocus(GetSafeHwnd());
     Invalidate();
+    NotifyParent(CBN_CLOSEUP);
 }
 
 void CKelComboBox::OnDropDownLostFocus(HWND to)
@@ -414,6 +467,14 @@ void CKelComboBox::Choose(int row, bool close)
     if (GetSafeHwnd() != hwnd || !HasList()) return;
     Select(row);
     NotifySelChange();
+}
+
+void CKelComboBox::NotifyParent(UINT code) const
+{
+    const HWND hwnd = GetSafeHwnd();
+    if (const HWND parent = GetParent(hwnd)) {
+        ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hwnd), code), reinterpret_cast<LPARAM>(hwnd));
+    }
 }
 
 void CKelComboBox::NotifySelChange() const

@@ -54,7 +54,12 @@ public:
     void SetItemHeight(int height);
 
     // An item of one text in the combo box's font and text colour: its index.
+    // At the end, or where it sorts when the style has CBS_SORT.
     int AddString(const std::string& text);
+    // At index (-1: the end), sorted or not: its index, or CB_ERR.
+    int InsertString(int index, const std::string& text);
+    // The rows left, or CB_ERR when there is no such row.
+    int DeleteString(int index);
     // The text of the item's first text or link element.
     std::optional<std::string> GetItemText(int index) const;
     // The first item after `after` (wrapping; -1 searches all) whose text
@@ -105,6 +110,11 @@ private:
     // The font of the items the combo box adds: its own, made once per font.
     CKelPtr<CKelFont> ItemFont();
     void NotifySelChange() const;
+    // WM_COMMAND with code to the parent, sent: a CBN_DROPDOWN handler may
+    // fill the list before it shows.
+    void NotifyParent(UINT code) const;
+    // Where text goes among the items, compared as the system sorts them.
+    int SortedIndex(const std::string& text) const;
     void StopHover();
     Look CurrentLook() const;
     void Invalidate() const;
@@ -130,6 +140,7 @@ private:
     // A press that activates the window while the drop-down is open only
     // closes it: the activation has closed it before the press arrives.
     bool closeOnPress_ = false;
+    bool sorted_ = false;
     // The height the window was last given by others than the standard control.
     int height_ = 0;
     bool inStandardSize_ = false;

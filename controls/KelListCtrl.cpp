@@ -156,20 +156,96 @@ int CKelListCtrl::AddColumn(int width)
 
 int CKelListCtrl::AddRow()
 {
-    Row row;
-    row.height = std::max(0, fixedHeight_);
-    row.cells.resize(columnWidths_.size());
-    if (topsValid_) tops_.push_back(tops_.back() + row.height);
-    rows_.push_back(std::move(row));
-    const int added = GetRowCount() - 1;
-    // Only a row that shows, or a bar that comes or goes, needs more than the bars' ranges.
-    if (!redraw_ || !GetSafeHwnd() || UpdateScrollBars()) {
-        Update();
-    } else if (RowRect(added).top < Layout().body.bottom) {
-        LayOutWindowElements();
-        InvalidateRow(added);
+    return InsertRow(GetRowCount());
+}
+
+template <class Fn>
+void CKelListCtrl::ForEachRowIndex(Fn&& fn)
+{
+    for (int* index : {&pressedRow_, &hotRow_, &focusedRow_, &selectedRow_}) fn(*index);
+    for (Spot* spot : {&hotElement_, &pressedElement_}) {
+        if (spot->valid && spot->row >= 0) fn(spot->row);
     }
-    return added;
+}
+
+int CKelListCtrl::InsertRow(int before, int height)
+{
+    if (before < 0 || before > GetRowCount()) return -1;
+    Row row;
+    row.height = height < 0 ? std::max(0, fixedHeight_) : height;
+    row.cells.resize(columnWidths_.size());
+    // A row of its own height ends the fixed height, as SetRowHeight does;
+    // the tops then hold every row, this one included.
+    if (height >= 0 && height != fixedHeight_ && fixedHeight_ > 0) {
+        fixedHeight_ = -1;
+        topsValid_ = false;
+    }
+    const bool last = before == GetRowCount();
+    if (!last) {
+        ForEachRowIndex([before](int& index) {
+            if (index >= before) ++index;
+        });
+        topsValid_ = false;
+        ++generation_;
+    } else if (topsValid_) {
+        tops_.push_back(tops_.back() + row.height);
+    }
+    rows_.insert(rows_.begin() + before, std::move(row));
+    // Only a row that shows, or a bar that comes or goes, needs more than the bars' ranges.
+    if (!last || !redraw_ || !GetSafeHwnd() || UpdateScrollBars()) {
+        Update();
+    } else if (RowRect(before).top < Layout().body.bottom) {
+        LayOutWindowElements();
+        InvalidateRow(before);
+    }
+    return before;
+}
+
+bool CKelListCtrl::DeleteRow(int row)
+{
+    if (!RowAt(row)) return false;
+    const UseGuard guard(this);
+    if (hotElement_.row == row) {
+        if (LCELEMENT* element = ElementAt(hotElement_)) element->OnMouseState(LCMS_NONE);
+    }
+    // Out of the list before anyone hears of it, as in DeleteAllRows.
+    const Row gone = std::move(rows_[static_cast<size_t>(row)]);
+    rows_.erase(rows_.begin() + row);
+    // An element spot on the row goes with it (row -1 would be the header).
+    for (Spot* spot : {&hotElement_, &pressedElement_}) {
+        if (spot->valid && spot->row == row) *spot = Spot{};
+    }
+    ForEachRowIndex([row](int& index) {
+        if (index == row) {
+            index = -1;
+        } else if (index > row) {
+            --index;
+        }
+    });
+    topsValid_ = false;
+    ++generation_;
+    Update();
+    if (GetSafeHwnd()) Notify(LVN_DELETEITEM, row, 0);
+    return true;
+}
+
+bool CKelListCtrl::ClearCell(int row, int column)
+{
+    if (column < 0 || column >= GetColumnCount()) return false;
+    Row* target = row == -1 ? &header_ : RowAt(row);
+    if (!target) return false;
+    if (static_cast<size_t>(column) >= target->cells.size()) return true;
+    for (Spot* spot : {&hotElement_, &pressedElement_}) {
+        if (spot->valid && spot->row == row && spot->column == column) *spot = Spot{};
+    }
+    target->cells[static_cast<size_t>(column)].elements.clear();
+    LayOutWindowElements();
+    if (row == -1) {
+        InvalidateHeader();
+    } else {
+        InvalidateRow(row);
+    }
+    return true;
 }
 
 int CKelListCtrl::AddElement(int row, int column, const LCELEMENT& element)

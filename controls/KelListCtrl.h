@@ -98,6 +98,15 @@ public:
 
     int AddColumn(int width);
     int AddRow();
+    // A new empty row at before (0 to the row count), height pixels high (less
+    // than 0: the rows' fixed height): its index, or -1. Rows from there on
+    // move down one, with their states.
+    int InsertRow(int before, int height = -1);
+    // The row goes, then LVN_DELETEITEM tells the parent; rows below move up.
+    bool DeleteRow(int row);
+    // The cell's elements go (their windows with them); false when the row
+    // (-1: the header) or column does not exist.
+    bool ClearCell(int row, int column);
     // A clone of element appended to the cell: its index, or -1 when the row
     // or column does not exist. A window element without a child gets one.
     int AddElement(int row, int column, const LCELEMENT& element);
@@ -249,6 +258,9 @@ private:
     void InvalidateRow(int row) const;
     void InvalidateHeader() const;
     void InvalidateElement(const Spot& spot) const;
+    // Every row index the list keeps, for moving them when rows come or go.
+    template <class Fn>
+    void ForEachRowIndex(Fn&& fn);
 
     void OnSize();
     void Paint(HDC dc, const RECT& client);

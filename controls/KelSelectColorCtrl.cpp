@@ -72,6 +72,15 @@ void CKelSelectColorCtrl::Setup(COLORREF selected, std::vector<COLORREF> colours
     InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
 }
 
+bool CKelSelectColorCtrl::SelectColor(COLORREF colour)
+{
+    const auto found = std::find(colours_.begin(), colours_.end(), colour);
+    if (found == colours_.end()) return false;
+    selected_ = static_cast<int>(found - colours_.begin());
+    InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+    return true;
+}
+
 COLORREF CKelSelectColorCtrl::GetSelectedColor() const
 {
     return colours_[static_cast<size_t>(selected_)];

@@ -28,6 +28,8 @@ public:
     void Setup(COLORREF selected, std::vector<COLORREF> colours, std::string sampleText, const CKelColorSet& colors);
 
     COLORREF GetSelectedColor() const;
+    // The swatch of that colour becomes the selected one; false when none has it.
+    bool SelectColor(COLORREF colour);
     int GetSelectedIndex() const { return selected_; }
     const std::vector<COLORREF>& GetColours() const { return colours_; }
     // The cell of entry index in a control width pixels wide; at least one column.

@@ -28,6 +28,7 @@ public:
     COLORREF GetBackgroundColor() const { return background_; }
     int GetBkMode() const { return bkMode_; }
     HWND GetToolTip() const { return toolTip_.Get(); }
+    void SetToolTipText(const std::string& text) { toolTip_.SetText(GetSafeHwnd(), text); }
 
 protected:
     void SetTextColor(COLORREF colour);

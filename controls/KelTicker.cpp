@@ -124,10 +124,26 @@ void CKelTicker::Restart()
     timer_.Start(period);
 }
 
-int CKelTicker::AddMessage(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout)
+int CKelTicker::AddMessage(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout,
+                           COLORREF colour)
 {
     CKelLockGuard guard(lock_);
-    return queue_.Add(std::move(text), std::move(callback), data, timeout);
+    return queue_.Add(std::move(text), std::move(callback), data, timeout, colour);
+}
+
+int CKelTicker::FindMessage(DWORD_PTR data) const
+{
+    CKelLockGuard guard(lock_);
+    for (int i = 0; i < queue_.Size(); ++i) {
+        if (queue_.At(i).data == data) return i;
+    }
+    return -1;
+}
+
+void CKelTicker::ClearMessages()
+{
+    CKelLockGuard guard(lock_);
+    while (std::optional<TICKERMESSAGENODE> node = queue_.Remove(0)) PostRemovedLocked(std::move(*node));
 }
 
 bool CKelTicker::RemoveMessage(int index)
@@ -331,8 +347,10 @@ SIZE CKelTicker::TextSizeLocked(HDC dc, int index) const
 
 void CKelTicker::DrawTextLocked(HDC dc, int index, int x, int y) const
 {
-    const std::string& text = queue_.At(index).text;
-    TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+    const TICKERMESSAGENODE& node = queue_.At(index);
+    const COLORREF before = node.colour == CLR_INVALID ? CLR_INVALID : SetTextColor(dc, node.colour);
+    TextOutA(dc, x, y, node.text.data(), static_cast<int>(node.text.size()));
+    if (before != CLR_INVALID) SetTextColor(dc, before);
 }
 
 void CKelTicker::AdvanceLocked()

@@ -71,7 +71,12 @@ public:
     // Scrolling from the start (half the strip width for right-to-left, 0
     // otherwise) and the timer started again.
     void Restart();
-    int AddMessage(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout);
+    int AddMessage(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout,
+                   COLORREF colour = CLR_INVALID);
+    // The index of the first message carrying data, or -1.
+    int FindMessage(DWORD_PTR data) const;
+    // Every message goes, as RemoveMessage would take them.
+    void ClearMessages();
     bool RemoveMessage(int index);
 
     // One drawing pass, as the timer thread runs it; false once stopping.

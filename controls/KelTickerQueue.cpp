@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-int CKelTickerQueue::Add(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout)
+int CKelTickerQueue::Add(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout,
+                         COLORREF colour)
 {
     ++revision_;
     const auto found = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& node) { return node.text == text; });
@@ -12,9 +13,10 @@ int CKelTickerQueue::Add(std::string text, TICKERMESSAGENODE::Callback callback,
         found->timeout = timeout;
         found->data = data;
         found->callback = std::move(callback);
+        found->colour = colour;
         return static_cast<int>(found - nodes_.begin());
     }
-    nodes_.push_back({std::move(text), Now(), timeout, data, std::move(callback)});
+    nodes_.push_back({std::move(text), Now(), timeout, data, std::move(callback), colour});
     return Size() - 1;
 }
 

@@ -16,6 +16,7 @@ struct TICKERMESSAGENODE {
     DWORD timeout = INFINITE;  // ms after adding; INFINITE (-1) never expires
     DWORD_PTR data = 0;
     Callback callback;
+    COLORREF colour = CLR_INVALID;  // CLR_INVALID: the ticker's text colour
 };
 
 // A ticker's messages in showing order and the one showing now. It takes no
@@ -28,7 +29,8 @@ public:
 
     // A text already queued is refreshed (time added, callback, data,
     // time-out) instead of queued twice; its index either way.
-    int Add(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout);
+    int Add(std::string text, TICKERMESSAGENODE::Callback callback, DWORD_PTR data, DWORD timeout,
+            COLORREF colour = CLR_INVALID);
     // The removed message, none for an index out of range. A removal at or
     // before the current index moves it back by one, so the message showing
     // stays current (and a removed current one hands over to its successor).

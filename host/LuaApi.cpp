@@ -241,6 +241,7 @@ void OpenKelLibrary(lua_State* L)
     AddWindowHelpers(L);
     AddImageHelpers(L);
     AddMenuHelpers(L);
+    AddControlHelpers(L);
     lua_setglobal(L, "kel");
 }
 

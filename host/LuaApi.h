@@ -19,4 +19,8 @@ void AddImageHelpers(lua_State* L);
 // kel.popupmenu, added to the table on the stack.
 void AddMenuHelpers(lua_State* L);
 
+// kel.control, the control element's methods on one control, added to the
+// table on the stack.
+void AddControlHelpers(lua_State* L);
+
 } // namespace kelhost

@@ -5,14 +5,21 @@
 
 int ActionCommander::Execute(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam)
 {
+    CKelVariant answer;
+    return Execute(command, hwnd, wparam, lparam, CKelVariant(), answer);
+}
+
+int ActionCommander::Execute(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam,
+                             const CKelVariant& details, CKelVariant& answer)
+{
     if (!command) return 1;
-    CKelVariant args;
+    CKelVariant args(details);
     args.Child("hwnd").SetPointer(hwnd);
     args.Child("wparam").SetPointer(static_cast<UINT_PTR>(wparam));
     args.Child("lparam").SetPointer(static_cast<UINT_PTR>(lparam));
     args.Child("name").SetString(command->name.c_str());
     args.Child("nNotifyCode").SetPointer(static_cast<UINT_PTR>(static_cast<unsigned>(command->notify)));
     args.Child("windowmsg").SetPointer(static_cast<UINT_PTR>(static_cast<unsigned>(command->msg)));
-    CallAction(command->action.c_str(), command->method.c_str(), &args, nullptr, command->module.c_str());
+    CallAction(command->action.c_str(), command->method.c_str(), &args, &answer, command->module.c_str());
     return 1;
 }

@@ -8,4 +8,6 @@
 class ActionCommander : public XmlScriptCommander, public CKelSingleton<ActionCommander> {
 public:
     int Execute(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam) override;
+    int Execute(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam,
+                const CKelVariant& details, CKelVariant& answer) override;
 };

@@ -2,6 +2,8 @@
 
 #include "ui/XmlResolve.h"
 
+#include <cstdlib>
+
 int XmlAvatar::Create(HWND parent)
 {
     return CreateChild(parent, [this](const XmlAvatarControlProperty& property, const RECT& rect, HWND parentWnd,
@@ -23,4 +25,33 @@ int XmlAvatar::OnCreated()
           XmlResolve::Text(property.GetToolTip()), sound, false, clickable, property.GetColors());
     if (!property.GetBuffer().empty()) SetBackground(BufferImage());
     return 1;
+}
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+// "layers": the URL or image name of each layer, named by its slot.
+bool SetLayers(CKelAvatarBox& box, XmlControlCall& call)
+{
+    std::vector<CKelAvatarBox::Layer> layers;
+    for (const auto& [name, url] : call.Arg(XmlControlArg::kLayers).GetChildren()) {
+        char* end = nullptr;
+        const long part = std::strtol(name.c_str(), &end, 10);
+        if (name.empty() || *end || part < 0 || part >= CKelAvatarDraw::kLayerCount) return false;
+        layers.push_back({static_cast<int>(part), 0, XmlResolve::ImageFile(url->AsString())});
+    }
+    box.SetLayers(layers);
+    return true;
+}
+
+const XmlControlOp kAvatarOps[] = {
+    {"SetLayers", XmlOpOf<CKelAvatarBox, SetLayers>},
+};
+
+} // namespace
+
+XmlControlOpList XmlAvatar::ScriptOps()
+{
+    return XmlOps(kAvatarOps);
 }

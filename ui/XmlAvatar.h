@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelAvatarBox.h"
 #include "ui/XmlAvatarControl.h"
 #include "ui/XmlWnd.h"
@@ -8,6 +9,8 @@
 // http:// URL).
 class XmlAvatar : public XmlWndT<CKelAvatarBox, XmlAvatarControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int Create(HWND parent) override;
     int OnCreated() override;
 };

@@ -20,3 +20,64 @@ void XmlButton::OnClick()
     if (!next.image.empty()) SetStateImage(XmlResolve::Image(next.image, GetSafeHwnd(), WM_IMAGE_READY));
     SetToolTipText(XmlResolve::Text(next.tooltip));
 }
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+namespace A = XmlControlArg;
+
+bool SetImage(CKelButton& button, XmlControlCall& call)
+{
+    CKelPtr<CKelImage> image;
+    if (!XmlControlOps::ImageArg(call, button.GetSafeHwnd(), CKelButton::WM_IMAGE_READY, image)) return false;
+    button.SetStateImage(std::move(image));
+    return true;
+}
+
+bool SetToolTip(CKelButton& button, XmlControlCall& call)
+{
+    button.SetToolTipText(call.Text(A::kText));
+    return true;
+}
+
+bool GetValue(CKelButton& button, XmlControlCall& call)
+{
+    call.SetInt(A::kValue, static_cast<int>(button.SendMessage(BM_GETCHECK)));
+    return true;
+}
+
+bool SetValue(CKelButton& button, XmlControlCall& call)
+{
+    int state = 0;
+    if (!call.Int(A::kValue, state) || state < BST_UNCHECKED || state > BST_INDETERMINATE) return false;
+    button.SetCheck(static_cast<UINT>(state));
+    return true;
+}
+
+template <bool (*Fn)(CKelButton&, XmlControlCall&)>
+constexpr XmlControlOp Op(const char* method)
+{
+    return {method, XmlOpOf<CKelButton, Fn>};
+}
+
+// The button's own first; check boxes and radios add their state.
+const XmlControlOp kButtonOps[] = {
+    Op<SetImage>("SetImage"),
+    Op<SetToolTip>("SetToolTip"),
+    Op<GetValue>("GetValue"),
+    Op<SetValue>("SetValue"),
+};
+constexpr std::size_t kPlainButtonOps = 2;
+
+} // namespace
+
+XmlControlOpList XmlButton::ScriptOps()
+{
+    return {kButtonOps, kPlainButtonOps};
+}
+
+XmlControlOpList XmlCheckableScriptOps()
+{
+    return XmlOps(kButtonOps);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "ui/XmlButtonBase.h"
 
 #include <cstddef>
@@ -7,6 +8,8 @@
 // whose clicks step through its TOGGLE entries.
 class XmlButton : public XmlButtonBaseT<XmlButtonControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int OnCreated() override;
 
 protected:

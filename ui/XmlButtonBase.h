@@ -2,10 +2,15 @@
 #include "controls/KelButton.h"
 #include "controls/KelToolTipCtrl.h"
 #include "ui/XmlButtonControl.h"
+#include "ui/XmlControlOps.h"
 #include "ui/XmlResolve.h"
 #include "ui/XmlWnd.h"
 
 #include <string>
+
+// The operations scripts may run on check boxes and radios: those of the
+// button and their check state as "value".
+XmlControlOpList XmlCheckableScriptOps();
 
 // What the button, check box and radio windows share: a BUTTON made with the
 // resolved caption; the state image, tooltip, click sound, text colour and

@@ -5,3 +5,8 @@ int XmlCheck::OnCreated()
     SetupButton();
     return 1;
 }
+
+XmlControlOpList XmlCheck::ScriptOps()
+{
+    return XmlCheckableScriptOps();
+}

@@ -44,3 +44,123 @@ int XmlComboBox::OnCreated()
     XmlSetupComboBox(*this, property, property.GetColors(), property.GetSound());
     return 1;
 }
+
+void XmlComboBox::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& args) const
+{
+    if (msg != WM_COMMAND || reinterpret_cast<HWND>(lparam) != GetSafeHwnd()) return;
+    args.Child("selection").SetInt(GetCurSel());
+    const CKelComboEdit* edit = GetEdit();
+    const std::string text = edit ? XmlControlOps::WindowText(edit->GetSafeHwnd())
+                                  : GetItemText(GetCurSel()).value_or(std::string());
+    args.Child(XmlControlArg::kText).SetString(text.c_str());
+}
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+namespace A = XmlControlArg;
+
+bool ItemArg(CKelComboBox& combo, XmlControlCall& call, int& item)
+{
+    return call.Int(A::kItem, item) && item >= 0 && item < combo.GetCount();
+}
+
+bool AddItem(CKelComboBox& combo, XmlControlCall& call)
+{
+    const int item = combo.AddString(call.Text(A::kText));
+    if (item < 0) return false;
+    call.SetInt(A::kItem, item);
+    return true;
+}
+
+bool InsertItem(CKelComboBox& combo, XmlControlCall& call)
+{
+    int item = -1;
+    if (call.Has(A::kItem) && (!call.Int(A::kItem, item) || item < -1 || item > combo.GetCount())) return false;
+    item = combo.InsertString(item, call.Text(A::kText));
+    if (item < 0) return false;
+    call.SetInt(A::kItem, item);
+    return true;
+}
+
+bool DeleteItem(CKelComboBox& combo, XmlControlCall& call)
+{
+    int item = 0;
+    if (!ItemArg(combo, call, item)) return false;
+    const int left = combo.DeleteString(item);
+    if (left < 0) return false;
+    call.SetInt(A::kCount, left);
+    return true;
+}
+
+bool ResetContent(CKelComboBox& combo, XmlControlCall&)
+{
+    combo.SendMessage(CB_RESETCONTENT);
+    return true;
+}
+
+bool GetItemCount(CKelComboBox& combo, XmlControlCall& call)
+{
+    call.SetInt(A::kCount, combo.GetCount());
+    return true;
+}
+
+bool GetItemText(CKelComboBox& combo, XmlControlCall& call)
+{
+    int item = 0;
+    if (!ItemArg(combo, call, item)) return false;
+    call.SetText(A::kText, combo.GetItemText(item).value_or(std::string()));
+    return true;
+}
+
+// The text on the face: the edit's, else the chosen item's.
+bool GetText(CKelComboBox& combo, XmlControlCall& call)
+{
+    if (const CKelComboEdit* edit = combo.GetEdit()) {
+        call.SetText(A::kText, XmlControlOps::WindowText(edit->GetSafeHwnd()));
+        return true;
+    }
+    call.SetText(A::kText, combo.GetItemText(combo.GetCurSel()).value_or(std::string()));
+    return true;
+}
+
+// The value of a combo box is its chosen item, -1 for none.
+bool GetValue(CKelComboBox& combo, XmlControlCall& call)
+{
+    call.SetInt(A::kValue, combo.GetCurSel());
+    return true;
+}
+
+bool SetValue(CKelComboBox& combo, XmlControlCall& call)
+{
+    int item = 0;
+    if (!call.Int(A::kValue, item) || item < -1 || item >= combo.GetCount()) return false;
+    combo.Select(item);
+    return true;
+}
+
+template <bool (*Fn)(CKelComboBox&, XmlControlCall&)>
+constexpr XmlControlOp Op(const char* method)
+{
+    return {method, XmlOpOf<CKelComboBox, Fn>};
+}
+
+const XmlControlOp kComboOps[] = {
+    Op<AddItem>("AddItem"),
+    Op<InsertItem>("InsertItem"),
+    Op<DeleteItem>("DeleteItem"),
+    Op<ResetContent>("ResetContent"),
+    Op<GetItemCount>("GetItemCount"),
+    Op<GetItemText>("GetItemText"),
+    Op<GetText>("GetText"),
+    Op<GetValue>("GetValue"),
+    Op<SetValue>("SetValue"),
+};
+
+} // namespace
+
+XmlControlOpList XmlComboBox::ScriptOps()
+{
+    return XmlOps(kComboOps);
+}

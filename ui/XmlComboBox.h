@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelComboBox.h"
 #include "ui/XmlComboBoxControl.h"
 #include "ui/XmlWnd.h"
@@ -13,6 +14,10 @@ void XmlSetupComboBox(CKelComboBox& combo, const XmlComboBoxControlProperty& pro
 // CTRL_TYPE_COMBOBOX: a skinned combo box with its definition's items.
 class XmlComboBox : public XmlWndT<CKelComboBox, XmlComboBoxControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int Create(HWND parent) override;
     int OnCreated() override;
+    // Its notifications' "selection" (the chosen item, -1 for none) and its "text".
+    void DescribeEvent(UINT msg, WPARAM wparam, LPARAM lparam, CKelVariant& args) const override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 #include "action/KelObject.h"
 #include "action/KelPtr.h"
+#include "ui/XmlControlOps.h"
 #include "xml/XmlTypeNames.inc"
 
 #include <cstddef>
@@ -16,11 +17,13 @@ enum XmlCtrlType : int {
 
 // What a CTRL_TYPE is made of: the descriptor its definitions are read into
 // and the window class made from them (no name: the type has no window class
-// yet, and its definitions make no windows).
+// yet, and its definitions make no windows), and the operations scripts may
+// run on its windows besides the common ones (none when null).
 struct XmlControlType {
     XmlCtrlType type;
     CKelPtr<XmlDescriptor> (*makePrototype)();
     CKelRuntimeClass windowClass;
+    XmlControlOpList (*scriptOps)() = nullptr;
 };
 
 // One row per type; adding a control is adding its row.

@@ -114,3 +114,33 @@ int XmlFormatDraw::OnCreated()
     if (!property.GetBuffer().empty()) SetBgImage(BufferImage());
     return 1;
 }
+
+void XmlFormatDraw::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& args) const
+{
+    if (msg != WM_NOTIFY) return;
+    const auto* record = reinterpret_cast<const _st_FORMATDRAWNOTIFY*>(lparam);
+    if (record->hdr.hwndFrom == GetSafeHwnd() && record->item) args.Child("link").CopyFrom(*record->item);
+}
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+// "content": the whole content table, as a definition's CONTENT gives it.
+bool SetContent(CKelFormatDrawCtrl& view, XmlControlCall& call)
+{
+    if (!call.Has(XmlControlArg::kContent)) return false;
+    view.SetContent(call.Arg(XmlControlArg::kContent));
+    return true;
+}
+
+const XmlControlOp kFormatDrawOps[] = {
+    {"SetContent", XmlOpOf<CKelFormatDrawCtrl, SetContent>},
+};
+
+} // namespace
+
+XmlControlOpList XmlFormatDraw::ScriptOps()
+{
+    return XmlOps(kFormatDrawOps);
+}

@@ -1,6 +1,7 @@
 #include "ui/XmlLink.h"
 
 #include "ui/XmlResolve.h"
+#include "ui/XmlText.h"
 
 int XmlLink::Create(HWND parent)
 {
@@ -18,4 +19,9 @@ int XmlLink::OnCreated()
               static_cast<int>(property.GetBkMode()), XmlResolve::Text(property.GetToolTip()),
               property.GetColor(UI_COLOR_HOVER), XmlResolve::SoundFile(property.GetSound()));
     return 1;
+}
+
+XmlControlOpList XmlLink::ScriptOps()
+{
+    return XmlText::ScriptOps();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelLinkStatic.h"
 #include "ui/XmlTextControl.h"
 #include "ui/XmlWnd.h"
@@ -7,6 +8,8 @@
 // parent as STN_CLICKED.
 class XmlLink : public XmlWndT<CKelLinkStatic, XmlLinkControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int Create(HWND parent) override;
     int OnCreated() override;
 };

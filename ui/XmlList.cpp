@@ -188,3 +188,228 @@ std::unique_ptr<LCELEMENT> XmlList::MakeElement(const XmlListControlElementPrope
     made->SetMargin(SIZE{cell.margin.x, cell.margin.y});
     return made;
 }
+
+void XmlList::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& args) const
+{
+    if (msg != WM_NOTIFY) return;
+    const auto* record = reinterpret_cast<const NMLISTVIEW*>(lparam);
+    if (record->hdr.hwndFrom != GetSafeHwnd()) return;
+    args.Child(XmlControlArg::kItem).SetInt(record->iItem);
+    args.Child("subitem").SetInt(record->iSubItem);
+    args.Child(XmlControlArg::kColumn).SetInt(record->iSubItem);
+}
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+namespace A = XmlControlArg;
+
+// The column a "cells" child is named after, or -1.
+int ColumnOf(const std::string& name, int columns)
+{
+    if (name.empty() || name.size() > 9) return -1;
+    int column = 0;
+    for (const char c : name) {
+        if (c < '0' || c > '9') return -1;
+        column = column * 10 + (c - '0');
+    }
+    return column < columns ? column : -1;
+}
+
+// The elements a script's cell describes: a text alone, or a table of an
+// image-list "index", a registered or file "image" and a "text" in
+// "textcolor" on "bgcolor". False when a colour is malformed.
+bool MakeCell(const XmlList& list, CKelVariant& cell, std::vector<std::unique_ptr<LCELEMENT>>& made)
+{
+    const XmlListControlProperty& property = *list.TypedProperty();
+    const CKelColorSet& colors = property.GetColors();
+    std::string text;
+    COLORREF textColour = colors[UI_COLOR_TEXT];
+    COLORREF bgColour = colors[UI_COLOR_WINDOW];
+    bool hasText = true;
+    if (cell.ChildCount() == 0) {
+        text = cell.AsString();
+    } else {
+        XmlControlCall in(cell, nullptr);
+        if (in.Has(A::kTextColor) && !in.Colour(A::kTextColor, textColour)) return false;
+        if (in.Has(A::kBgColor) && !in.Colour(A::kBgColor, bgColour)) return false;
+        if (in.Has(A::kIndex)) {
+            int index = 0;
+            if (!in.Int(A::kIndex, index) || index < 0) return false;
+            auto icon = std::make_unique<LCIMAGEELEMENT>();
+            icon->SetImageIndex(index);
+            made.push_back(std::move(icon));
+        }
+        if (in.Has(A::kImage)) {
+            auto picture = std::make_unique<LCPICTUREELEMENT>();
+            picture->SetPicture(XmlResolve::Image(in.Text(A::kImage), list.GetSafeHwnd(), CKelListCtrl::WM_IMAGE_READY));
+            picture->SetColourKey(true);
+            made.push_back(std::move(picture));
+        }
+        hasText = in.Has(A::kText);
+        text = in.Text(A::kText);
+    }
+    if (hasText) {
+        auto element = std::make_unique<LCTEXTELEMENT>();
+        element->SetText(text);
+        element->SetTextColor(textColour);
+        element->SetBkColor(bgColour);
+        element->SetBkMode(property.GetBkMode() == OPAQUE ? OPAQUE : TRANSPARENT);
+        made.push_back(std::move(element));
+    }
+    return true;
+}
+
+void PutCell(XmlList& list, int row, int column, const std::vector<std::unique_ptr<LCELEMENT>>& cell)
+{
+    for (const auto& element : cell) list.AddElement(row, column, *element);
+}
+
+// The row argument: present and naming a row.
+bool RowArg(XmlList& list, XmlControlCall& call, int& row)
+{
+    return call.Int(A::kRow, row) && row >= 0 && row < list.GetRowCount();
+}
+
+bool InsertRow(XmlList& list, XmlControlCall& call)
+{
+    int row = list.GetRowCount();
+    if (call.Has(A::kRow) && (!call.Int(A::kRow, row) || row < 0 || row > list.GetRowCount())) return false;
+    LONGLONG data = 0;
+    if (call.Has(A::kData) && !call.Int64(A::kData, data)) return false;
+    // Every cell is made before the row is: a bad one changes nothing.
+    std::vector<std::pair<int, std::vector<std::unique_ptr<LCELEMENT>>>> cells;
+    if (call.Has(A::kCells)) {
+        for (const auto& [name, cell] : call.Arg(A::kCells).GetChildren()) {
+            const int column = ColumnOf(name, list.GetColumnCount());
+            if (column < 0) return false;
+            cells.emplace_back(column, std::vector<std::unique_ptr<LCELEMENT>>());
+            if (!MakeCell(list, *cell, cells.back().second)) return false;
+        }
+    }
+    row = list.InsertRow(row);
+    if (row < 0) return false;
+    list.SetRowData(row, static_cast<LPARAM>(data));
+    for (const auto& [column, cell] : cells) PutCell(list, row, column, cell);
+    call.SetInt(A::kRow, row);
+    return true;
+}
+
+bool SetCell(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    int column = 0;
+    if (!RowArg(list, call, row) || !call.Int(A::kColumn, column) || column < 0 || column >= list.GetColumnCount()) {
+        return false;
+    }
+    std::vector<std::unique_ptr<LCELEMENT>> cell;
+    CKelVariant& given = call.Has(A::kCell) ? call.Arg(A::kCell) : call.Arg(A::kText);
+    if (!MakeCell(list, given, cell)) return false;
+    list.ClearCell(row, column);
+    PutCell(list, row, column, cell);
+    return true;
+}
+
+bool GetCell(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    int column = 0;
+    if (!RowArg(list, call, row) || !call.Int(A::kColumn, column) || column < 0 || column >= list.GetColumnCount()) {
+        return false;
+    }
+    std::string text;
+    for (int i = 0; i < list.GetElementCount(row, column); ++i) {
+        const LCELEMENT* element = list.GetElement(row, column, i);
+        if (const auto* textElement = dynamic_cast<const LCTEXTELEMENT*>(element)) {
+            text = textElement->GetText();
+            break;
+        }
+    }
+    call.SetText(A::kText, text);
+    return true;
+}
+
+bool DeleteRow(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    return RowArg(list, call, row) && list.DeleteRow(row);
+}
+
+bool DeleteAllRows(XmlList& list, XmlControlCall&)
+{
+    list.DeleteAllRows();
+    return true;
+}
+
+bool GetRowCount(XmlList& list, XmlControlCall& call)
+{
+    call.SetInt(A::kCount, list.GetRowCount());
+    return true;
+}
+
+bool EnsureVisible(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    return RowArg(list, call, row) && list.EnsureVisible(row);
+}
+
+bool SetRowData(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    LONGLONG data = 0;
+    return RowArg(list, call, row) && call.Int64(A::kData, data) && list.SetRowData(row, static_cast<LPARAM>(data));
+}
+
+bool GetRowData(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    if (!RowArg(list, call, row)) return false;
+    call.SetInt(A::kData, static_cast<int>(list.GetRowData(row)));
+    return true;
+}
+
+// The value of a list is its selected row, -1 for none.
+bool GetValue(XmlList& list, XmlControlCall& call)
+{
+    call.SetInt(A::kValue, list.GetSelectedRow());
+    return true;
+}
+
+bool SetValue(XmlList& list, XmlControlCall& call)
+{
+    int row = 0;
+    if (!call.Int(A::kValue, row) || row < 0 || row >= list.GetRowCount()) return false;
+    const HWND hwnd = list.GetSafeHwnd();
+    // The selection's notifications may reach a script that destroys the list.
+    if (!list.SelectRow(row) || list.GetSafeHwnd() != hwnd) return false;
+    list.EnsureVisible(row);
+    return true;
+}
+
+template <bool (*Fn)(XmlList&, XmlControlCall&)>
+constexpr XmlControlOp Op(const char* method)
+{
+    return {method, XmlOpOf<XmlList, Fn>};
+}
+
+const XmlControlOp kListOps[] = {
+    Op<InsertRow>("InsertRow"),
+    Op<SetCell>("SetCell"),
+    Op<GetCell>("GetCell"),
+    Op<DeleteRow>("DeleteRow"),
+    Op<DeleteAllRows>("DeleteAllRows"),
+    Op<GetRowCount>("GetRowCount"),
+    Op<EnsureVisible>("EnsureVisible"),
+    Op<SetRowData>("SetRowData"),
+    Op<GetRowData>("GetRowData"),
+    Op<GetValue>("GetValue"),
+    Op<SetValue>("SetValue"),
+};
+
+} // namespace
+
+XmlControlOpList XmlList::ScriptOps()
+{
+    return XmlOps(kListOps);
+}

@@ -12,3 +12,34 @@ int XmlNumberDraw::OnCreated()
     SetupBuffer();
     return 1;
 }
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+bool GetValue(CKelNumberDrawCtrl& number, XmlControlCall& call)
+{
+    call.SetInt64(XmlControlArg::kValue, number.GetValue());
+    return true;
+}
+
+bool SetValue(CKelNumberDrawCtrl& number, XmlControlCall& call)
+{
+    LONGLONG value = 0;
+    if (!call.Int64(XmlControlArg::kValue, value)) return false;
+    number.SetValue(value);
+    return true;
+}
+
+const XmlControlOp kNumberOps[] = {
+    {"GetValue", XmlOpOf<CKelNumberDrawCtrl, GetValue>},
+    {"SetValue", XmlOpOf<CKelNumberDrawCtrl, SetValue>},
+    {"SetToolTip", XmlPictureBoxSetToolTip},
+};
+
+} // namespace
+
+XmlControlOpList XmlNumberDraw::ScriptOps()
+{
+    return XmlOps(kNumberOps);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelNumberDrawCtrl.h"
 #include "ui/XmlPicture.h"
 
@@ -6,5 +7,7 @@
 // the digit image of TILEINFO.
 class XmlNumberDraw : public XmlPictureBoxT<CKelNumberDrawCtrl, XmlNumberDrawControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int OnCreated() override;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelPictureBox.h"
 #include "ui/XmlPictureControl.h"
 #include "ui/XmlResolve.h"
@@ -36,7 +37,12 @@ protected:
 };
 
 // CTRL_TYPE_PICTURE: a picture box showing the BG image of its definition.
+// "SetToolTip" of every picture-box control (pictures, image-font text and numbers).
+bool XmlPictureBoxSetToolTip(XmlWnd& control, XmlControlCall& call);
+
 class XmlPicture : public XmlPictureBoxT<CKelPictureBox, XmlPictureControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int OnCreated() override;
 };

@@ -23,3 +23,51 @@ int XmlProgress::OnCreated()
     SetPos(property.pos);
     return 1;
 }
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+namespace A = XmlControlArg;
+
+bool GetValue(CKelProgressCtrl& bar, XmlControlCall& call)
+{
+    call.SetInt(A::kValue, bar.GetPos());
+    return true;
+}
+
+bool SetValue(CKelProgressCtrl& bar, XmlControlCall& call)
+{
+    int position = 0;
+    if (!call.Int(A::kValue, position)) return false;
+    bar.SetPos(position);
+    return true;
+}
+
+bool SetRange(CKelProgressCtrl& bar, XmlControlCall& call)
+{
+    int low = 0;
+    int high = 0;
+    if (!call.Int(A::kMin, low) || !call.Int(A::kMax, high) || low >= high) return false;
+    bar.SetRange(low, high);
+    return true;
+}
+
+template <bool (*Fn)(CKelProgressCtrl&, XmlControlCall&)>
+constexpr XmlControlOp Op(const char* method)
+{
+    return {method, XmlOpOf<CKelProgressCtrl, Fn>};
+}
+
+const XmlControlOp kProgressOps[] = {
+    Op<GetValue>("GetValue"),
+    Op<SetValue>("SetValue"),
+    Op<SetRange>("SetRange"),
+};
+
+} // namespace
+
+XmlControlOpList XmlProgress::ScriptOps()
+{
+    return XmlOps(kProgressOps);
+}

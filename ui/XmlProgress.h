@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelProgressCtrl.h"
 #include "ui/XmlProgressControl.h"
 #include "ui/XmlWnd.h"
@@ -8,6 +9,8 @@
 // PROGRESSINFO.
 class XmlProgress : public XmlWndT<CKelProgressCtrl, XmlProgressControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int Create(HWND parent) override;
     int OnCreated() override;
 };

@@ -22,3 +22,8 @@ LRESULT XmlRadio::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     ShowTab();
     return 0;
 }
+
+XmlControlOpList XmlRadio::ScriptOps()
+{
+    return XmlCheckableScriptOps();
+}

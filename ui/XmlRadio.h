@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "ui/XmlButtonBase.h"
 
 // CTRL_TYPE_RADIO: an automatic radio button. One whose style has WS_GROUP
@@ -6,6 +7,8 @@
 // while it is not.
 class XmlRadio : public XmlButtonBaseT<XmlRadioControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     // Posted to itself once created: the target may be a sibling made later.
     static constexpr UINT WM_SHOW_TAB = WM_USER + 1003;
 

@@ -16,3 +16,33 @@ int XmlSelectColor::OnCreated()
     Setup(property.initColor, property.colors, XmlResolve::Text(property.langText), property.GetColors());
     return 1;
 }
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+// The value is the selected colour as 0xRRGGBB.
+bool GetValue(CKelSelectColorCtrl& selector, XmlControlCall& call)
+{
+    const COLORREF colour = selector.GetSelectedColor();
+    call.SetInt(XmlControlArg::kValue, static_cast<int>(GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour)));
+    return true;
+}
+
+bool SetValue(CKelSelectColorCtrl& selector, XmlControlCall& call)
+{
+    COLORREF colour = 0;
+    return call.Colour(XmlControlArg::kValue, colour) && selector.SelectColor(colour);
+}
+
+const XmlControlOp kSelectColorOps[] = {
+    {"GetValue", XmlOpOf<CKelSelectColorCtrl, GetValue>},
+    {"SetValue", XmlOpOf<CKelSelectColorCtrl, SetValue>},
+};
+
+} // namespace
+
+XmlControlOpList XmlSelectColor::ScriptOps()
+{
+    return XmlOps(kSelectColorOps);
+}

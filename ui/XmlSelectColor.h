@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/XmlControlOps.h"
 #include "controls/KelSelectColorCtrl.h"
 #include "ui/XmlSelectColorControl.h"
 #include "ui/XmlWnd.h"
@@ -7,6 +8,8 @@
 // defaults when there is none), INITCOLOR selected and LANGTEXT as sample.
 class XmlSelectColor : public XmlWndT<CKelSelectColorCtrl, XmlSelectColorControlProperty> {
 public:
+    // What scripts may do to it besides the common operations.
+    static XmlControlOpList ScriptOps();
     int Create(HWND parent) override;
     int OnCreated() override;
 };

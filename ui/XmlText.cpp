@@ -18,3 +18,29 @@ int XmlText::OnCreated()
           XmlResolve::Text(property.GetToolTip()));
     return 1;
 }
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+bool SetToolTip(CKelStatic& text, XmlControlCall& call)
+{
+    text.SetToolTipText(call.Text(XmlControlArg::kText));
+    return true;
+}
+
+const XmlControlOp kStaticOps[] = {
+    {"SetToolTip", XmlStaticSetToolTip},
+};
+
+} // namespace
+
+bool XmlStaticSetToolTip(XmlWnd& control, XmlControlCall& call)
+{
+    return XmlOpOf<CKelStatic, SetToolTip>(control, call);
+}
+
+XmlControlOpList XmlText::ScriptOps()
+{
+    return XmlOps(kStaticOps);
+}

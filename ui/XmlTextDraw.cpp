@@ -13,3 +13,32 @@ int XmlTextDraw::OnCreated()
     SetupBuffer();
     return 1;
 }
+
+// Script operations ------------------------------------------------------------
+
+namespace {
+
+bool GetText(CKelTextDrawCtrl& text, XmlControlCall& call)
+{
+    call.SetText(XmlControlArg::kText, text.GetText());
+    return true;
+}
+
+bool SetText(CKelTextDrawCtrl& text, XmlControlCall& call)
+{
+    text.SetText(call.Text(XmlControlArg::kText));
+    return true;
+}
+
+const XmlControlOp kTextDrawOps[] = {
+    {"GetText", XmlOpOf<CKelTextDrawCtrl, GetText>},
+    {"SetText", XmlOpOf<CKelTextDrawCtrl, SetText>},
+    {"SetToolTip", XmlPictureBoxSetToolTip},
+};
+
+} // namespace
+
+XmlControlOpList XmlTextDraw::ScriptOps()
+{
+    return XmlOps(kTextDrawOps);
+}

@@ -117,6 +117,12 @@ int XmlUISystem::ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WP
     return commander_ ? commander_->Execute(command, hwnd, wparam, lparam) : 0;
 }
 
+int XmlUISystem::ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam,
+                                const CKelVariant& details, CKelVariant& answer) const
+{
+    return commander_ ? commander_->Execute(command, hwnd, wparam, lparam, details, answer) : 0;
+}
+
 int XmlUISystem::UnregisterWnd(XmlWnd* window)
 {
     if (!window) return 1;

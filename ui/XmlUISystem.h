@@ -81,6 +81,9 @@ public:
 
     // The commander's answer; 0 without a commander.
     int ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam) const;
+    // With the event's decoded children and a variant for the script's answer.
+    int ExecuteCommand(const _st_XMLCOMMANDINFO* command, HWND hwnd, WPARAM wparam, LPARAM lparam,
+                       const CKelVariant& details, CKelVariant& answer) const;
 
 private:
     // Steps 1-4 of creation: the window object with its descriptor and user

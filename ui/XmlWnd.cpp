@@ -13,9 +13,17 @@
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlType.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
+
+// A point packed as mouse messages and GetMessagePos pack it (signed words).
+POINT PointOf(DWORD packed)
+{
+    return POINT{static_cast<short>(LOWORD(packed)), static_cast<short>(HIWORD(packed))};
+}
 
 const std::string kNoName;
 
@@ -205,32 +213,70 @@ void XmlWnd::FireCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     bool keyed = false;
     UINT id = 0;
     UINT notify = 0;
+    HWND source = nullptr;
     if (msg == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (wparam == 0 || !header || (header->hwndFrom && !IsWindow(header->hwndFrom))) return;
         keyed = true;
         id = static_cast<UINT>(wparam);
         notify = header->code;
+        source = header->hwndFrom;
     } else if (msg == WM_COMMAND) {
         const HWND control = reinterpret_cast<HWND>(lparam);
         if (LOWORD(wparam) == 0 || (control && !IsWindow(control))) return;
         keyed = true;
         id = LOWORD(wparam);
         notify = HIWORD(wparam);
+        source = control;
     }
 
     // The script may destroy the window: the commands belong to the
     // descriptor, which the firing keeps alive.
     const CKelPtr<XmlDescriptor> keep = descriptor_;
     XmlUISystem* ui = XmlUISystem::Instance();
+    std::optional<CKelVariant> details;
     for (int i = 0; i < property->GetCommandCount(); ++i) {
         const _st_XMLCOMMANDINFO* command = property->GetCommand(i);
         const bool fires = keyed ? Matches(*command, msg, id, notify) : static_cast<UINT>(command->msg) == msg;
         if (!fires) continue;
-        ui->ExecuteCommand(command, hwnd, wparam, lparam);
+        if (!details) DescribeEventOf(hwnd, source, msg, wparam, lparam, details.emplace());
+        CKelVariant answer;
+        ui->ExecuteCommand(command, hwnd, wparam, lparam, *details, answer);
         // A script that destroyed the window has released this object too.
         if (!IsWindow(hwnd)) return;
+        if (XmlWnd* control = source ? FromHwnd(source) : nullptr) control->TakeAnswer(msg, wparam, lparam, answer);
+        if (!IsWindow(hwnd)) return;
     }
+}
+
+void XmlWnd::DescribeEventOf(HWND hwnd, HWND source, UINT msg, WPARAM wparam, LPARAM lparam, CKelVariant& details)
+{
+    const bool mouse = (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST && msg != WM_MOUSEWHEEL && msg != WM_MOUSEHWHEEL);
+    bool pointer = mouse;
+    if (msg == WM_NOTIFY) {
+        const UINT code = reinterpret_cast<const NMHDR*>(lparam)->code;
+        pointer = code == NM_CLICK || code == NM_RCLICK || code == NM_DBLCLK || code == NM_RDBLCLK;
+    }
+    if (pointer) {
+        // Client coordinates of the window whose entry fires, and the screen's.
+        POINT client{};
+        POINT screen{};
+        if (mouse) {
+            client = PointOf(static_cast<DWORD>(lparam));
+            screen = client;
+            ClientToScreen(hwnd, &screen);
+        } else {
+            const DWORD at = GetMessagePos();
+            screen = PointOf(at);
+            client = screen;
+            ScreenToClient(hwnd, &client);
+        }
+        details.Child("x").SetInt(client.x);
+        details.Child("y").SetInt(client.y);
+        details.Child("screenx").SetInt(screen.x);
+        details.Child("screeny").SetInt(screen.y);
+    }
+    if (const XmlWnd* control = source ? FromHwnd(source) : nullptr) control->DescribeEvent(msg, wparam, lparam, details);
 }
 
 LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)

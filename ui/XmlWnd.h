@@ -49,6 +49,12 @@ public:
     virtual BOOL OnSize(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
     // Deferred while a modal child dialog runs.
     virtual BOOL OnClose(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
+    // The children a COMMAND call gains for a notification this control sent
+    // its parent (WM_COMMAND or WM_NOTIFY, as the parent got it).
+    virtual void DescribeEvent(UINT, WPARAM, LPARAM, CKelVariant&) const {}
+    // The script's answer to such a notification, handed back to the control
+    // while the notification is still being sent.
+    virtual void TakeAnswer(UINT, WPARAM, LPARAM, CKelVariant&) {}
 
     // Registers the window under the descriptor's qualified name.
     void SetDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
@@ -110,6 +116,9 @@ protected:
 private:
     static LRESULT CALLBACK RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
     void FireCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+    // The children every matched entry's call gains: the pointer of a mouse
+    // event and what the notifying control says of its notification.
+    static void DescribeEventOf(HWND hwnd, HWND source, UINT msg, WPARAM wparam, LPARAM lparam, CKelVariant& details);
     bool Matches(const _st_XMLCOMMANDINFO& command, UINT msg, UINT id, UINT notify) const;
     BOOL Subclass();
     void Unsubclass();

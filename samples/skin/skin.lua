@@ -21,12 +21,21 @@ local methods = {
     print("sound check box clicked, hwnd " .. tostring(args.hwnd))
     return 0
   end,
-  OnList = function()
-    print("list clicked")
+  -- The list and the ticker are driven through kel.control: a click on a
+  -- row puts its name in the ticker and adds a row, up to ten.
+  OnList = function(args)
+    local games = kel.control("MainWindow", "Games")
+    print("list clicked, row " .. tostring(args.item))
+    local cell = args.item and args.item >= 0 and games:GetCell({ row = args.item, column = 0 })
+    if cell then
+      kel.control("MainWindow", "News"):AddMessage({ text = "picked " .. cell.text, command = "News", timeout = 30000 })
+    end
+    local rows = games:GetRowCount()
+    if rows and rows.count < 10 then games:InsertRow({ cells = { "table " .. (rows.count + 1), "0" } }) end
     return 0
   end,
-  OnNews = function()
-    print("ticker message clicked")
+  OnNews = function(args)
+    print("ticker message clicked: " .. tostring(args.message and args.message.text))
     return 0
   end,
   OnFace = function()

@@ -18,6 +18,7 @@ const char* const kElements[] = {
     "containerxmlimagesystem",  "containerxmlloaderfactory", "containerxmlmenusystem",
     "containerxmlscriptsystem", "containerxmlsoundsystem",   "containerxmlstringtsystem",
     "containerxmltype",         "containerxmluifactory",     "containerxmluisystem",
+    "containerxmlcontrol",  // ours, after the fifteen
 };
 
 // Each Get...System method with its element.
@@ -63,7 +64,7 @@ void __stdcall Collect(const char* name, void* context)
     static_cast<std::vector<std::string>*>(context)->push_back(name);
 }
 
-TEST_F(Modules, EnumeratesExactlyTheFifteenLowerCaseNames)
+TEST_F(Modules, EnumeratesTheFifteenLowerCaseNamesAndTheControlElement)
 {
     HMODULE module = LoadLibraryA((kModuleDir + KEL_MODULE_DLL).c_str());
     ASSERT_NE(module, nullptr);

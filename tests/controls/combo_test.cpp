@@ -347,8 +347,6 @@ TEST_F(ComboTest, ItemMessagesAnswerFromTheDropDown)
         {"item data", CB_GETITEMDATA, 2, nullptr, 42},
         {"item height", CB_GETITEMHEIGHT, 0, nullptr, kItemHeight},
         {"append", CB_INSERTSTRING, static_cast<WPARAM>(-1), "Five", 4},
-        {"insert in the middle", CB_INSERTSTRING, 1, "Half", CB_ERR},
-        {"delete", CB_DELETESTRING, 0, nullptr, CB_ERR},
         {"closed", CB_GETDROPPEDSTATE, 0, nullptr, FALSE},
     };
     for (const Case& c : cases) {
@@ -374,6 +372,64 @@ TEST_F(ComboTest, ItemMessagesAnswerFromTheDropDown)
     EXPECT_EQ(SendMessageA(hwnd, CB_RESETCONTENT, 0, 0), CB_OKAY);
     EXPECT_EQ(SendMessageA(hwnd, CB_GETCOUNT, 0, 0), 0);
     EXPECT_EQ(parent.log.Size(), 0u) << "what a caller does is not announced";
+}
+
+std::vector<std::string> Texts(const CKelComboBox& combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.GetCount(); ++i) texts.push_back(combo.GetItemText(i).value_or("?"));
+    return texts;
+}
+
+TEST_F(ComboTest, ItemsGoInAndOutAnywhereAndSortUnderCbsSort)
+{
+    const auto combo = MakeCombo(parent, CBS_DROPDOWNLIST, 4);
+    const HWND hwnd = combo->GetSafeHwnd();
+    combo->Select(2);
+    const auto send = [hwnd](UINT msg, WPARAM wparam, const char* text = nullptr) {
+        return SendMessageA(hwnd, msg, wparam, reinterpret_cast<LPARAM>(text));
+    };
+    EXPECT_EQ(send(CB_INSERTSTRING, 1, "Half"), 1);
+    EXPECT_EQ(send(CB_GETCURSEL, 0), 3) << "the selection moves with its item";
+    EXPECT_EQ(send(CB_INSERTSTRING, 6, "Far"), CB_ERR) << "past the end";
+    EXPECT_EQ(send(CB_DELETESTRING, 0), 4) << "the items left";
+    EXPECT_EQ(send(CB_GETCURSEL, 0), 2);
+    EXPECT_EQ(send(CB_DELETESTRING, 2), 3) << "the selected item";
+    EXPECT_EQ(send(CB_GETCURSEL, 0), CB_ERR);
+    EXPECT_EQ(GetWindowTextLengthA(hwnd), 0) << "and the face shows none";
+    EXPECT_EQ(send(CB_DELETESTRING, 3), CB_ERR);
+    EXPECT_EQ(Texts(*combo), (std::vector<std::string>{"Half", "One", "Three"}));
+
+    const auto sorted = MakeCombo(parent, CBS_DROPDOWNLIST | CBS_SORT, 0);
+    for (const char* text : {"pear", "Apple", "fig", "apple"}) sorted->AddString(text);
+    EXPECT_EQ(Texts(*sorted), (std::vector<std::string>{"Apple", "apple", "fig", "pear"}))
+        << "case aside, equal texts in the order they came";
+    EXPECT_EQ(SendMessageA(sorted->GetSafeHwnd(), CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("zz")), 0)
+        << "an insertion goes where it is asked, sorted or not";
+}
+
+TEST_F(ComboTest, DroppingDownTellsTheParentFirstSoItCanFillTheList)
+{
+    const auto combo = MakeCombo(parent, CBS_DROPDOWNLIST, 0);
+    std::vector<std::string> heard;
+    parent.onCommand = [&](WPARAM wparam, LPARAM) {
+        const UINT code = HIWORD(wparam);
+        if (code == CBN_DROPDOWN) {
+            heard.push_back("DROPDOWN " + std::to_string(combo->GetCount()));
+            if (combo->GetCount() == 0) {
+                for (const char* item : kItems) combo->AddString(item);
+            }
+        } else if (code == CBN_CLOSEUP) {
+            heard.push_back("CLOSEUP");
+        }
+    };
+    ASSERT_TRUE(OpenByClick(*combo));
+    const RECT drop = WindowRect(combo->GetList()->GetSafeHwnd());
+    EXPECT_GE(drop.bottom - drop.top, 5 * kItemHeight) << "sized for the items the parent added";
+    combo->ShowDropDown(false);
+    PumpMessages();
+    parent.onCommand = nullptr;
+    EXPECT_EQ(heard, (std::vector<std::string>{"DROPDOWN 0", "CLOSEUP"}));
 }
 
 TEST_F(ComboTest, FaceAndDropButtonFollowTheState)

@@ -515,6 +515,41 @@ TEST_F(ListTest, OperationsCheckEveryIndex)
     }
 }
 
+TEST_F(ListTest, RowsGoInAndOutAnywhereTakingTheirStatesAlong)
+{
+    const auto list = MakeList(parent, 3);
+    ASSERT_TRUE(list->SelectRow(1));
+    parent.log.Clear();
+    for (const int row : {-1, 4, 1000}) EXPECT_EQ(list->InsertRow(row), -1) << row;
+    EXPECT_EQ(list->InsertRow(0), 0);
+    EXPECT_EQ(list->GetSelectedRow(), 2) << "the selection moves with its row";
+    EXPECT_EQ(list->GetFocusedRow(), 2);
+    EXPECT_EQ(list->GetRowData(1), 10) << "rows below moved down";
+    EXPECT_EQ(list->GetRowHeight(0), kRowHeight) << "the fixed height";
+    EXPECT_EQ(list->InsertRow(4, 33), 4) << "at the end, with its own height";
+    EXPECT_EQ(list->GetRowHeight(4), 33);
+    EXPECT_EQ(list->GetFixedRowHeight(), -1) << "rows keep their own heights from now on";
+    EXPECT_EQ(parent.log.Size(), 0u) << "insertions are not announced";
+
+    ASSERT_TRUE(list->AddElement(3, 0, LCTEXTELEMENT()) >= 0);
+    EXPECT_TRUE(list->ClearCell(3, 0));
+    EXPECT_EQ(list->GetElementCount(3, 0), 0);
+    EXPECT_FALSE(list->ClearCell(3, 9));
+    EXPECT_FALSE(list->ClearCell(9, 0));
+
+    for (const int row : {-1, 5, 1000}) EXPECT_FALSE(list->DeleteRow(row)) << row;
+    EXPECT_TRUE(list->DeleteRow(0));
+    EXPECT_EQ(list->GetSelectedRow(), 1) << "the selection moves up with its row";
+    EXPECT_TRUE(list->DeleteRow(1));
+    EXPECT_EQ(list->GetSelectedRow(), -1) << "the selected row went";
+    EXPECT_EQ(list->GetFocusedRow(), -1);
+    EXPECT_EQ(list->GetRowCount(), 3);
+    EXPECT_EQ(list->GetRowData(0), 10);
+    EXPECT_EQ(list->GetRowData(1), 12);
+    EXPECT_TRUE(ExpectSequence(parent.log, {seq::Event("DELETEITEM 0/0 0x00->0x00 d0"),
+                                            seq::Event("DELETEITEM 1/0 0x00->0x00 d0")}, "two rows deleted"));
+}
+
 TEST(ListText, CopiesAreBoundedAndKeepWholeCharacters)
 {
     const std::string hangul = "\xB0\xA1";  // one double-byte character

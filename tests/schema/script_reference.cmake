@@ -1,5 +1,6 @@
 # Every method the Container elements register appears in
-# docs/script-reference.md as "Method", and every element as `Element`.
+# docs/script-reference.md as "Method", and every element as `Element`; so do
+# the control element's methods, the operations the window classes list.
 # -DSOURCE_DIR=...
 file(READ ${SOURCE_DIR}/docs/script-reference.md reference)
 file(GLOB sources ${SOURCE_DIR}/containers/Container*.cpp)
@@ -25,6 +26,21 @@ foreach(registration IN LISTS registrations)
     if(NOT reference MATCHES "\"${method}\"")
         list(APPEND missing "every element's ${method}")
     endif()
+endforeach()
+# The control element's methods are the operations the window classes list.
+if(NOT reference MATCHES "`ContainerXmlControl`")
+    list(APPEND missing "element ContainerXmlControl")
+endif()
+file(GLOB ui_sources ${SOURCE_DIR}/ui/Xml*.cpp)
+foreach(source IN LISTS ui_sources)
+    file(READ ${source} text)
+    string(REGEX MATCHALL "(Op<[A-Za-z]+>\\(\"[A-Za-z]+\"|\\{\"[A-Za-z]+\", (XmlOpOf|Xml[A-Za-z]+SetToolTip|Find|GetText|SetText|Enable|Show)[^A-Za-z])" ops "${text}")
+    foreach(op IN LISTS ops)
+        string(REGEX REPLACE "^[^\"]*\"([A-Za-z]+)\".*" "\\1" method "${op}")
+        if(NOT reference MATCHES "\"${method}\"")
+            list(APPEND missing "ContainerXmlControl.${method}")
+        endif()
+    endforeach()
 endforeach()
 if(missing)
     message(FATAL_ERROR "docs/script-reference.md lacks: ${missing}")

@@ -1,0 +1,205 @@
+-- The control element from a script, on a window made from its definition:
+-- a live friends list filled, trimmed and read back, a combo box filled on
+-- its drop-down and choosing, a ticker fed and clicked, texts and values set
+-- and read, and every mistake (unknown names, wrong kinds, rows out of range,
+-- huge and malformed texts) a clear failure that changes nothing.
+package.path = arg[1] .. "/?.lua;" .. package.path
+local check = require("check")
+local live = require("live")
+
+local BM_GETCHECK, PBM_GETPOS = 0xF0, 0x0408
+local HIGHLIGHT, WINDOW = 0x1E3CC8, 0xF0F0FA
+local heard = {}
+local function hear(name)
+  return function(args)
+    heard[name] = heard[name] or {}
+    table.insert(heard[name], args)
+    return 0
+  end
+end
+local Panel = {
+  RowMenu = hear("RowMenu"), Filter = hear("Filter"), News = hear("News"), Ready = hear("Ready"), Link = hear("Link"),
+}
+local filled = 0
+-- The filter is filled lazily, the first time it drops down.
+function Panel.DropDown(args)
+  hear("DropDown")(args)
+  local filter = kel.control("Panel", "Filter")
+  if filter:GetItemCount().count == 0 then
+    for _, level in ipairs({ "all", "friends", "guild" }) do filter:AddItem({ text = level }) end
+    filled = filled + 1
+  end
+  return 0
+end
+kel.element("Panel", Panel)
+
+local host, childAt = live.open("controls.xml", "Panel", 500, 100)
+local friends = kel.control("Panel", "Friends")
+
+-- Finding controls --------------------------------------------------------
+local listWnd = childAt(10, 10)
+check.eq(friends:Find().hwnd, listWnd.hwnd, "Find gives the list's handle")
+check.eq(kel.control({ hwnd = listWnd.hwnd }):GetRowCount().count, 0, "found by handle too")
+check.eq(kel.control("Panel", "Box.Inner"):GetText().text, "inner", "a nested control by its dotted name")
+for _, bad in ipairs({
+  { "Panel", "Nobody" }, { "NoWindow", "Friends" }, { "Panel", "" }, { "Panel", "Inner" },
+}) do
+  local result, code = kel.control(bad[1], bad[2]):Find()
+  check.eq(result, nil, "nothing found for " .. bad[1] .. "/" .. bad[2])
+  check.eq(code, check.E_FAIL, "E_FAIL for " .. bad[1] .. "/" .. bad[2])
+end
+check.eq(select(2, kel.control("Panel", "Status"):InsertRow({ cells = { "x" } })), check.E_FAIL,
+  "a static serves no rows")
+check.eq(select(2, friends:NoSuchMethod()), check.E_NOTIMPL, "an unknown method")
+check.eq((kel.call("ContainerXmlControl", "GetText", { hwnd = kel.ptr(0x1234) })), check.E_FAIL, "a dead handle")
+
+-- The list -------------------------------------------------------------------
+check.eq(friends:InsertRow({ cells = { "Alice", "12" }, data = 7 }).row, 0, "appended")
+check.eq(friends:InsertRow({ cells = { "Bob", { text = "3", textcolor = 0xFF0000 } } }).row, 1, "appended")
+check.eq(friends:InsertRow({ row = 0, cells = { [0] = "Carol", [1] = "40" } }).row, 0, "inserted first")
+check.eq(friends:GetRowCount().count, 3, "three rows")
+check.eq(friends:GetCell({ row = 1, column = 0 }).text, "Alice", "Alice moved down")
+check.eq(friends:GetRowData({ row = 1 }).data, 7, "with her data")
+check.truthy(friends:SetCell({ row = 2, column = 1, cell = "4" }), "SetCell")
+check.eq(friends:GetCell({ row = 2, column = 1 }).text, "4", "the cell changed")
+-- Hostile rows and cells change nothing.
+for what, args in pairs({
+  ["row past the end"] = { row = 4, cells = { "x" } },
+  ["negative row"] = { row = -1, cells = { "x" } },
+  ["column past the last"] = { cells = { [5] = "x" } },
+  ["a column that is no number"] = { cells = { name = "x" } },
+  ["a bad colour"] = { cells = { { text = "x", textcolor = "nocolour" } } },
+}) do
+  check.eq(select(2, friends:InsertRow(args)), check.E_FAIL, what)
+end
+check.eq(friends:GetRowCount().count, 3, "still three rows")
+for _, method in ipairs({ "DeleteRow", "GetCell", "EnsureVisible", "GetRowData" }) do
+  check.eq(select(2, friends[method](friends, { row = 99, column = 0 })), check.E_FAIL, method .. " of row 99")
+end
+check.truthy(friends:SetCell({ row = 0, column = 0, cell = string.rep("w", 1 << 20) }), "a 1 MB text")
+check.truthy(friends:SetCell({ row = 0, column = 1, cell = "lone \xB0" }), "a lone lead byte")
+check.truthy(friends:SetCell({ row = 0, column = 0, cell = "Carol" }), "and back")
+
+-- Selecting through the element shows on screen.
+check.truthy(friends:SetValue({ value = 1 }), "select Alice")
+check.eq(friends:GetValue().value, 1, "the selected row")
+local function shown(x, y) return kel.capture(host):pixel(x, y) end
+check.eventually("Alice's row in the selection colour", 5, function()
+  kel.pump(50)
+  return shown(20 + 100, 10 + 20 + 30) == HIGHLIGHT and shown(20 + 100, 10 + 20 + 10) == WINDOW
+end)
+
+-- A right click on a row reaches the script with the row and the pointer.
+kel.click(listWnd.hwnd, 150, 20 + 50, "right")
+check.eventually("NM_RCLICK reaches the script", 5, function() kel.pump(50) return heard.RowMenu ~= nil end)
+local menu = heard.RowMenu[1]
+check.eq(menu.item, 2, "the row under the pointer")
+check.eq(menu.x, 10 + 150, "x in the window's client area")
+check.eq(menu.y, 10 + 70, "y in the window's client area")
+check.eq(menu.screenx, 500 + 10 + 150, "x on the screen")
+check.truthy(friends:DeleteRow({ row = menu.item }), "the row the menu was for goes")
+check.eq(friends:GetRowCount().count, 2, "two rows left")
+check.eq(friends:GetValue().value, 1, "Alice stays selected")
+
+-- The combo boxes ----------------------------------------------------------
+local filter = kel.control("Panel", "Filter")
+local face = childAt(220, 10)
+kel.click(face.hwnd, 80, 10)
+check.eventually("CBN_DROPDOWN filled the list before it showed", 5, function()
+  kel.pump(50)
+  return filled == 1 and filter:GetItemCount().count == 3
+end)
+kel.key(face.hwnd, 0x28) -- down
+kel.key(face.hwnd, 0x0D) -- enter
+check.eventually("the choice reaches the script with its text", 5, function()
+  kel.pump(50)
+  return heard.Filter ~= nil
+end)
+check.eq(heard.Filter[#heard.Filter].text, filter:GetText().text, "the chosen text")
+check.eq(heard.Filter[#heard.Filter].selection, filter:GetValue().value, "the chosen item")
+check.truthy(filter:InsertItem({ item = 1, text = "clan" }), "insert in the middle")
+check.eq(filter:GetItemText({ item = 1 }).text, "clan", "there")
+check.eq(filter:GetItemText({ item = 2 }).text, "friends", "the rest moved down")
+check.eq(filter:DeleteItem({ item = 2 }).count, 3, "delete from the middle")
+check.eq(filter:GetItemText({ item = 2 }).text, "guild", "the rest moved up")
+check.eq(select(2, filter:DeleteItem({ item = 3 })), check.E_FAIL, "no item 3")
+check.eq(select(2, filter:InsertItem({ item = 9, text = "x" })), check.E_FAIL, "no place 9")
+local sorted = kel.control("Panel", "Sorted")
+for _, name in ipairs({ "pear", "Apple", "fig" }) do sorted:AddItem({ text = name }) end
+check.eq(sorted:GetItemText({ item = 0 }).text .. sorted:GetItemText({ item = 1 }).text
+  .. sorted:GetItemText({ item = 2 }).text, "Applefigpear", "CBS_SORT sorts, case aside")
+check.truthy(sorted:ResetContent(), "ResetContent")
+check.eq(sorted:GetItemCount().count, 0, "empty")
+
+-- The ticker -----------------------------------------------------------------
+local news = kel.control("Panel", "News")
+local first = news:AddMessage({ text = "server news", command = "NewsClick", data = 42 }).id
+check.truthy(first, "a message id")
+check.eq(select(2, news:RemoveMessage({ id = 12345 })), check.E_FAIL, "no such message")
+kel.pump(200)
+kel.click(childAt(10, 170).hwnd, 20, 10)
+check.eventually("the ticker's click reaches the script", 5, function() kel.pump(50) return heard.News ~= nil end)
+check.eq(heard.News[1].message.text, "server news", "the message's text")
+check.eq(heard.News[1].message.data, 42, "and its data")
+check.truthy(news:RemoveMessage({ id = first }), "removed by id")
+check.eq(select(2, news:RemoveMessage({ id = first })), check.E_FAIL, "only once")
+check.truthy(news:ClearMessages(), "ClearMessages")
+
+-- Texts and values -----------------------------------------------------------
+local status = kel.control("Panel", "Status")
+check.truthy(status:SetText({ text = "online" }), "SetText")
+check.eq(status:GetText().text, "online", "GetText")
+check.truthy(status:SetToolTip({ text = "the server" }), "SetToolTip")
+local bar = kel.control("Panel", "Bar")
+check.truthy(bar:SetRange({ min = 0, max = 10 }), "SetRange")
+check.truthy(bar:SetValue({ value = 5 }), "SetValue")
+check.eq(kel.send(childAt(220, 70).hwnd, PBM_GETPOS, 0, 0), 5, "the bar's own position")
+check.eq(select(2, bar:SetRange({ min = 10, max = 0 })), check.E_FAIL, "an upside-down range")
+local ready = kel.control("Panel", "Ready")
+check.truthy(ready:SetValue({ value = 1 }), "check")
+check.eq(kel.send(childAt(220, 90).hwnd, BM_GETCHECK, 0, 0), 1, "checked")
+check.eq(ready:GetValue().value, 1, "GetValue")
+check.eq(select(2, ready:SetValue({ value = 7 })), check.E_FAIL, "no state 7")
+local score = kel.control("Panel", "Score")
+check.truthy(score:SetValue({ value = kel.i64(1 << 40) }), "a 64-bit score")
+check.eq(score:GetValue().value, 1 << 40, "read back whole")
+check.eq(select(2, score:SetValue({ value = "12abc" })), check.E_FAIL, "not a number")
+local title = kel.control("Panel", "Title")
+check.truthy(title:SetText({ text = "BA" }), "image-font text")
+check.eq(title:GetText().text, "BA", "read back")
+check.eq(select(2, title:SetRange({ min = 0, max = 1 })), check.E_FAIL, "no range on text")
+
+-- Format draw: the content as one table, and the clicked link's table.
+local chat = kel.control("Panel", "Chat")
+check.truthy(chat:SetContent({ content = {
+  baseinfo = { leftmargin = 2, topmargin = 2 },
+  [0] = { type = "TEXT", text = "Dan: ", textcolor = 0x000000 },
+  [1] = { type = "LINK", text = "join me", textcolor = 0x00FFFF, target = "room7" },
+} }), "SetContent")
+local link
+check.eventually("the link shows", 5, function()
+  kel.pump(50)
+  local shot = kel.capture(host)
+  for y = 200, 259 do
+    for x = 10, 309 do
+      if shot:pixel(x, y) == 0xFFFF00 then link = { x = x - 10, y = y - 200 } return true end
+    end
+  end
+end)
+kel.click(childAt(10, 200).hwnd, link.x, link.y)
+check.eventually("the link's click reaches the script", 5, function() kel.pump(50) return heard.Link ~= nil end)
+check.eq(heard.Link[1].link.target, "room7", "with the link's table")
+check.eq(heard.Link[1].link.text, "join me", "and its text")
+
+-- 10,000 rows from the script, filtered and trimmed.
+check.truthy(friends:DeleteAllRows(), "DeleteAllRows")
+for i = 1, 10000 do friends:InsertRow({ cells = { "player" .. i, tostring(i % 50) }, data = i }) end
+check.eq(friends:GetRowCount().count, 10000, "ten thousand rows")
+-- Keep only level 7, as a filter would.
+for row = 9999, 0, -1 do
+  if friends:GetCell({ row = row, column = 1 }).text ~= "7" then friends:DeleteRow({ row = row }) end
+end
+check.eq(friends:GetRowCount().count, 200, "the rows of level 7")
+check.eq(friends:GetRowData({ row = 0 }).data, 7, "the first one's data")
+check.truthy(friends:EnsureVisible({ row = 199 }), "the last one scrolled into view")
+print("controls driven from the script")

@@ -1,0 +1,214 @@
+#include "ui/XmlControlOps.h"
+
+#include "ui/XmlControlTypes.h"
+#include "ui/XmlResolve.h"
+#include "ui/XmlWnd.h"
+#include "xml/XmlType.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+const XmlControlOp* FindIn(XmlControlOpList list, std::string_view method)
+{
+    const auto* found = std::find_if(list.begin(), list.end(),
+                                     [method](const XmlControlOp& op) { return SameName(op.method, method); });
+    return found == list.end() ? nullptr : found;
+}
+
+XmlControlOpList KindOps(int type)
+{
+    for (const XmlControlType& row : XmlControlTypes()) {
+        if (row.type == type) return row.scriptOps ? row.scriptOps() : XmlControlOpList{};
+    }
+    return {};
+}
+
+// The common operations work on the window itself, which every control has.
+
+bool Find(XmlWnd& control, XmlControlCall& call)
+{
+    call.SetPointer(XmlControlArg::kHwnd, control.GetHwnd());
+    return true;
+}
+
+bool GetText(XmlWnd& control, XmlControlCall& call)
+{
+    call.SetText(XmlControlArg::kText, XmlControlOps::WindowText(control.GetHwnd()));
+    return true;
+}
+
+bool SetText(XmlWnd& control, XmlControlCall& call)
+{
+    const HWND hwnd = control.GetHwnd();
+    if (!SetWindowTextA(hwnd, call.Text(XmlControlArg::kText).c_str())) return false;
+    // Custom-drawn captions and statics over a skin are not repainted by the text change.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return true;
+}
+
+bool Enable(XmlWnd& control, XmlControlCall& call)
+{
+    const bool on = !call.Has(XmlControlArg::kEnable) || call.Int(XmlControlArg::kEnable) != 0;
+    EnableWindow(control.GetHwnd(), on ? TRUE : FALSE);
+    return true;
+}
+
+bool Show(XmlWnd& control, XmlControlCall& call)
+{
+    const bool on = !call.Has(XmlControlArg::kShow) || call.Int(XmlControlArg::kShow) != 0;
+    ShowWindow(control.GetHwnd(), on ? SW_SHOW : SW_HIDE);
+    return true;
+}
+
+const XmlControlOp kCommon[] = {
+    {"Find", Find},
+    {"GetText", GetText},
+    {"SetText", SetText},
+    {"Enable", Enable},
+    {"Show", Show},
+};
+
+bool ParseInt64(const char* text, LONGLONG& value)
+{
+    if (!text || !*text) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 0);
+    return errno == 0 && end && *end == '\0';
+}
+
+} // namespace
+
+bool XmlControlCall::Int(const char* name, int& value)
+{
+    LONGLONG wide = 0;
+    if (!Int64(name, wide) || wide < INT_MIN || wide > INT_MAX) return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+bool XmlControlCall::Int64(const char* name, LONGLONG& value)
+{
+    if (!in_.HasChild(name)) return false;
+    CKelVariant& arg = in_.Child(name);
+    switch (arg.Kind()) {
+    case VT_I4:
+        value = arg.lVal;
+        return true;
+    case VT_UI4:
+        value = arg.ulVal;
+        return true;
+    case VT_I8:
+        value = arg.llVal;
+        return true;
+    case VT_BSTR:
+        return ParseInt64(arg.AsString(), value);
+    default:
+        return false;
+    }
+}
+
+bool XmlControlCall::Colour(const char* name, COLORREF& colour)
+{
+    if (!in_.HasChild(name)) return false;
+    CKelVariant& arg = in_.Child(name);
+    if (arg.Kind() == VT_BSTR) {
+        colour = XmlType::ToColor(arg.AsString());
+        return colour != CLR_INVALID;
+    }
+    LONGLONG rgb = 0;
+    if (!Int64(name, rgb) || rgb < 0 || rgb > 0xFFFFFF) return false;
+    colour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    return true;
+}
+
+void XmlControlCall::SetText(const char* name, const std::string& text)
+{
+    if (CKelVariant* out = Out(name)) out->SetString(text.c_str());
+}
+
+void XmlControlCall::SetInt(const char* name, int value)
+{
+    if (CKelVariant* out = Out(name)) out->SetInt(value);
+}
+
+void XmlControlCall::SetInt64(const char* name, LONGLONG value)
+{
+    if (CKelVariant* out = Out(name)) out->SetInt64(value);
+}
+
+void XmlControlCall::SetPointer(const char* name, const void* pointer)
+{
+    if (CKelVariant* out = Out(name)) out->SetPointer(pointer);
+}
+
+namespace XmlControlOps {
+
+const XmlControlOp* Find(const XmlWnd& control, std::string_view method)
+{
+    const XmlDescriptorProperty* property = control.GetProperty();
+    if (property) {
+        if (const XmlControlOp* op = FindIn(KindOps(property->GetType()), method)) return op;
+    }
+    return FindIn(Common(), method);
+}
+
+bool Knows(std::string_view method)
+{
+    const auto& names = Methods();
+    return std::any_of(names.begin(), names.end(), [method](const std::string& name) { return SameName(name, method); });
+}
+
+const std::vector<std::string>& Methods()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        const auto add = [&all](XmlControlOpList list) {
+            for (const XmlControlOp& op : list) {
+                if (std::none_of(all.begin(), all.end(), [&op](const std::string& name) { return name == op.method; })) {
+                    all.emplace_back(op.method);
+                }
+            }
+        };
+        add(Common());
+        for (const XmlControlType& row : XmlControlTypes()) {
+            if (row.scriptOps) add(row.scriptOps());
+        }
+        return all;
+    }();
+    return names;
+}
+
+XmlControlOpList Common()
+{
+    return XmlOps(kCommon);
+}
+
+std::string WindowText(HWND hwnd)
+{
+    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(hwnd))) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size())))));
+    return text;
+}
+
+bool ImageArg(XmlControlCall& call, HWND hwnd, UINT message, CKelPtr<CKelImage>& image)
+{
+    const std::string name = call.Text(XmlControlArg::kImage);
+    image = XmlResolve::Image(name, hwnd, message);
+    return name.empty() || image;
+}
+
+} // namespace XmlControlOps

@@ -1,0 +1,128 @@
+#pragma once
+#include "action/KelPtr.h"
+#include "action/KelVariant.h"
+#include "services/KelImage.h"
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class XmlWnd;
+
+// What scripts may do to a control once its window is open. Each window
+// class lists the operations it serves (an operation reads its arguments from
+// the call and writes its answers into it); the control types table joins
+// them to their CTRL_TYPE, and the common operations serve every control.
+// The script element finds the control, looks its operation up here once and
+// runs it: a kind without the operation, or an operation that fails, changes
+// nothing and answers false.
+
+// The names of the arguments and results, one place for the element, the
+// window classes and the reference.
+namespace XmlControlArg {
+inline constexpr const char* kHwnd = "hwnd";
+inline constexpr const char* kWindow = "window";
+inline constexpr const char* kWnd = "wnd";
+inline constexpr const char* kControl = "control";
+inline constexpr const char* kText = "text";
+inline constexpr const char* kValue = "value";
+inline constexpr const char* kMin = "min";
+inline constexpr const char* kMax = "max";
+inline constexpr const char* kEnable = "enable";
+inline constexpr const char* kShow = "show";
+inline constexpr const char* kImage = "image";
+inline constexpr const char* kIndex = "index";
+inline constexpr const char* kRow = "row";
+inline constexpr const char* kColumn = "column";
+inline constexpr const char* kCells = "cells";
+inline constexpr const char* kCell = "cell";
+inline constexpr const char* kData = "data";
+inline constexpr const char* kCount = "count";
+inline constexpr const char* kItem = "item";
+inline constexpr const char* kContent = "content";
+inline constexpr const char* kId = "id";
+inline constexpr const char* kTextColor = "textcolor";
+inline constexpr const char* kBgColor = "bgcolor";
+inline constexpr const char* kTimeout = "timeout";
+inline constexpr const char* kCommand = "command";
+inline constexpr const char* kLayers = "layers";
+inline constexpr const char* kUrl = "url";
+} // namespace XmlControlArg
+
+// One call of an operation: the script's argument (empty children read as 0
+// or "") and its result, which may be absent.
+class XmlControlCall {
+public:
+    XmlControlCall(CKelVariant& in, CKelVariant* out) : in_(in), out_(out) {}
+
+    bool Has(const char* name) const { return in_.HasChild(name); }
+    CKelVariant& Arg(const char* name) { return in_.Child(name); }
+    std::string Text(const char* name) { return in_.HasChild(name) ? in_.Child(name).AsString() : std::string(); }
+    int Int(const char* name) { return in_.HasChild(name) ? in_.Child(name).AsInt() : 0; }
+    // An integer argument that must be there.
+    bool Int(const char* name, int& value);
+    // A 64-bit integer from any integer kind or a decimal text.
+    bool Int64(const char* name, LONGLONG& value);
+    // A colour: an integer 0xRRGGBB, or a text the window definitions accept.
+    bool Colour(const char* name, COLORREF& colour);
+
+    // The result's child name; nothing when there is no result.
+    CKelVariant* Out(const char* name) { return out_ ? &out_->Child(name) : nullptr; }
+    void SetText(const char* name, const std::string& text);
+    void SetInt(const char* name, int value);
+    void SetInt64(const char* name, LONGLONG value);
+    void SetPointer(const char* name, const void* pointer);
+
+private:
+    CKelVariant& in_;
+    CKelVariant* out_;
+};
+
+struct XmlControlOp {
+    const char* method;
+    bool (*run)(XmlWnd& control, XmlControlCall& call);
+};
+
+struct XmlControlOpList {
+    const XmlControlOp* ops = nullptr;
+    std::size_t count = 0;
+
+    const XmlControlOp* begin() const { return ops; }
+    const XmlControlOp* end() const { return ops + count; }
+};
+
+template <std::size_t N>
+constexpr XmlControlOpList XmlOps(const XmlControlOp (&ops)[N])
+{
+    return {ops, N};
+}
+
+// An operation of a window class: runs fn on the control as that class, and
+// fails for any other (a custom creator may have made another class).
+template <class Window, bool (*Fn)(Window&, XmlControlCall&)>
+bool XmlOpOf(XmlWnd& control, XmlControlCall& call)
+{
+    auto* window = dynamic_cast<Window*>(&control);
+    return window && Fn(*window, call);
+}
+
+namespace XmlControlOps {
+// The operation method (any letter case) of the control's kind, else the
+// common one; null when neither serves it.
+const XmlControlOp* Find(const XmlWnd& control, std::string_view method);
+// Whether any kind serves method.
+bool Knows(std::string_view method);
+// Every method name, once each, in a stable order (the reference lists them).
+const std::vector<std::string>& Methods();
+// The common operations: "Find", "GetText", "SetText", "Enable", "Show".
+XmlControlOpList Common();
+// A window's own text, whole.
+std::string WindowText(HWND hwnd);
+// The "image" argument as the controls load images (a registered name or a
+// path; a remote one tells hwnd with message when it arrives). False when a
+// name is given and names nothing loadable; an empty name gives no image.
+bool ImageArg(XmlControlCall& call, HWND hwnd, UINT message, CKelPtr<CKelImage>& image);
+} // namespace XmlControlOps
