@@ -3,6 +3,7 @@
 #include "ui/XmlControlTypes.h"
 #include "ui/XmlResolve.h"
 #include "ui/XmlWnd.h"
+#include "xml/XmlImageInfo.h"
 #include "xml/XmlType.h"
 
 #include <algorithm>
@@ -208,7 +209,14 @@ bool ImageArg(XmlControlCall& call, HWND hwnd, UINT message, CKelPtr<CKelImage>&
 {
     const std::string name = call.Text(XmlControlArg::kImage);
     image = XmlResolve::Image(name, hwnd, message);
-    return name.empty() || image;
+    if (name.empty()) return true;
+    // A remote image arrives later; a local one is there now or never (with
+    // diagnostics on, a missing one would come back as the placeholder).
+    if (name.rfind("http://", 0) == 0 || name.rfind("https://", 0) == 0) return static_cast<bool>(image);
+    const XmlImageInfo* info = XmlResolve::ImageInfo(name);
+    const DWORD attributes = GetFileAttributesA(info ? info->GetFullPath().c_str() : name.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) && image &&
+           image->EnsureLoaded();
 }
 
 } // namespace XmlControlOps

@@ -21,13 +21,26 @@ MessageLog g_calls;
 // The script side of a command: logs the call and keeps its arguments.
 class CommandProbe : public ActionElementT<CommandProbe> {
 public:
-    CommandProbe() { RegisterOwn("OnCommand", &CommandProbe::OnCommand); }
+    CommandProbe()
+    {
+        RegisterOwn("OnCommand", &CommandProbe::OnCommand);
+        RegisterOwn("OnAnswer", &CommandProbe::OnAnswer);
+    }
     long OnCommand(CKelVariant* args, CKelVariant* result)
     {
         g_calls.AddEvent("OnCommand");
         g_lastArgs.CopyFrom(*args);
         EXPECT_EQ(result, nullptr) << "commands pass no result";
         return E_FAIL;
+    }
+    // A script that answers the event.
+    long OnAnswer(CKelVariant* args, CKelVariant* result)
+    {
+        g_calls.AddEvent("OnAnswer");
+        g_lastArgs.CopyFrom(*args);
+        if (!result) return E_FAIL;
+        result->Child("cancel").SetInt(1);
+        return S_OK;
     }
 };
 
@@ -85,6 +98,25 @@ TEST_F(Bridges, CommanderCallsTheNamedMethodWithTheEvent)
         EXPECT_EQ(g_lastArgs.Child(e.name).ulVal, e.value) << e.name;
     }
     EXPECT_STREQ(g_lastArgs.Child("name").AsString(), "main.ok");
+}
+
+TEST_F(Bridges, AnEventsDecodedChildrenGoAlongAndTheScriptsAnswerComesBack)
+{
+    _st_XMLCOMMANDINFO command;
+    command.msg = WM_NOTIFY;
+    command.name = "main.list";
+    command.module = "script";
+    command.action = "CommandProbe";
+    command.method = "OnAnswer";
+    CKelVariant details;
+    details.Child("item").SetInt(3);
+    details.Child("hwnd").SetInt(99);
+    CKelVariant answer;
+    EXPECT_EQ(ActionCommander::Instance().Execute(&command, reinterpret_cast<HWND>(0x1234), 7, 8, details, answer), 1);
+    ASSERT_TRUE(ExpectSequence(g_calls, {seq::Event("OnAnswer")}, "one command"));
+    EXPECT_EQ(g_lastArgs.Child("item").AsInt(), 3) << "the decoded child";
+    EXPECT_EQ(g_lastArgs.Child("hwnd").ulVal, 0x1234u) << "the six children are the event's, whatever came decoded";
+    EXPECT_EQ(answer.Child("cancel").AsInt(), 1) << "what the script answered";
 }
 
 TEST_F(Bridges, CustomWindowsComeFromWindowElementsOnly)

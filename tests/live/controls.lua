@@ -20,6 +20,33 @@ end
 local Panel = {
   RowMenu = hear("RowMenu"), Filter = hear("Filter"), News = hear("News"), Ready = hear("Ready"), Link = hear("Link"),
 }
+local VK_DOWN, VK_RETURN = 0x28, 0x0D
+local host
+local menuRow, menuOn = nil, false
+-- A right click opens the row menu under the pointer while menuOn.
+function Panel.RowMenu(args)
+  hear("RowMenu")(args)
+  if not menuOn then return 0 end
+  menuRow = args.item
+  local _, menu = kel.call("ContainerXmlMenuSystem", "CreateMenu", { name = "ROWMENU" })
+  kel.popupmenu(host, menu.hmenu, args.x, args.y, function() return { VK_DOWN, VK_DOWN, VK_RETURN } end)
+  return 0
+end
+function Panel.Remove(args)
+  hear("Remove")(args)
+  kel.control("Panel", "Friends"):DeleteRow({ row = menuRow })
+  return 0
+end
+-- Choosing a level keeps the friends of that level.
+function Panel.Level(args)
+  hear("Level")(args)
+  local friends = kel.control("Panel", "Friends")
+  if args.text == "all" then return 0 end
+  for row = friends:GetRowCount().count - 1, 0, -1 do
+    if friends:GetCell({ row = row, column = 1 }).text ~= args.text then friends:DeleteRow({ row = row }) end
+  end
+  return 0
+end
 local filled = 0
 -- The filter is filled lazily, the first time it drops down.
 function Panel.DropDown(args)
@@ -33,7 +60,8 @@ function Panel.DropDown(args)
 end
 kel.element("Panel", Panel)
 
-local host, childAt = live.open("controls.xml", "Panel", 500, 100)
+local childAt
+host, childAt = live.open("controls.xml", "Panel", 500, 100)
 local friends = kel.control("Panel", "Friends")
 
 -- Finding controls --------------------------------------------------------
@@ -191,15 +219,64 @@ check.eventually("the link's click reaches the script", 5, function() kel.pump(5
 check.eq(heard.Link[1].link.target, "room7", "with the link's table")
 check.eq(heard.Link[1].link.text, "join me", "and its text")
 
--- 10,000 rows from the script, filtered and trimmed.
+-- Enabled, shown, pictures, colours and avatar layers.
+local statusWnd = childAt(220, 115)
+check.truthy(status:Enable({ enable = 0 }), "Enable 0")
+local function styleOf(hwnd)
+  for _, c in ipairs(kel.children(host)) do if c.hwnd == hwnd then return c end end
+end
+check.truthy(styleOf(statusWnd.hwnd).style & 0x08000000 ~= 0, "disabled")
+check.truthy(status:Enable(), "Enable")
+check.eq(styleOf(statusWnd.hwnd).style & 0x08000000, 0, "enabled again")
+check.truthy(status:Show({ show = 0 }), "Show 0")
+check.eq(styleOf(statusWnd.hwnd).visible, false, "hidden")
+check.truthy(status:Show(), "Show")
+check.eq(styleOf(statusWnd.hwnd).visible, true, "shown")
+local photo = kel.control("Panel", "Photo")
+check.truthy(photo:SetImage({ image = "fill" }), "SetImage of a registered image")
+check.eventually("the picture shows it", 5, function() kel.pump(50) return shown(321, 231) == 0x30A050 end)
+check.eq(select(2, photo:SetImage({ image = "no/such/file.bmp" })), check.E_FAIL, "an image that is not there")
+check.truthy(photo:SetToolTip({ text = "a photo" }), "SetToolTip")
+check.eq(select(2, photo:GetValue()), check.E_FAIL, "a picture has no value")
+local avatar = kel.control("Panel", "Face")
+check.truthy(avatar:SetLayers({ layers = { [0] = "fill" } }), "SetLayers")
+check.eventually("the avatar composes the layer", 5, function() kel.pump(50) return shown(350, 240) == 0x30A050 end)
+check.eq(select(2, avatar:SetLayers({ layers = { [24] = "fill" } })), check.E_FAIL, "no layer 24")
+local colours = kel.control("Panel", "Colours")
+check.eq(colours:GetValue().value, 0x008000, "the initial colour, as 0xRRGGBB")
+check.truthy(colours:SetValue({ value = 0xFF0000 }), "a colour of the palette")
+check.eq(colours:GetValue().value, 0xFF0000, "chosen")
+check.truthy(colours:SetValue({ value = "#008000" }), "a colour text")
+check.eq(colours:GetValue().value, 0x008000, "chosen")
+check.eq(select(2, colours:SetValue({ value = 0x123456 })), check.E_FAIL, "a colour outside the palette")
+check.eq(select(2, colours:SetValue({ value = -1 })), check.E_FAIL, "not a colour")
+
+-- 10,000 rows from the script, filtered by a combo box under real input and
+-- trimmed from a context menu opened at the pointer.
 check.truthy(friends:DeleteAllRows(), "DeleteAllRows")
 for i = 1, 10000 do friends:InsertRow({ cells = { "player" .. i, tostring(i % 50) }, data = i }) end
 check.eq(friends:GetRowCount().count, 10000, "ten thousand rows")
--- Keep only level 7, as a filter would.
-for row = 9999, 0, -1 do
-  if friends:GetCell({ row = row, column = 1 }).text ~= "7" then friends:DeleteRow({ row = row }) end
-end
+local level = kel.control("Panel", "Level")
+for _, name in ipairs({ "all", "7", "8" }) do level:AddItem({ text = name }) end
+local levelWnd = childAt(320, 200)
+kel.click(levelWnd.hwnd, 40, 10)
+kel.pump(100)
+-- Nothing chosen yet: the first Down lights "all", the second "7".
+kel.key(levelWnd.hwnd, VK_DOWN)
+kel.key(levelWnd.hwnd, VK_DOWN)
+kel.key(levelWnd.hwnd, VK_RETURN)
+check.eventually("level 7 chosen reaches the script", 10, function()
+  kel.pump(50)
+  return heard.Level ~= nil and heard.Level[#heard.Level].text == "7"
+end)
 check.eq(friends:GetRowCount().count, 200, "the rows of level 7")
 check.eq(friends:GetRowData({ row = 0 }).data, 7, "the first one's data")
-check.truthy(friends:EnsureVisible({ row = 199 }), "the last one scrolled into view")
+check.eq(friends:GetCell({ row = 2, column = 0 }).text, "player107", "the third one")
+menuOn = true
+kel.click(listWnd.hwnd, 50, 20 + 50, "right")
+check.eventually("the menu's Remove reaches the script", 10, function() kel.pump(50) return heard.Remove ~= nil end)
+check.eq(menuRow, 2, "the menu was for the row under the pointer")
+check.eq(friends:GetRowCount().count, 199, "that row went")
+check.eq(friends:GetCell({ row = 2, column = 0 }).text, "player157", "the next one took its place")
+check.truthy(friends:EnsureVisible({ row = 198 }), "the last one scrolled into view")
 print("controls driven from the script")
