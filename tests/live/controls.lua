@@ -79,6 +79,9 @@ end
 check.eq(select(2, kel.control("Panel", "Status"):InsertRow({ cells = { "x" } })), check.E_FAIL,
   "a static serves no rows")
 check.eq(select(2, friends:NoSuchMethod()), check.E_NOTIMPL, "an unknown method")
+check.fails("window name or window object", kel.control, 42)
+check.fails("needs hwnd", kel.control, {})
+check.fails("table expected", friends.GetText, friends, "text")
 check.eq((kel.call("ContainerXmlControl", "GetText", { hwnd = kel.ptr(0x1234) })), check.E_FAIL, "a dead handle")
 
 -- The list -------------------------------------------------------------------
