@@ -314,6 +314,84 @@ else
   failed[#failed + 1] = "the menu (CreateMenu gave none)"
 end
 
+-- The control element from the script: every method once on the template's
+-- controls, each answered and, where the control can say, read back.
+print("The control element (kel.control):")
+local function ctl(name) return kel.control("MainWindow", name) end
+local function is(field, expected)
+  return function(result) return result and result[field] == expected end
+end
+local steps = {
+  { "Label", "Find", nil, function(r) return r and r.hwnd ~= nil end },
+  { "Label", "SetText", { text = "Hello from the script" } },
+  { "Label", "GetText", nil, is("text", "Hello from the script") },
+  { "Label", "SetToolTip", { text = "set by the script" } },
+  { "Label", "Enable", { enable = 1 } },
+  { "Label", "Show", { show = 1 } },
+  { "Link", "SetToolTip", { text = "a link" } },
+  { "Ok", "SetImage", { image = "button" } },
+  { "Ok", "SetToolTip", { text = "opens About" } },
+  { "Spinner", "SetImage", { image = "spinner" } },
+  { "Spinner", "SetToolTip", { text = "spinning" } },
+  { "Progress", "SetRange", { min = 0, max = 200 } },
+  { "Progress", "SetValue", { value = 150 } },
+  { "Progress", "GetValue", nil, is("value", 150) },
+  { "Colours", "SetValue", { value = 0xFF0000 } },
+  { "Colours", "GetValue", nil, is("value", 0xFF0000) },
+  { "Sound", "SetValue", { value = 0 } },
+  { "Sound", "GetValue", nil, is("value", 0) },
+  { "Large", "SetValue", { value = 1 } },
+  { "Large", "GetValue", nil, is("value", 1) },
+  { "Banner", "SetText", { text = "SCRIPTED" } },
+  { "Banner", "GetText", nil, is("text", "SCRIPTED") },
+  { "Score", "SetValue", { value = 7654321 } },
+  { "Score", "GetValue", nil, is("value", 7654321) },
+  { "Score", "SetToolTip", { text = "points" } },
+  { "News", "AddMessage", { text = "A message from the script", command = "News", timeout = 60000, data = 1 } },
+  { "News", "ClearMessages" },
+  { "News", "AddMessage", { text = "Server news, fed by the script", command = "News" } },
+  { "Face", "SetLayers", { layers = { [1] = "spinner" } } },
+  { "Story", "SetContent", { content = {
+    -- Colours here are COLORREF values (0x00BBGGRR), as a definition's are.
+    baseinfo = { leftmargin = 2, topmargin = 2, bkcolor = 0x302010 },
+    [0] = { type = "LINK", text = "A new link", textcolor = 0x70E0FF, hovercolor = 0xFFC080, target = "Story" },
+    [1] = { type = "TEXT", text = " set by the script", textcolor = 0xF0F0F0 },
+  } } },
+  { "Colour", "AddItem", { text = "Yellow" }, is("item", 3) },
+  { "Colour", "InsertItem", { item = 0, text = "Black" }, is("item", 0) },
+  { "Colour", "GetItemText", { item = 0 }, is("text", "Black") },
+  { "Colour", "DeleteItem", { item = 0 }, is("count", 4) },
+  { "Colour", "GetItemCount", nil, is("count", 4) },
+  { "Colour", "SetValue", { value = 3 } },
+  { "Colour", "GetValue", nil, is("value", 3) },
+  { "Colour", "GetText", nil, is("text", "Yellow") },
+  { "Colour", "ResetContent" },
+  { "Colour", "AddItem", { text = "Red" } },
+  { "Colour", "SetValue", { value = 0 } },
+  { "Page", "Navigate", { url = "about:blank" } },
+  { "Games", "DeleteAllRows" },
+  { "Games", "InsertRow", { cells = { "Delta", "12" }, data = 4 }, is("row", 0) },
+  { "Games", "InsertRow", { row = 0, cells = { { text = "Alpha", textcolor = 0x3A6EA5 }, "30" } }, is("row", 0) },
+  { "Games", "GetRowCount", nil, is("count", 2) },
+  { "Games", "SetCell", { row = 1, column = 1, cell = "14" } },
+  { "Games", "GetCell", { row = 1, column = 1 }, is("text", "14") },
+  { "Games", "SetRowData", { row = 0, data = 9 } },
+  { "Games", "GetRowData", { row = 0 }, is("data", 9) },
+  { "Games", "SetValue", { value = 1 } },
+  { "Games", "GetValue", nil, is("value", 1) },
+  { "Games", "EnsureVisible", { row = 1 } },
+  { "Games", "InsertRow", { cells = { "Gone", "0" } } },
+  { "Games", "DeleteRow", { row = 2 } },
+}
+for _, step in ipairs(steps) do
+  local name, method, args, expect = step[1], step[2], step[3], step[4]
+  local result, code = ctl(name)[method](ctl(name), args)
+  local ok = result ~= nil and (not expect or expect(result))
+  print(string.format("  %-10s %-14s %s", name, method, ok and "answered" or "failed " .. kel.hex(code or 0)))
+  if not ok then failed[#failed + 1] = name .. ":" .. method end
+end
+kel.pump(300)
+
 -- A click on the bare window moves the pointer off the OK button: its tip goes.
 kel.click(main.hwnd, main.rect.right - main.rect.left - 20, 300)
 local ok = control("Ok")
