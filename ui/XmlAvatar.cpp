@@ -46,7 +46,7 @@ bool SetLayers(CKelAvatarBox& box, XmlControlCall& call)
 }
 
 const XmlControlOp kAvatarOps[] = {
-    {"SetLayers", XmlOpOf<CKelAvatarBox, SetLayers>},
+    XmlOp<SetLayers>("SetLayers"),
 };
 
 } // namespace

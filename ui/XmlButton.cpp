@@ -55,18 +55,12 @@ bool SetValue(CKelButton& button, XmlControlCall& call)
     return true;
 }
 
-template <bool (*Fn)(CKelButton&, XmlControlCall&)>
-constexpr XmlControlOp Op(const char* method)
-{
-    return {method, XmlOpOf<CKelButton, Fn>};
-}
-
 // The button's own first; check boxes and radios add their state.
 const XmlControlOp kButtonOps[] = {
-    Op<SetImage>("SetImage"),
-    Op<SetToolTip>("SetToolTip"),
-    Op<GetValue>("GetValue"),
-    Op<SetValue>("SetValue"),
+    XmlOp<SetImage>("SetImage"),
+    XmlOp<SetToolTip>("SetToolTip"),
+    XmlOp<GetValue>("GetValue"),
+    XmlOp<SetValue>("SetValue"),
 };
 constexpr std::size_t kPlainButtonOps = 2;
 

@@ -140,22 +140,16 @@ bool SetValue(CKelComboBox& combo, XmlControlCall& call)
     return true;
 }
 
-template <bool (*Fn)(CKelComboBox&, XmlControlCall&)>
-constexpr XmlControlOp Op(const char* method)
-{
-    return {method, XmlOpOf<CKelComboBox, Fn>};
-}
-
 const XmlControlOp kComboOps[] = {
-    Op<AddItem>("AddItem"),
-    Op<InsertItem>("InsertItem"),
-    Op<DeleteItem>("DeleteItem"),
-    Op<ResetContent>("ResetContent"),
-    Op<GetItemCount>("GetItemCount"),
-    Op<GetItemText>("GetItemText"),
-    Op<GetText>("GetText"),
-    Op<GetValue>("GetValue"),
-    Op<SetValue>("SetValue"),
+    XmlOp<AddItem>("AddItem"),
+    XmlOp<InsertItem>("InsertItem"),
+    XmlOp<DeleteItem>("DeleteItem"),
+    XmlOp<ResetContent>("ResetContent"),
+    XmlOp<GetItemCount>("GetItemCount"),
+    XmlOp<GetItemText>("GetItemText"),
+    XmlOp<GetText>("GetText"),
+    XmlOp<GetValue>("GetValue"),
+    XmlOp<SetValue>("SetValue"),
 };
 
 } // namespace

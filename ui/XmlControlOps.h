@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 class XmlWnd;
@@ -107,6 +108,18 @@ bool XmlOpOf(XmlWnd& control, XmlControlCall& call)
 {
     auto* window = dynamic_cast<Window*>(&control);
     return window && Fn(*window, call);
+}
+
+template <class Window>
+Window& XmlOpWindow(bool (*)(Window&, XmlControlCall&));
+
+// The row of an operation written for one class (its first parameter's):
+// XmlOp<SetValue>("SetValue").
+template <auto Fn>
+constexpr XmlControlOp XmlOp(const char* method)
+{
+    using Window = std::remove_reference_t<decltype(XmlOpWindow(Fn))>;
+    return {method, XmlOpOf<Window, Fn>};
 }
 
 namespace XmlControlOps {

@@ -135,7 +135,7 @@ bool SetContent(CKelFormatDrawCtrl& view, XmlControlCall& call)
 }
 
 const XmlControlOp kFormatDrawOps[] = {
-    {"SetContent", XmlOpOf<CKelFormatDrawCtrl, SetContent>},
+    XmlOp<SetContent>("SetContent"),
 };
 
 } // namespace

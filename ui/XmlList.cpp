@@ -387,24 +387,18 @@ bool SetValue(XmlList& list, XmlControlCall& call)
     return true;
 }
 
-template <bool (*Fn)(XmlList&, XmlControlCall&)>
-constexpr XmlControlOp Op(const char* method)
-{
-    return {method, XmlOpOf<XmlList, Fn>};
-}
-
 const XmlControlOp kListOps[] = {
-    Op<InsertRow>("InsertRow"),
-    Op<SetCell>("SetCell"),
-    Op<GetCell>("GetCell"),
-    Op<DeleteRow>("DeleteRow"),
-    Op<DeleteAllRows>("DeleteAllRows"),
-    Op<GetRowCount>("GetRowCount"),
-    Op<EnsureVisible>("EnsureVisible"),
-    Op<SetRowData>("SetRowData"),
-    Op<GetRowData>("GetRowData"),
-    Op<GetValue>("GetValue"),
-    Op<SetValue>("SetValue"),
+    XmlOp<InsertRow>("InsertRow"),
+    XmlOp<SetCell>("SetCell"),
+    XmlOp<GetCell>("GetCell"),
+    XmlOp<DeleteRow>("DeleteRow"),
+    XmlOp<DeleteAllRows>("DeleteAllRows"),
+    XmlOp<GetRowCount>("GetRowCount"),
+    XmlOp<EnsureVisible>("EnsureVisible"),
+    XmlOp<SetRowData>("SetRowData"),
+    XmlOp<GetRowData>("GetRowData"),
+    XmlOp<GetValue>("GetValue"),
+    XmlOp<SetValue>("SetValue"),
 };
 
 } // namespace

@@ -32,8 +32,8 @@ bool SetValue(CKelNumberDrawCtrl& number, XmlControlCall& call)
 }
 
 const XmlControlOp kNumberOps[] = {
-    {"GetValue", XmlOpOf<CKelNumberDrawCtrl, GetValue>},
-    {"SetValue", XmlOpOf<CKelNumberDrawCtrl, SetValue>},
+    XmlOp<GetValue>("GetValue"),
+    XmlOp<SetValue>("SetValue"),
     {"SetToolTip", XmlPictureBoxSetToolTip},
 };
 

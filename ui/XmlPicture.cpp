@@ -26,8 +26,8 @@ bool SetImage(CKelPictureBox& box, XmlControlCall& call)
 }
 
 const XmlControlOp kPictureOps[] = {
-    {"SetImage", XmlOpOf<CKelPictureBox, SetImage>},
-    {"SetToolTip", XmlOpOf<CKelPictureBox, SetToolTip>},
+    XmlOp<SetImage>("SetImage"),
+    XmlOp<SetToolTip>("SetToolTip"),
 };
 
 } // namespace

@@ -53,16 +53,10 @@ bool SetRange(CKelProgressCtrl& bar, XmlControlCall& call)
     return true;
 }
 
-template <bool (*Fn)(CKelProgressCtrl&, XmlControlCall&)>
-constexpr XmlControlOp Op(const char* method)
-{
-    return {method, XmlOpOf<CKelProgressCtrl, Fn>};
-}
-
 const XmlControlOp kProgressOps[] = {
-    Op<GetValue>("GetValue"),
-    Op<SetValue>("SetValue"),
-    Op<SetRange>("SetRange"),
+    XmlOp<GetValue>("GetValue"),
+    XmlOp<SetValue>("SetValue"),
+    XmlOp<SetRange>("SetRange"),
 };
 
 } // namespace

@@ -36,8 +36,8 @@ bool SetValue(CKelSelectColorCtrl& selector, XmlControlCall& call)
 }
 
 const XmlControlOp kSelectColorOps[] = {
-    {"GetValue", XmlOpOf<CKelSelectColorCtrl, GetValue>},
-    {"SetValue", XmlOpOf<CKelSelectColorCtrl, SetValue>},
+    XmlOp<GetValue>("GetValue"),
+    XmlOp<SetValue>("SetValue"),
 };
 
 } // namespace

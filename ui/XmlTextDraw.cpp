@@ -31,8 +31,8 @@ bool SetText(CKelTextDrawCtrl& text, XmlControlCall& call)
 }
 
 const XmlControlOp kTextDrawOps[] = {
-    {"GetText", XmlOpOf<CKelTextDrawCtrl, GetText>},
-    {"SetText", XmlOpOf<CKelTextDrawCtrl, SetText>},
+    XmlOp<GetText>("GetText"),
+    XmlOp<SetText>("SetText"),
     {"SetToolTip", XmlPictureBoxSetToolTip},
 };
 

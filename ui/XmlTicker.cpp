@@ -121,16 +121,10 @@ bool ClearMessages(XmlTicker& ticker, XmlControlCall&)
     return true;
 }
 
-template <bool (*Fn)(XmlTicker&, XmlControlCall&)>
-constexpr XmlControlOp Op(const char* method)
-{
-    return {method, XmlOpOf<XmlTicker, Fn>};
-}
-
 const XmlControlOp kTickerOps[] = {
-    Op<AddMessage>("AddMessage"),
-    Op<RemoveMessage>("RemoveMessage"),
-    Op<ClearMessages>("ClearMessages"),
+    XmlOp<AddMessage>("AddMessage"),
+    XmlOp<RemoveMessage>("RemoveMessage"),
+    XmlOp<ClearMessages>("ClearMessages"),
 };
 
 } // namespace

@@ -57,7 +57,7 @@ bool Navigate(CKelWebClient& web, XmlControlCall& call)
 }
 
 const XmlControlOp kWebOps[] = {
-    {"Navigate", XmlOpOf<CKelWebClient, Navigate>},
+    XmlOp<Navigate>("Navigate"),
 };
 
 } // namespace
