@@ -3,7 +3,10 @@
 // created them.
 #include "tests/ui/UITestSupport.h"
 #include "ui/XmlPicture.h"
+#include "ui/XmlWeb.h"
 #include "ui/XmlWnd.h"
+
+#include <exdispid.h>
 
 #include <algorithm>
 #include <memory>
@@ -65,4 +68,39 @@ TEST_F(UITest, PropertyOfAnotherTypeMakesNoWindow)
     EXPECT_EQ(picture->TypedProperty(), nullptr);
     EXPECT_EQ(picture->Create(nullptr), 0);
     EXPECT_EQ(picture->GetHwnd(), nullptr);
+}
+
+// A browser's events through the COMMAND call: its address decoded for the
+// script, and the script's "cancel" answer written back where the browser
+// reads it; no answer leaves the browser's own default.
+TEST(WebAnswers, TheScriptsCancelIsWhatTheBrowserReads)
+{
+    XmlWeb web;
+    struct Case {
+        const char* name;
+        bool cancellable;
+        BOOL before;
+        const char* cancel;  // the answer's "cancel", or none
+        BOOL after;
+    } const cases[] = {
+        {"cancel 1 cancels a navigation", true, FALSE, "1", TRUE},
+        {"cancel 0 lets a closing page close the window", true, TRUE, "0", FALSE},
+        {"no answer keeps the default", true, TRUE, nullptr, TRUE},
+        {"an event without an answer to give", false, FALSE, "1", FALSE},
+    };
+    for (const Case& c : cases) {
+        BOOL flag = c.before;
+        NMKELWEB record{};
+        record.hdr.code = DISPID_BEFORENAVIGATE2;
+        record.text = "http://example.com/";
+        record.cancel = c.cancellable ? &flag : nullptr;
+        CKelVariant answer;
+        if (c.cancel) answer.Child("cancel").SetString(c.cancel);
+        web.TakeAnswer(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&record), answer);
+        EXPECT_EQ(flag, c.after) << c.name;
+
+        CKelVariant details;
+        web.DescribeEvent(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&record), details);
+        EXPECT_STREQ(details.Child("url").AsString(), "http://example.com/") << c.name;
+    }
 }
