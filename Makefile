@@ -2,6 +2,7 @@
 # make demo   bootstrap, build, run the demo script and the control gallery (screenshots in out/)
 # make build  bootstrap and build only
 # make fuzz   bootstrap (with clang), build, run every fuzz target for a bounded time
+# make dist   bootstrap, build, and the release archive out/kelui-VERSION.zip
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 # Several build trees (one per developer task) may share one dependency build.
@@ -9,7 +10,7 @@ KEL_DEPS_DIR ?= $(abspath $(BUILD))/deps
 export KEL_BUILD_DIR := $(abspath $(BUILD))
 export KEL_DEPS_DIR
 
-.PHONY: all bootstrap configure build test demo fuzz clean
+.PHONY: all bootstrap configure build test demo fuzz dist clean
 
 all: build
 
@@ -34,6 +35,9 @@ demo: build
 fuzz: build
 	@scripts/bootstrap.sh --fuzz
 	scripts/wine-env.sh session scripts/fuzz.sh
+
+dist: build
+	scripts/dist.sh $(BUILD) out
 
 clean:
 	rm -rf $(BUILD)
