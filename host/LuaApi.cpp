@@ -41,6 +41,12 @@ void NoteModule(const std::string& path)
     const HMODULE module = GetModuleHandleA(path.c_str());
     State().modules.push_back(module);
     if (State().diagnostics) State().diagnostics->Connect(module);
+    // The host's frame is the main window while the skin makes none of its own.
+    using SetHostMainWnd = void(__stdcall*)(HWND);
+    if (const auto set = reinterpret_cast<SetHostMainWnd>(
+            reinterpret_cast<void*>(GetProcAddress(module, "KelSetHostMainWnd")))) {
+        set(State().hostWindow);
+    }
 }
 
 void RaisePending(lua_State* L)

@@ -94,8 +94,11 @@ void Preview::Reload()
         std::fprintf(stderr, "preview: loading %s failed (0x%08lX)\n", options_.folder.c_str(),
                      static_cast<unsigned long>(loaded));
     }
-    // Other windows are created against the main window, as in the client.
-    Call("ContainerXmlUISystem", "CreateMainWnd", nullptr);
+    // Other windows are created against the main window, as in the client:
+    // the host's frame, else (without one) the skin's MainWindow beside them.
+    if (options_.window == "MainWindow" || !State().hostWindow) {
+        Call("ContainerXmlUISystem", "CreateMainWnd", nullptr);
+    }
     if (options_.window != "MainWindow") {
         CKelVariant name;
         name.Child("name").SetString(options_.window.c_str());

@@ -176,6 +176,8 @@ int main(int argc, char** argv)
     state.diagnostics = &diagnostics;
     auto host = std::make_unique<ActionHost>();
     state.host = host.get();
+    // Before the modules: each learns it is the application's main window.
+    if (options.window) state.hostWindow = CreateHostWindow();
     for (const ModuleArg& module : options.modules) {
         if (!host->LoadModule(module.path, module.name, &error)) {
             std::fprintf(stderr, "kelhost: %s\n", error.c_str());
@@ -185,7 +187,6 @@ int main(int argc, char** argv)
     }
     // The host's own module holds the script's elements.
     host->AddLocalModule(ActionFactory::Instance(), "script");
-    if (options.window) state.hostWindow = CreateHostWindow();
 
     lua_State* L = luaL_newstate();
     state.L = L;

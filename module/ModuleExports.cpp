@@ -4,6 +4,7 @@
 #include "module/ContainerApp.h"
 #include "module/DiagnosticsLoadObserver.h"
 #include "services/KelDiagnostics.h"
+#include "wnd/KelWindow.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ __declspec(dllexport) ActionFactory* AfxCreateActionFactory()
 __declspec(dllexport) void AfxReleaseActionFactory()
 {
     ActionFactory::Release();
+}
+
+// Not one of the three: a host that knows it names its application's own main
+// window, which then counts as the main window while the skin has made none
+// (null: no such window).
+__declspec(dllexport) void __stdcall KelSetHostMainWnd(HWND hwnd)
+{
+    CKelWindow::SetHostMainWnd(hwnd);
 }
 
 // Not one of the three: a host that knows it turns the diagnostics channel on

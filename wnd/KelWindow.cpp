@@ -28,6 +28,7 @@ public:
     std::unordered_map<DWORD, HHOOK> hooks;
     std::vector<std::string> classes;
     CKelWindow* mainWnd = nullptr;
+    HWND hostMainWnd = nullptr;
 
     void HookThisThread();
     static bool PreTranslateChain(MSG* msg);
@@ -299,9 +300,21 @@ CKelWindow* CKelWindow::FromHandle(HWND hwnd)
 CKelWindow* CKelWindow::GetMainWnd()
 {
     CKelWindowLayer& layer = CKelWindowLayer::Get();
+    HWND host = nullptr;
+    {
+        CKelLockGuard guard(layer.lock);
+        CKelWindow* window = layer.mainWnd;
+        if (window && IsWindow(window->hwnd_)) return window;
+        host = layer.hostMainWnd;
+    }
+    return host ? FromHandle(host) : nullptr;
+}
+
+void CKelWindow::SetHostMainWnd(HWND hwnd)
+{
+    CKelWindowLayer& layer = CKelWindowLayer::Get();
     CKelLockGuard guard(layer.lock);
-    CKelWindow* window = layer.mainWnd;
-    return window && IsWindow(window->hwnd_) ? window : nullptr;
+    layer.hostMainWnd = hwnd;
 }
 
 void CKelWindow::SetMainWnd(CKelWindow* window)

@@ -53,9 +53,13 @@ public:
     bool IsTemporary() const { return temporary_; }
 
     // The module's main window: the object given to SetMainWnd while its window
-    // lives, else null.
+    // lives; else the host application's own main window while it lives (a
+    // temporary object); else null.
     static CKelWindow* GetMainWnd();
     static void SetMainWnd(CKelWindow* window);
+    // The host application's own main window (a game client's frame), which
+    // is the main window while the module has made none of its own.
+    static void SetHostMainWnd(HWND hwnd);
 
     void SetAutoDelete(bool on) { autoDelete_ = on; }
     bool IsAutoDelete() const { return autoDelete_; }

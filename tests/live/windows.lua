@@ -50,9 +50,8 @@ check.eq(kel.call("ContainerXmlScriptSystem", "Initialize", {
   common_path = "fixtures/common/", specific_path = "fixtures/local/", config_xml = "config.xml",
 }), check.S_OK, "resources load")
 
--- Windows by name need the module's main window first.
-check.eq(ui("CreateWnd", { name = "Popup" }), check.E_FAIL, "CreateWnd without a main window")
-check.eq(#windowsAt(240, 20), 0, "nothing was created")
+-- (Windows by name need a main window: kelhost's frame is one, so the
+-- refusal without any is host_main_window_none's to show.)
 check.eq(ui("CreateMainWnd"), check.S_OK, "CreateMainWnd")
 local mains = windowsAt(20, 20)
 check.eq(#mains, 1, "one main window")
