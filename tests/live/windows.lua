@@ -376,4 +376,6 @@ check.eq(code, 3, "the dialog over the main window ended")
 kel.pump(100)
 check.eq(#windowsAt(20, 20), 0, "the deferred close ran")
 check.eq(select(1, ui("FindWindow", { name = "MainWindow" })), 0, "and the window left the registry")
-check.eq(select(1, ui("CreateWnd", { name = "Popup" })), check.E_FAIL, "no main window any more")
+-- With the skin's main window gone, kelhost's frame is the main window again.
+check.eq(select(1, ui("CreateWnd", { name = "Popup" })), check.S_OK, "the host's frame stands in")
+ui("DestroyAllWndByName", { name = "Popup", immediately = 1 })
