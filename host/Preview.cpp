@@ -94,6 +94,12 @@ void Preview::Reload()
         std::fprintf(stderr, "preview: loading %s failed (0x%08lX)\n", options_.folder.c_str(),
                      static_cast<unsigned long>(loaded));
     }
+    // What a failed load left registered is part of a skin: no window from it.
+    if (loaded != S_OK) {
+        std::fprintf(stderr, "preview: %s did not open (load %u)\n", options_.window.c_str(), loads_);
+        busy_ = false;
+        return;
+    }
     // Other windows are created against the main window, as in the client:
     // the host's frame, else (without one) the skin's MainWindow beside them.
     if (options_.window == "MainWindow" || !State().hostWindow) {

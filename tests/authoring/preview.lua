@@ -58,6 +58,22 @@ check.eventually("the broken file is reported", 20, function()
 end)
 check.truthy(not mainWindow(), "no window from the broken file")
 
+-- An element the loader does not know, after the first control: the load
+-- stops there, and what it registered before makes no partial window.
+local log0 = 0
+for _ in io.lines(log) do log0 = log0 + 1 end
+rewrite((wider:gsub('(<CONTROL name="Link")', '<NOSUCH/>%1', 1)))
+check.eventually("the unknown element is reported", 20, function()
+  kel.pump(100)
+  local n = 0
+  for line in io.lines(log) do
+    n = n + 1
+    if n > log0 and line:find("windows%.xml:%d+:") then return true end
+  end
+end)
+kel.pump(300)
+check.truthy(not mainWindow(), "no partial window from a failed load")
+
 rewrite(original)
 check.eventually("the fixed file shows again", 20, function()
   kel.pump(100)
