@@ -124,6 +124,13 @@ std::string OptField(lua_State* L, int table, const char* field, const char* fal
     return value;
 }
 
+int Traceback(lua_State* L)
+{
+    const char* message = lua_tostring(L, 1);
+    luaL_traceback(L, L, message ? message : "(error object is not a string)", 1);
+    return 1;
+}
+
 int StartPreview(lua_State* L)
 {
     PreviewOptions options;
@@ -133,6 +140,10 @@ int StartPreview(lua_State* L)
     options.config = OptField(L, 3, "config", options.config.c_str());
     options.common = OptField(L, 3, "common", options.common.c_str());
     options.specific = OptField(L, 3, "specific", options.specific.c_str());
+    options.script = OptField(L, 3, "script", "");
+    if (!options.script.empty()) {
+        options.runScript = [L, script = options.script] { RunScriptFile(L, script); };
+    }
     if (State().modules.empty()) luaL_error(L, "kel.preview: no module loaded");
     // What goes wrong in the skin shows on the console.
     State().diagnostics->SetConsole(true);
@@ -231,6 +242,16 @@ int Pump(lua_State* L)
 }
 
 } // namespace
+
+bool RunScriptFile(lua_State* L, const std::string& path)
+{
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, Traceback);
+    const bool ran = luaL_loadfilex(L, path.c_str(), "t") == LUA_OK && lua_pcall(L, 0, 0, top + 1) == LUA_OK;
+    if (!ran) std::fprintf(stderr, "kelhost: %s\n", lua_tostring(L, -1));
+    lua_settop(L, top);
+    return ran;
+}
 
 void OpenKelLibrary(lua_State* L)
 {

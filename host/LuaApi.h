@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct lua_State;
 
 namespace kelhost {
@@ -15,6 +17,11 @@ void AddWindowHelpers(lua_State* L);
 // The image helpers of the `kel` table (capture, image, screenshot, pixel) and
 // the methods of the image objects, added to the table on the stack.
 void AddImageHelpers(lua_State* L);
+
+// Runs the script file in L; false after an error, printed with its
+// traceback. Run again (a preview's skin script that changed), what it
+// registers replaces what it registered before.
+bool RunScriptFile(lua_State* L, const std::string& path);
 
 // kel.popupmenu, added to the table on the stack.
 void AddMenuHelpers(lua_State* L);

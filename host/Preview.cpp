@@ -58,7 +58,7 @@ void Preview::Start()
 
 void Preview::Poll()
 {
-    if (busy_ || Scan() == stamps_) return;
+    if (busy_ || (Scan() == stamps_ && ScriptStamp() == scriptStamp_)) return;
     std::fprintf(stderr, "preview: %s changed, reloading\n", options_.folder.c_str());
     Reload();
 }
@@ -82,6 +82,14 @@ void Preview::Reload()
     }
     // Taken before loading, so an edit made while loading is seen next time.
     stamps_ = Scan();
+    // A changed script runs again first: the elements the windows call are
+    // its new ones when they open.
+    const FileStamp script = ScriptStamp();
+    if (loads_ > 0 && script != scriptStamp_ && options_.runScript) {
+        std::fprintf(stderr, "preview: %s changed, running it again\n", options_.script.c_str());
+        options_.runScript();
+    }
+    scriptStamp_ = script;
     ++loads_;
 
     CKelVariant args;
@@ -129,6 +137,17 @@ void Preview::Close()
     }
     windows_.clear();
     shown_ = false;
+}
+
+Preview::FileStamp Preview::ScriptStamp() const
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (options_.script.empty() || !GetFileAttributesExA(options_.script.c_str(), GetFileExInfoStandard, &data)) {
+        return {};
+    }
+    return {options_.script, static_cast<unsigned long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow,
+            static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32 |
+                data.ftLastWriteTime.dwLowDateTime};
 }
 
 std::vector<Preview::FileStamp> Preview::Scan() const

@@ -1,6 +1,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct PreviewOptions {
     std::string config = "config.xml";
     std::string common = "common/";
     std::string specific = "local/";
+    // The skin's script (kelhost --preview ... SCRIPT.lua), watched as well:
+    // run again by runScript before the reload that follows its change.
+    std::string script;
+    std::function<void()> runScript;
 };
 
 // Live preview of one window of a skin: loads the skin, opens the window, and
@@ -52,12 +57,15 @@ private:
     void Reload();
     void Close();
     std::vector<FileStamp> Scan() const;
+    // The script's stamp; empty when there is no script.
+    FileStamp ScriptStamp() const;
     static long Call(const char* element, const char* method, CKelVariant* args);
 
     PreviewOptions options_;
     HMODULE module_;
     UINT_PTR timer_ = 0;
     std::vector<FileStamp> stamps_;
+    FileStamp scriptStamp_;
     // Top-level windows the last load opened.
     std::vector<HWND> windows_;
     bool shown_ = false;

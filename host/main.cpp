@@ -98,13 +98,6 @@ HWND CreateHostWindow()
                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
-int Traceback(lua_State* L)
-{
-    const char* message = lua_tostring(L, 1);
-    luaL_traceback(L, L, message ? message : "(error object is not a string)", 1);
-    return 1;
-}
-
 // The preview's own loop: until the user closes the window or a script
 // element asks to quit. A failed load leaves no window and waits for a fix.
 int RunPreview(const Options& options)
@@ -115,7 +108,12 @@ int RunPreview(const Options& options)
         return 2;
     }
     if (!state.preview) {
-        state.preview = std::make_unique<kelhost::Preview>(options.previewOptions, state.modules.front());
+        kelhost::PreviewOptions previewOptions = options.previewOptions;
+        if (!options.script.empty()) {
+            previewOptions.script = options.script;
+            previewOptions.runScript = [L = state.L, script = options.script] { kelhost::RunScriptFile(L, script); };
+        }
+        state.preview = std::make_unique<kelhost::Preview>(std::move(previewOptions), state.modules.front());
         state.preview->Start();
     }
     while (!state.quit && !state.preview->WasClosed()) {
@@ -145,13 +143,7 @@ int RunScript(lua_State* L, const Options& options)
     }
     lua_setglobal(L, "arg");
 
-    lua_pushcfunction(L, Traceback);
-    if (luaL_loadfilex(L, options.script.c_str(), "t") != LUA_OK ||
-        lua_pcall(L, 0, 0, -2) != LUA_OK) {
-        std::fprintf(stderr, "kelhost: %s\n", lua_tostring(L, -1));
-        return 1;
-    }
-    return 0;
+    return kelhost::RunScriptFile(L, options.script) ? 0 : 1;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 -- The live preview on a copy of the skin template: it opens the window, and
 -- an edit of the window file shows without a restart; a broken edit is
 -- reported with file and line and leaves no window, and the fix brings the
--- window back; no window of an earlier load is left behind.
+-- window back; no window of an earlier load is left behind; a saved script
+-- runs again.
 -- arg[1]: the copy of samples/skin; arg[2]: the diagnostics log (--log);
 -- arg[3]: tests/host (the shared helpers).
 local folder, log = arg[1], arg[2]
@@ -33,7 +34,8 @@ local function logHas(pattern)
   return false
 end
 
-check.eq(kel.preview(folder, "MainWindow"), 1, "first load")
+local scriptFile = folder .. "/skin.lua"
+check.eq(kel.preview(folder, "MainWindow", { script = scriptFile }), 1, "first load")
 local shown = mainWindow()
 check.truthy(shown, "the template's window is open")
 check.eq(width(shown), 640, "its width")
@@ -81,3 +83,16 @@ check.eventually("the fixed file shows again", 20, function()
   return w and width(w) == 640
 end)
 check.eq(#kel.windows(), windowCount, "top-level windows after three loads")
+
+-- Saving the skin's script runs it again before the windows reopen.
+local script = assert(io.open(scriptFile, "rb")):read("a")
+local file = assert(io.open(scriptFile, "wb"))
+file:write("PREVIEW_SCRIPT_RUNS = (PREVIEW_SCRIPT_RUNS or 0) + 1\n" .. script)
+file:close()
+check.eventually("the changed script ran again", 20, function()
+  kel.pump(100)
+  return PREVIEW_SCRIPT_RUNS == 1 and mainWindow() ~= nil
+end)
+file = assert(io.open(scriptFile, "wb"))
+file:write(script)
+file:close()
