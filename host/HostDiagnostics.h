@@ -23,13 +23,16 @@ public:
     // Reports received so far.
     unsigned Count() const { return count_; }
 
+    // A line of the host's own (the preview's checker findings), written where
+    // the modules' reports go.
+    void Write(const std::string& line);
+
 private:
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
     static void __stdcall Sink(void* context, const char* file, int line, const char* reason);
-    void Write(const std::string& line);
 
     std::unique_ptr<std::FILE, FileCloser> log_;
     bool console_ = false;

@@ -55,6 +55,9 @@ private:
     };
 
     void Reload();
+    // kelpack check on the skin, with the script's elements: its findings go
+    // where the modules' reports go.
+    void Check() const;
     void Close();
     std::vector<FileStamp> Scan() const;
     // The script's stamp; empty when there is no script.

@@ -2,7 +2,7 @@
 -- an edit of the window file shows without a restart; a broken edit is
 -- reported with file and line and leaves no window, and the fix brings the
 -- window back; no window of an earlier load is left behind; a saved script
--- runs again.
+-- runs again; what the checker finds is reported with every load.
 -- arg[1]: the copy of samples/skin; arg[2]: the diagnostics log (--log);
 -- arg[3]: tests/host (the shared helpers).
 local folder, log = arg[1], arg[2]
@@ -50,6 +50,15 @@ check.eventually("the preview shows the wider window", 20, function()
   kel.pump(100)
   local w = mainWindow()
   return w and width(w) == 720
+end)
+
+-- A misspelt attribute the module passes over: the checker's finding, with
+-- its file and line, comes with the reload.
+local misspelt = wider:gsub('<COLORS text="#F0F0F0"/>', '<COLORS text="#F0F0F0" colr="#000000"/>', 1)
+rewrite(misspelt)
+check.eventually("the checker's finding is reported", 20, function()
+  kel.pump(100)
+  return logHas("^check: error: unknown attribute colr on COLORS at .*windows%.xml:%d+$")
 end)
 
 -- A quote left open: the load fails where the file breaks.
