@@ -7,6 +7,7 @@
 #include "host/LuaVariant.h"
 #include "host/Preview.h"
 #include "host/ScriptElement.h"
+#include "host/SkinCheck.h"
 
 #include "host/LuaHeaders.h"
 
@@ -109,6 +110,13 @@ int Call(lua_State* L)
     const long code = State().host->Manager().CallAction(
         module.c_str(), element, method, hasArgs ? &args : nullptr, &result, broadcast,
         static_cast<unsigned>(targetId), createAlways);
+    // A skin just loaded is checked with the script's elements, so a COMMAND
+    // calling what nobody offers is said at load, not only when it fires.
+    if (code == S_OK && hasArgs && _stricmp(element, "ContainerXmlScriptSystem") == 0 &&
+        _stricmp(method, "Initialize") == 0) {
+        CheckSkin(args.Child("common_path").AsString(), args.Child("specific_path").AsString(),
+                  args.Child("config_xml").AsString());
+    }
     RaisePending(L);
     lua_pushinteger(L, static_cast<lua_Integer>(static_cast<unsigned long>(code)));
     PushVariant(L, result);

@@ -188,6 +188,23 @@ int RegisterScriptElement(lua_State* L)
     return 0;
 }
 
+std::vector<std::string> ScriptMethodNames()
+{
+    std::vector<std::string> names;
+    lua_State* L = State().L;
+    if (!L) return names;
+    for (size_t slot = 0; slot < g_usedSlots; ++slot) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, g_slots[slot].methodsRef);
+        lua_pushnil(L);
+        while (lua_next(L, -2)) {
+            lua_pop(L, 1);
+            if (lua_type(L, -1) == LUA_TSTRING) names.push_back(g_slots[slot].name + "." + lua_tostring(L, -1));
+        }
+        lua_pop(L, 1);
+    }
+    return names;
+}
+
 void RegisterResultProxy(lua_State* L)
 {
     luaL_newmetatable(L, kResultType);

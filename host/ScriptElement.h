@@ -1,6 +1,9 @@
 #pragma once
 #include "action/ActionElement.h"
 
+#include <string>
+#include <vector>
+
 struct lua_State;
 
 namespace kelhost {
@@ -21,6 +24,9 @@ private:
 // kel.element(name, methods): registers (or replaces) a script element in the
 // host's own module.
 int RegisterScriptElement(lua_State* L);
+
+// "element.method" for every method of every script element (lower-cased).
+std::vector<std::string> ScriptMethodNames();
 
 // The result proxy's metatable.
 void RegisterResultProxy(lua_State* L);

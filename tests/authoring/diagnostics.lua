@@ -1,6 +1,7 @@
 -- With the diagnostics channel on (kelhost --log), every failed load and
--- window creation writes one line saying why, and the module's return codes
--- stay what they are without it.
+-- window creation writes one line saying why, a COMMAND calling a method the
+-- script lacks is said when the skin loads and again when it fires, and the
+-- module's return codes stay what they are without it.
 -- arg[1]: the log kelhost writes; arg[2]: tests/host (the shared helpers).
 local log = arg[1]
 package.path = arg[2] .. "/?.lua;" .. package.path
@@ -65,7 +66,8 @@ local cases = {
     run = function() return (kel.call("ContainerXmlUISystem", "CreateMainWnd")) end,
     line = "^no window definition named MainWindow$" },
   { what = "a COMMAND calling a method the script has not", code = 0,
-    run = pokeMissingMethod,
+    run = pokeMissingMethod, lines = 2,
+    before = "^check: error: COMMAND method 'Missing' is no method of the script's element 'Diag' at .*diag_command_windows%.xml:%d+$",
     line = "^script call failed: script%.Diag%.Missing answered 0x80004001 %(no such element or method%) " ..
       "for COMMAND Poke %(msg 0x0203%) of window MainWindow$" },
 }
@@ -74,8 +76,9 @@ for _, case in ipairs(cases) do
   local before = #logLines()
   check.eq(case.run(), case.code, case.what .. ": result code")
   local lines = logLines()
-  check.eq(#lines - before, 1, case.what .. ": lines logged")
+  check.eq(#lines - before, case.lines or 1, case.what .. ": lines logged")
   check.truthy(lines[#lines]:find(case.line), case.what .. ": " .. lines[#lines])
+  if case.before then check.truthy(lines[#lines - 1]:find(case.before), case.what .. ": " .. lines[#lines - 1]) end
 end
 for _, w in ipairs(kel.windows()) do check.truthy(w.class ~= "KelXmlNormalWnd", "no window left open") end
 

@@ -69,7 +69,9 @@ for _, case in ipairs(cases) do
     end)
     local lines = 0
     for _, line in ipairs(logged) do
-      if line:find(case.file) and line:find(case.why, 1, true) and line:find("placeholder") then
+      -- The module's own report (the load's check says it too, as "check: ...").
+      if not line:find("^check: ") and line:find(case.file) and line:find(case.why, 1, true) and
+        line:find("placeholder") then
         lines = lines + 1
       end
     end

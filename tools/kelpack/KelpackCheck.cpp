@@ -100,11 +100,23 @@ std::string JsonFinding(const KelpackFinding& finding)
            ", \"message\": " + Json(finding.text) + "}";
 }
 
-// --json and --elements A,B,... out of the arguments; the rest stays.
+// --json, --elements A,B,... and --methods A.m,B.n,... out of the arguments;
+// the rest stays.
 struct CheckOptions {
     bool json = false;
     std::vector<std::string> elements;
+    std::vector<std::string> methods;
 };
+
+// The comma-separated names of a list option, added to names.
+void SplitNames(const std::string& text, std::vector<std::string>& names)
+{
+    for (std::string rest = text; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        if (comma != 0) names.push_back(rest.substr(0, comma));
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+    }
+}
 
 bool TakeCheckOptions(int& argc, char** argv, CheckOptions& options)
 {
@@ -112,13 +124,10 @@ bool TakeCheckOptions(int& argc, char** argv, CheckOptions& options)
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--json") == 0) {
             options.json = true;
-        } else if (std::strcmp(argv[i], "--elements") == 0) {
+        } else if (std::strcmp(argv[i], "--elements") == 0 || std::strcmp(argv[i], "--methods") == 0) {
+            const bool elements = argv[i][2] == 'e';
             if (++i == argc) return false;
-            for (std::string rest = argv[i]; !rest.empty();) {
-                const size_t comma = rest.find(',');
-                if (comma != 0) options.elements.push_back(rest.substr(0, comma));
-                rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-            }
+            SplitNames(argv[i], elements ? options.elements : options.methods);
         } else {
             argv[kept++] = argv[i];
         }
@@ -167,7 +176,7 @@ int KelpackCheck(int argc, char** argv)
                   static_cast<unsigned>(XmlSoundSystem::Instance()->GetCount()),
                   static_cast<unsigned>(XmlMenuSystem::Instance()->GetCount()));
 
-    KelpackLint lint(common, specific, checkOptions.elements);
+    KelpackLint lint(common, specific, checkOptions.elements, checkOptions.methods);
     lint.Run(config);
     XmlScript::Release();
 

@@ -235,9 +235,17 @@ void __stdcall CollectElementName(const char* name, void* context)
 
 } // namespace
 
-KelpackLint::KelpackLint(std::string common, std::string specific, std::vector<std::string> scriptElements)
+KelpackLint::KelpackLint(std::string common, std::string specific, std::vector<std::string> scriptElements,
+                         std::vector<std::string> scriptMethods)
     : common_(std::move(common)), specific_(std::move(specific))
 {
+    for (const std::string& entry : scriptMethods) {
+        const size_t dot = entry.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == entry.size()) continue;
+        const std::string element = Lower(entry.substr(0, dot));
+        scriptMethods_[element].push_back(Lower(entry.substr(dot + 1)));
+        scriptElements.push_back(element);
+    }
     if (scriptElements.empty()) return;
     // The module's own elements answer a COMMAND as well as the script's.
     for (std::string& name : scriptElements) scriptElements_.push_back(Lower(std::move(name)));
@@ -413,7 +421,8 @@ void KelpackLint::CheckElement(const Place& place, const XmlSchemaWalker::Visit&
         const DWORD message = XmlType::Instance()->ToMessage(AttributeText(node, "msg"));
         const char* target = AttributeText(node, "name");
         const char* action = AttributeText(node, "action");
-        Command command{windows.back().second, "", action ? action : "", place.file, line};
+        const char* method = AttributeText(node, "method");
+        Command command{windows.back().second, "", action ? action : "", method ? method : "", place.file, line};
         if ((message == WM_COMMAND || message == WM_NOTIFY) && target && *target) command.name = target;
         if (!action) {
             // The window's customwnd stands in for a missing action.
@@ -607,6 +616,12 @@ void KelpackLint::ResolveReferences()
             Report(KelpackFinding::Error, command.file, command.line,
                    "COMMAND action " + Quoted(command.action) + " names no element of the module or the script" +
                        DidYouMean(Lower(command.action), scriptElements_));
+        } else if (const auto known = scriptMethods_.find(Lower(command.action)); known != scriptMethods_.end() &&
+                   std::find(known->second.begin(), known->second.end(), Lower(command.method)) ==
+                       known->second.end()) {
+            Report(KelpackFinding::Error, command.file, command.line,
+                   "COMMAND method " + Quoted(command.method) + " is no method of the script's element " +
+                       Quoted(command.action) + DidYouMean(Lower(command.method), known->second));
         }
     }
 }

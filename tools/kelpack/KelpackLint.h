@@ -2,6 +2,7 @@
 #include "ui/XmlSchema.h"
 #include "ui/XmlSchemaWalker.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ struct KelpackFinding {
 // image and sound files, enciphering marks and text encoding.
 class KelpackLint {
 public:
-    KelpackLint(std::string common, std::string specific, std::vector<std::string> scriptElements);
+    // scriptMethods: "element.method" for elements whose methods are all known
+    // (the script's): a COMMAND calling another method of one is an error.
+    KelpackLint(std::string common, std::string specific, std::vector<std::string> scriptElements,
+                std::vector<std::string> scriptMethods = {});
 
     void Run(const std::string& config);
 
@@ -43,6 +47,7 @@ private:
         std::string owner;  // qualified name of the window the COMMAND belongs to
         std::string name;
         std::string action;
+        std::string method;
         std::string file;
         int line;
     };
@@ -68,6 +73,8 @@ private:
     std::string common_;
     std::string specific_;
     std::vector<std::string> scriptElements_;
+    // Lower-cased element -> its lower-cased methods, for elements given whole.
+    std::map<std::string, std::vector<std::string>> scriptMethods_;
     std::vector<KelpackFinding> findings_;
     std::set<std::string> misread_;
     std::set<std::string> reading_;
