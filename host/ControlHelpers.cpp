@@ -104,6 +104,9 @@ int Index(lua_State* L)
 // window handle.
 int Control(lua_State* L)
 {
+    // The arguments are read before anything is pushed above them.
+    const bool named = !lua_isnoneornil(L, 2);
+    if (named) luaL_checkstring(L, 2);
     lua_newuserdatauv(L, 0, 1);
     luaL_setmetatable(L, kControlType);
     lua_createtable(L, 0, 2);
@@ -120,8 +123,7 @@ int Control(lua_State* L)
         } else {
             return luaL_error(L, "kel.control: a window name or window object expected");
         }
-        if (!lua_isnoneornil(L, 2)) {
-            luaL_checkstring(L, 2);
+        if (named) {
             lua_pushvalue(L, 2);
             lua_setfield(L, -2, "control");
         }

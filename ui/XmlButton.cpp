@@ -57,12 +57,14 @@ bool SetValue(CKelButton& button, XmlControlCall& call)
 
 // The button's own first; check boxes and radios add their state.
 const XmlControlOp kButtonOps[] = {
+    {"GetText", XmlControlOps::GetWindowText},
+    {"SetText", XmlControlOps::SetWindowText},
     XmlOp<SetImage>("SetImage"),
     XmlOp<SetToolTip>("SetToolTip"),
     XmlOp<GetValue>("GetValue"),
     XmlOp<SetValue>("SetValue"),
 };
-constexpr std::size_t kPlainButtonOps = 2;
+constexpr std::size_t kPlainButtonOps = 4;
 
 } // namespace
 

@@ -48,7 +48,7 @@ int XmlComboBox::OnCreated()
 void XmlComboBox::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& args) const
 {
     if (msg != WM_COMMAND || reinterpret_cast<HWND>(lparam) != GetSafeHwnd()) return;
-    args.Child("selection").SetInt(GetCurSel());
+    args.Child(XmlControlArg::kSelection).SetInt(GetCurSel());
     const CKelComboEdit* edit = GetEdit();
     const std::string text = edit ? XmlControlOps::WindowText(edit->GetSafeHwnd())
                                   : GetItemText(GetCurSel()).value_or(std::string());

@@ -45,21 +45,6 @@ bool Find(XmlWnd& control, XmlControlCall& call)
     return true;
 }
 
-bool GetText(XmlWnd& control, XmlControlCall& call)
-{
-    call.SetText(XmlControlArg::kText, XmlControlOps::WindowText(control.GetHwnd()));
-    return true;
-}
-
-bool SetText(XmlWnd& control, XmlControlCall& call)
-{
-    const HWND hwnd = control.GetHwnd();
-    if (!SetWindowTextA(hwnd, call.Text(XmlControlArg::kText).c_str())) return false;
-    // Custom-drawn captions and statics over a skin are not repainted by the text change.
-    InvalidateRect(hwnd, nullptr, TRUE);
-    return true;
-}
-
 bool Enable(XmlWnd& control, XmlControlCall& call)
 {
     const bool on = !call.Has(XmlControlArg::kEnable) || call.Int(XmlControlArg::kEnable) != 0;
@@ -76,10 +61,13 @@ bool Show(XmlWnd& control, XmlControlCall& call)
 
 const XmlControlOp kCommon[] = {
     {"Find", Find},
-    {"GetText", GetText},
-    {"SetText", SetText},
     {"Enable", Enable},
     {"Show", Show},
+};
+
+const XmlControlOp kWindowText[] = {
+    {"GetText", XmlControlOps::GetWindowText},
+    {"SetText", XmlControlOps::SetWindowText},
 };
 
 bool ParseInt64(const char* text, LONGLONG& value)
@@ -196,6 +184,26 @@ const std::vector<std::string>& Methods()
 XmlControlOpList Common()
 {
     return XmlOps(kCommon);
+}
+
+XmlControlOpList WindowTextOps()
+{
+    return XmlOps(kWindowText);
+}
+
+bool GetWindowText(XmlWnd& control, XmlControlCall& call)
+{
+    call.SetText(XmlControlArg::kText, WindowText(control.GetHwnd()));
+    return true;
+}
+
+bool SetWindowText(XmlWnd& control, XmlControlCall& call)
+{
+    const HWND hwnd = control.GetHwnd();
+    if (!SetWindowTextA(hwnd, call.Text(XmlControlArg::kText).c_str())) return false;
+    // Custom-drawn captions and statics over a skin are not repainted by the text change.
+    InvalidateRect(hwnd, nullptr, TRUE);
+    return true;
 }
 
 std::string WindowText(HWND hwnd)

@@ -51,6 +51,16 @@ inline constexpr const char* kTimeout = "timeout";
 inline constexpr const char* kCommand = "command";
 inline constexpr const char* kLayers = "layers";
 inline constexpr const char* kUrl = "url";
+// Children a COMMAND call gains for the event that fired it, and its answer.
+inline constexpr const char* kX = "x";
+inline constexpr const char* kY = "y";
+inline constexpr const char* kScreenX = "screenx";
+inline constexpr const char* kScreenY = "screeny";
+inline constexpr const char* kSubItem = "subitem";
+inline constexpr const char* kLink = "link";
+inline constexpr const char* kMessage = "message";
+inline constexpr const char* kSelection = "selection";
+inline constexpr const char* kCancel = "cancel";
 } // namespace XmlControlArg
 
 // One call of an operation: the script's argument (empty children read as 0
@@ -130,8 +140,13 @@ const XmlControlOp* Find(const XmlWnd& control, std::string_view method);
 bool Knows(std::string_view method);
 // Every method name, once each, in a stable order (the reference lists them).
 const std::vector<std::string>& Methods();
-// The common operations: "Find", "GetText", "SetText", "Enable", "Show".
+// The common operations: "Find", "Enable", "Show".
 XmlControlOpList Common();
+// "GetText" and "SetText" of the window's own text, for the kinds whose text
+// it is (captions, statics, links, edits, buttons).
+XmlControlOpList WindowTextOps();
+bool GetWindowText(XmlWnd& control, XmlControlCall& call);
+bool SetWindowText(XmlWnd& control, XmlControlCall& call);
 // A window's own text, whole.
 std::string WindowText(HWND hwnd);
 // The "image" argument as the controls load images (a registered name or a

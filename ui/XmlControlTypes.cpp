@@ -48,12 +48,12 @@ CKelPtr<XmlDescriptor> Make()
 constexpr CKelRuntimeClass kNoWindow{nullptr, nullptr};
 
 const XmlControlType kTypes[] = {
-    {CTRL_TYPE_NORMAL, Make<XmlNormalContainer>, KEL_RUNTIME_CLASS(XmlNormalWnd)},
-    {CTRL_TYPE_DIALOG, Make<XmlDialogContainer>, KEL_RUNTIME_CLASS(XmlDialog)},
+    {CTRL_TYPE_NORMAL, Make<XmlNormalContainer>, KEL_RUNTIME_CLASS(XmlNormalWnd), XmlControlOps::WindowTextOps},
+    {CTRL_TYPE_DIALOG, Make<XmlDialogContainer>, KEL_RUNTIME_CLASS(XmlDialog), XmlControlOps::WindowTextOps},
     {CTRL_TYPE_LISTVIEW, Make<XmlListControl>, KEL_RUNTIME_CLASS(XmlList), XmlList::ScriptOps},
-    {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, KEL_RUNTIME_CLASS(XmlRichEdit)},
+    {CTRL_TYPE_RICHEDIT, Make<XmlRichEditControl>, KEL_RUNTIME_CLASS(XmlRichEdit), XmlControlOps::WindowTextOps},
     {CTRL_TYPE_COMBOBOX, Make<XmlComboBoxControl>, KEL_RUNTIME_CLASS(XmlComboBox), XmlComboBox::ScriptOps},
-    {CTRL_TYPE_EDIT, Make<XmlEditControl>, KEL_RUNTIME_CLASS(XmlEdit)},
+    {CTRL_TYPE_EDIT, Make<XmlEditControl>, KEL_RUNTIME_CLASS(XmlEdit), XmlControlOps::WindowTextOps},
     {CTRL_TYPE_GROUP, Make<XmlGroupControl>, KEL_RUNTIME_CLASS(XmlGroup)},
     {CTRL_TYPE_TEXT, Make<XmlTextControl>, KEL_RUNTIME_CLASS(XmlText), XmlText::ScriptOps},
     {CTRL_TYPE_LINK, Make<XmlLinkControl>, KEL_RUNTIME_CLASS(XmlLink), XmlLink::ScriptOps},

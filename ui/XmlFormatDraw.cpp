@@ -119,7 +119,7 @@ void XmlFormatDraw::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& 
 {
     if (msg != WM_NOTIFY) return;
     const auto* record = reinterpret_cast<const _st_FORMATDRAWNOTIFY*>(lparam);
-    if (record->hdr.hwndFrom == GetSafeHwnd() && record->item) args.Child("link").CopyFrom(*record->item);
+    if (record->hdr.hwndFrom == GetSafeHwnd() && record->item) args.Child(XmlControlArg::kLink).CopyFrom(*record->item);
 }
 
 // Script operations ------------------------------------------------------------

@@ -195,7 +195,7 @@ void XmlList::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& args) 
     const auto* record = reinterpret_cast<const NMLISTVIEW*>(lparam);
     if (record->hdr.hwndFrom != GetSafeHwnd()) return;
     args.Child(XmlControlArg::kItem).SetInt(record->iItem);
-    args.Child("subitem").SetInt(record->iSubItem);
+    args.Child(XmlControlArg::kSubItem).SetInt(record->iSubItem);
     args.Child(XmlControlArg::kColumn).SetInt(record->iSubItem);
 }
 

@@ -30,6 +30,8 @@ bool SetToolTip(CKelStatic& text, XmlControlCall& call)
 }
 
 const XmlControlOp kStaticOps[] = {
+    {"GetText", XmlControlOps::GetWindowText},
+    {"SetText", XmlControlOps::SetWindowText},
     {"SetToolTip", XmlStaticSetToolTip},
 };
 

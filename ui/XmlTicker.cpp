@@ -79,7 +79,7 @@ DWORD_PTR XmlTicker::AddScriptMessage(std::string text, const std::string& targe
 void XmlTicker::DescribeEvent(UINT msg, WPARAM wparam, LPARAM, CKelVariant& args) const
 {
     if (msg != WM_COMMAND || HIWORD(wparam) != BN_CLICKED) return;
-    CKelVariant& message = args.Child("message");
+    CKelVariant& message = args.Child(XmlControlArg::kMessage);
     message.Child(XmlControlArg::kText).SetString(clickedText_.c_str());
     message.Child(XmlControlArg::kData).SetInt64(clickedData_);
 }

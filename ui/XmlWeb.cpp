@@ -40,10 +40,10 @@ void XmlWeb::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& args) c
 
 void XmlWeb::TakeAnswer(UINT msg, WPARAM, LPARAM lparam, CKelVariant& answer)
 {
-    if (msg != WM_NOTIFY || !answer.HasChild("cancel")) return;
+    if (msg != WM_NOTIFY || !answer.HasChild(XmlControlArg::kCancel)) return;
     const auto* record = reinterpret_cast<const NMKELWEB*>(lparam);
     if (record->hdr.hwndFrom != GetSafeHwnd() || !record->cancel) return;
-    *record->cancel = answer.Child("cancel").AsInt() != 0 ? TRUE : FALSE;
+    *record->cancel = answer.Child(XmlControlArg::kCancel).AsInt() != 0 ? TRUE : FALSE;
 }
 
 // Script operations ------------------------------------------------------------

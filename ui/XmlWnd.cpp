@@ -4,6 +4,7 @@
 #include "services/KelDraw.h"
 #include "services/KelImage.h"
 #include "ui/XmlResolve.h"
+#include "ui/XmlControlOps.h"
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlUISystem.h"
 #include "wnd/KelDC.h"
@@ -271,10 +272,10 @@ void XmlWnd::DescribeEventOf(HWND hwnd, HWND source, UINT msg, WPARAM wparam, LP
             client = screen;
             ScreenToClient(hwnd, &client);
         }
-        details.Child("x").SetInt(client.x);
-        details.Child("y").SetInt(client.y);
-        details.Child("screenx").SetInt(screen.x);
-        details.Child("screeny").SetInt(screen.y);
+        details.Child(XmlControlArg::kX).SetInt(client.x);
+        details.Child(XmlControlArg::kY).SetInt(client.y);
+        details.Child(XmlControlArg::kScreenX).SetInt(screen.x);
+        details.Child(XmlControlArg::kScreenY).SetInt(screen.y);
     }
     if (const XmlWnd* control = source ? FromHwnd(source) : nullptr) control->DescribeEvent(msg, wparam, lparam, details);
 }

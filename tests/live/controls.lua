@@ -79,6 +79,8 @@ end
 check.eq(select(2, kel.control("Panel", "Status"):InsertRow({ cells = { "x" } })), check.E_FAIL,
   "a static serves no rows")
 check.eq(select(2, friends:NoSuchMethod()), check.E_NOTIMPL, "an unknown method")
+check.eq(select(2, friends:SetText({ text = "x" })), check.E_FAIL, "a list has no text of its own")
+check.eq(kel.control("Panel"):GetText().text, "", "a window's caption (none here)")
 check.fails("window name or window object", kel.control, 42)
 check.fails("needs hwnd", kel.control, {})
 check.fails("table expected", friends.GetText, friends, "text")
