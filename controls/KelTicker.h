@@ -13,8 +13,11 @@
 #include <windows.h>
 
 #include <array>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The message banner: a queue of short texts shown one after the other,
@@ -29,7 +32,9 @@
 class CKelTicker : public CKelWnd, public IKelTimerCallback {
 public:
     static constexpr UINT WM_IMAGE_READY = WM_USER + 1000;
-    // Posted by a removal with the removed message (lparam, heap-owned).
+    // Posted by a removal; wparam is the serial of a removed message the ticker
+    // keeps until the window thread takes it. Anything else sending this
+    // number (other classes use it too) hands over nothing.
     static constexpr UINT WM_MESSAGE_REMOVED = WM_USER + 1;
     static constexpr const char* kClassName = "ADPanel";
 
@@ -112,12 +117,17 @@ private:
 
     void RebuildLocked();
     void DrawLocked();
+    // Moves the banner on by one tick of its type.
+    void StepLocked(HDC dc, SIZE strip);
+    int NextPositionLocked(HDC dc, SIZE strip);
     void DrawByTypeLocked(HDC dc, SIZE strip);
     void DrawListLocked(HDC dc, SIZE strip);
     SIZE TextSizeLocked(HDC dc, int index) const;
     void DrawTextLocked(HDC dc, int index, int x, int y) const;
     void AdvanceLocked();
     void PostRemovedLocked(TICKERMESSAGENODE node);
+    // The removed message posted with this serial, once; none for any other.
+    std::optional<TICKERMESSAGENODE> TakeRemoved(WPARAM serial);
     int LineHeightLocked() const;
     // The message line under a client point in the list, -1 when none.
     int LineAtLocked(POINT point) const;
@@ -129,7 +139,6 @@ private:
     void LayoutButtons();
     void MoveBy(int dx, int dy);
     void Stop();
-    void DrainRemoved();
 
     mutable CKelCriticalSection lock_;
     CKelTickerQueue queue_;
@@ -146,6 +155,9 @@ private:
     CKelPtr<CKelImage> background_;
     Surfaces surfaces_;
     Shown shown_;
+    // Removed messages on their way to the window thread, by serial.
+    std::deque<std::pair<WPARAM, TICKERMESSAGENODE>> removed_;
+    WPARAM removedSerial_ = 0;
     unsigned look_ = 0;
     bool expanded_ = false;
     bool listView_ = false;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -220,6 +221,113 @@ TEST(Ticker, RightToLeftTextMovesOnTheScreen)
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return LeftmostInk(hwnd) > first; }));
 }
 
+// One run of ink on the screen, in client columns: '|' when made of thin
+// strokes, '_' when of a line; either holds however much of the run a strip
+// edge cuts off.
+struct InkRun {
+    char shape;
+    int first;
+    int last;
+};
+
+// The runs of ink the ticker shows, left to right; gaps narrower than a
+// character join a run.
+std::vector<InkRun> ShownRuns(HWND hwnd)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    Dib shot(client.right, client.bottom);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const HDC screen = GetDC(nullptr);
+    BitBlt(shot.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    const auto inked = [&](int x) {
+        for (int y = 0; y < client.bottom; ++y) {
+            if (shot.Pixel(x, y) != kPaper) return true;
+        }
+        return false;
+    };
+    std::vector<InkRun> runs;
+    for (int x = 0; x < client.right;) {
+        if (!inked(x)) {
+            ++x;
+            continue;
+        }
+        const int first = x;
+        while (x < client.right && inked(x)) ++x;
+        const char shape = x - first >= 4 ? '_' : '|';
+        if (!runs.empty() && first - runs.back().last <= 8 && runs.back().shape == shape) {
+            runs.back().last = x - 1;
+        } else {
+            runs.push_back({shape, first, x - 1});
+        }
+    }
+    return runs;
+}
+
+// Every type, tick by tick under the test's clock: what the screen shows in
+// the current message's place is the message a real click calls, a standing
+// message is on screen while it stands, and a message gone by its time-out is
+// gone from the screen too.
+TEST(Ticker, EveryTypeShowsTheMessageAClickCalls)
+{
+    constexpr DWORD kTickMs = 20;
+    constexpr int kStayMs = 100;
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});
+    for (int type = CKelTicker::TICKER_TYPE_NONE; type <= CKelTicker::TICKER_TYPE_BOTTOM2TOP; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        g_now = 0;
+        CKelTicker ticker(&TestNow);
+        ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+        const HWND hwnd = ticker.GetSafeHwnd();
+        ticker.SetColors(Colors());
+        ticker.SetType(type);
+        ticker.SetTiming(30, 6, kStayMs);
+        ticker.SetClickable(true);
+        std::vector<char> clicked;
+        const auto record = [&](const std::string& text, DWORD_PTR) { clicked.push_back(text[0]); };
+        ticker.AddMessage("||||||", record, 0, INFINITE);
+        ticker.AddMessage("______", record, 0, 1000);
+        const int half = (kTicker.right - kTicker.left) / 2;
+        int blanks = 0;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE("tick " + std::to_string(step));
+            g_now += kTickMs;
+            ASSERT_TRUE(ticker.OnTimer(nullptr));
+            // The window's drawing reaches the screen when the thread idles.
+            PumpMessages();
+            const std::vector<InkRun> runs = ShownRuns(hwnd);
+            const size_t before = clicked.size();
+            // Alternate points: two clicks at one place would make a double click.
+            ClickClient(hwnd, step % 2 ? POINT{5, 5} : POINT{60, 20});
+            ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return clicked.size() > before; }));
+            const char called = clicked.back();
+            blanks = runs.empty() ? blanks + 1 : 0;
+            // A message leaving may take a few blank ticks; one standing shows.
+            EXPECT_LT(blanks, static_cast<int>(kStayMs / kTickMs)) << "a standing message is on screen";
+            if (runs.empty()) continue;
+            switch (type) {
+            case CKelTicker::TICKER_TYPE_RIGHT2LEFT:
+                // The current leads; its successor alone shows only in the
+                // second half, the moment the current has left.
+                EXPECT_TRUE(runs.front().shape == called || runs.front().first >= half)
+                    << runs.front().shape << " at " << runs.front().first << ", called " << called;
+                break;
+            case CKelTicker::TICKER_TYPE_LEFT2RIGHT:
+                EXPECT_TRUE(runs.back().shape == called || runs.back().last <= half)
+                    << runs.back().shape << " at " << runs.back().last << ", called " << called;
+                break;
+            default:
+                ASSERT_EQ(runs.size(), 1u);
+                EXPECT_EQ(runs.front().shape, called);
+                break;
+            }
+        }
+        EXPECT_EQ(Joined(ticker.Messages()), "||||||") << "the second message timed out";
+    }
+}
+
 // Destroyed while ticking, the ticker stops at once: the tick never asks the
 // window thread for anything (so the wait for it cannot stall), no tick runs
 // after, and its bitmaps and DCs are gone.
@@ -368,6 +476,34 @@ TEST(Ticker, ButtonsExpandListAndRestore)
         }));
         EXPECT_EQ(shownButtons(), press.shown);
     }
+}
+
+// WM_USER + 1 is a number other classes use too (PBM_SETRANGE,
+// TTM_ACTIVATE, DM_SETDEFID): one the ticker did not post hands over nothing
+// and frees nothing; its own removals still arrive, once each.
+TEST(Ticker, ForeignRemovedMessagesAreIgnored)
+{
+    RecordingWindow parent;
+    RecordingTicker ticker;
+    ASSERT_TRUE(ticker.CreateTicker(WS_CHILD, 0, kTicker, parent.Get(), kId));
+    const HWND hwnd = ticker.GetSafeHwnd();
+    ticker.AddMessage("own", nullptr, 0, INFINITE);
+    ASSERT_TRUE(ticker.RemoveMessage(0));
+    const auto forged = std::make_unique<TICKERMESSAGENODE>();
+    forged->text = "forged";
+    const std::pair<WPARAM, LPARAM> foreign[] = {
+        {0, reinterpret_cast<LPARAM>(forged.get())},
+        {0, MAKELPARAM(0, 100)},
+        {2, 0},
+        {0x7FFF, reinterpret_cast<LPARAM>(forged.get())},
+    };
+    for (const auto& [wparam, lparam] : foreign) {
+        SendMessageA(hwnd, CKelTicker::WM_MESSAGE_REMOVED, wparam, lparam);
+        PostMessageA(hwnd, CKelTicker::WM_MESSAGE_REMOVED, wparam, lparam);
+    }
+    PumpMessages();
+    EXPECT_EQ(Joined(ticker.removed), "own");
+    EXPECT_EQ(forged->text, "forged");
 }
 
 // Hostile sizes and values draw nothing and break nothing.
