@@ -392,19 +392,39 @@ TEST(MenuItems, LightenAndDarkenMoveChannelsByTheFraction)
 
 class MenuIdTest : public UITest {};
 
-TEST_F(MenuIdTest, ItemsWithoutAnIdFailTheBuild)
+TEST_F(MenuIdTest, NamesWithoutAnIdFailTheLoadAndTheBuild)
 {
-    // Every id up to 0xFFFF taken: new names get none, and an item without
-    // one must not turn into a separator.
+    // Every id up to 0xFFFF taken: a new name gets none, and the load stops
+    // at it saying why, instead of leaving nodes whose COMMAND never comes.
     XmlIDGenerator* ids = XmlIDGenerator::Instance();
     for (UINT i = XmlIDGenerator::kFirstID; i <= XmlIDGenerator::kLastID; ++i)
         ids->CreateID(("filler" + std::to_string(i)).c_str());
-    ASSERT_EQ(LoadText(R"(<MENU_INFO><POPUP name="LATE"><ITEM name="A" caption="A"/>
-                          <ITEM name="S" flag="MF_SEPARATOR"/></POPUP>
-                          <POPUP name="SEPS"><ITEM name="T" flag="MF_SEPARATOR"/></POPUP></MENU_INFO>)"),
-              1);
-    EXPECT_EQ(Menus()->CreateMenu("LATE"), nullptr);
-    EXPECT_NE(Menus()->CreateMenu("SEPS"), nullptr);
+    struct {
+        const char* text;
+        const char* refused;
+    } const cases[] = {
+        {R"(<MENU_INFO><POPUP name="filler16385"><ITEM name="A" caption="A"/></POPUP></MENU_INFO>)", "filler16385.A"},
+        {R"(<MENU_INFO><POPUP name="SEPS"><ITEM name="T" flag="MF_SEPARATOR"/></POPUP></MENU_INFO>)", "SEPS"},
+        {R"(<GUI_INFO><CONTAINER name="filler16386" type="CTRL_TYPE_NORMAL">
+                <CONTROL name="B" type="CTRL_TYPE_BUTTON"/></CONTAINER></GUI_INFO>)", "filler16386.B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        RecordingObserver observer;
+        Scripts()->SetObserver(&observer);
+        EXPECT_EQ(LoadText(c.text), 0);
+        Scripts()->SetObserver(nullptr);
+        ASSERT_EQ(observer.failures.size(), 1u);
+        EXPECT_NE(observer.failures[0].reason.find(std::string("no command id left for \"") + c.refused + "\""),
+                  std::string::npos)
+            << observer.failures[0].reason;
+    }
+    // The popup that loaded before the refusal holds no item without an id
+    // (it would turn into a separator), and what was refused is not there.
+    const XmlMenu* loaded = Menus()->CreateMenu("filler16385");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetRecordCount(), 0);
+    EXPECT_EQ(Menus()->CreateMenu("SEPS"), nullptr);
 }
 
 // A popup the application tracks itself, on a window made from a definition:
