@@ -47,6 +47,7 @@ int XmlMenu::Build()
 
 int XmlMenu::AddItems()
 {
+    if (descriptor_.GetChildren().size() > kMaxItems) return 0;
     for (const XmlMenuDescriptor* child : descriptor_.GetChildren()) {
         const auto* node = dynamic_cast<const XmlMenuPopupContainer*>(child);
         if (!node) return 0;

@@ -392,6 +392,30 @@ TEST(MenuItems, LightenAndDarkenMoveChannelsByTheFraction)
 
 class MenuIdTest : public UITest {};
 
+// A menu takes at most kMaxItems items: one more and the build appends
+// nothing (the system's append would take time growing with the square of
+// the count), at any level.
+TEST_F(MenuIdTest, MenusOfTooManyItemsAreNotBuilt)
+{
+    const auto items = [](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += "<ITEM name=\"I" + std::to_string(i) + "\" caption=\"x\"/>";
+        return text;
+    };
+    ASSERT_EQ(LoadText("<MENU_INFO><POPUP name=\"FULL\">" + items(XmlMenu::kMaxItems) + "</POPUP>" +
+                       "<POPUP name=\"OVER\">" + items(XmlMenu::kMaxItems + 1) + "</POPUP>" +
+                       "<POPUP name=\"DEEP\"><POPUP name=\"SUB\">" + items(XmlMenu::kMaxItems + 1) +
+                       "</POPUP></POPUP></MENU_INFO>"),
+              1);
+    const XmlMenu* full = Menus()->CreateMenu("FULL");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->GetRecordCount(), static_cast<int>(XmlMenu::kMaxItems));
+    EXPECT_EQ(Menus()->CreateMenu("OVER"), nullptr);
+    EXPECT_EQ(Menus()->CreateMenu("DEEP"), nullptr);
+    EXPECT_EQ(Menus()->GetMenuCount(), 1u);
+}
+
+
 TEST_F(MenuIdTest, NamesWithoutAnIdFailTheLoadAndTheBuild)
 {
     // Every id up to 0xFFFF taken: a new name gets none, and the load stops
