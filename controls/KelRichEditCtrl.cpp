@@ -393,8 +393,26 @@ LRESULT CKelRichEditCtrl::OnLeftButtonDown(WPARAM wparam, LPARAM lparam)
         const LinkPressWatch watch(press);
         result = CKelWindow::WindowProc(WM_LBUTTONDOWN, wparam, lparam);
     }
-    if (press.found) OpenLink(press.range);
+    pressedLink_.reset();
+    if (press.found) {
+        pressedLink_ = press.range;
+        OpenLink(press.range);
+    }
     return result;
+}
+
+// The EN_LINK of the release is sent while the control handles it.
+LRESULT CKelRichEditCtrl::OnLeftButtonUp(WPARAM wparam, LPARAM lparam)
+{
+    const LRESULT result = CKelWindow::WindowProc(WM_LBUTTONUP, wparam, lparam);
+    pressedLink_.reset();
+    return result;
+}
+
+bool CKelRichEditCtrl::IsLinkClick(const ENLINK& link) const
+{
+    return link.msg == WM_LBUTTONUP && pressedLink_ && pressedLink_->cpMin == link.chrg.cpMin &&
+           pressedLink_->cpMax == link.chrg.cpMax;
 }
 
 LRESULT CKelRichEditCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
@@ -412,6 +430,8 @@ LRESULT CKelRichEditCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         break;
     }
     return skin_.Route(msg, wparam, lparam, [this](UINT m, WPARAM w, LPARAM l) {
-        return m == WM_LBUTTONDOWN ? OnLeftButtonDown(w, l) : CKelWindow::WindowProc(m, w, l);
+        if (m == WM_LBUTTONDOWN) return OnLeftButtonDown(w, l);
+        if (m == WM_LBUTTONUP) return OnLeftButtonUp(w, l);
+        return CKelWindow::WindowProc(m, w, l);
     });
 }

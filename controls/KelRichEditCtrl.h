@@ -9,6 +9,7 @@
 #include <wrl/client.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,10 @@ public:
     static bool ReadRange(HWND control, CHARRANGE range, char* buffer, size_t size);
     // http:// and https:// links, in any case.
     static bool IsWebLink(const std::string& text);
+    // Whether an EN_LINK the control sends is a click: the button coming up
+    // over the link the press was on. The control sends one for every mouse
+    // message over a link, moves included.
+    bool IsLinkClick(const ENLINK& link) const;
 
     void CloseOle() override;
 
@@ -72,6 +77,7 @@ private:
     // A left press: the EN_LINK the control sends for it during its own
     // processing names the link under the pointer.
     LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
+    LRESULT OnLeftButtonUp(WPARAM wparam, LPARAM lparam);
     void OpenLink(CHARRANGE range);
     IRichEditOle* Ole();
 
@@ -80,4 +86,6 @@ private:
     HFONT font_ = nullptr;
     Microsoft::WRL::ComPtr<IRichEditOle> ole_;
     bool hosted_ = false;
+    // The link the left button went down on, until it comes up.
+    std::optional<CHARRANGE> pressedLink_;
 };
