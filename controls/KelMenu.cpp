@@ -287,7 +287,7 @@ void CKelMenu::DrawItem(DRAWITEMSTRUCT* draw)
     };
 
     if (xp) {
-        Fill(dc, rect, Darken(c[MENU_COLOR_WINDOW], 0.02));
+        Fill(dc, rect, Darken(c[MENU_COLOR_MENU], 0.02));
         Fill(dc, RECT{rect.left, rect.top, rect.left + column, rect.bottom}, Lighten(c[MENU_COLOR_FACE3D], 0.4));
         if (state.separator) {
             Line(dc, rect.left + column + 4, rect.right, (rect.top + rect.bottom) / 2,

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <memory>
 
-// A live owner-drawn menu made from a node of the menu registry: a MENU node
-// gives a menu bar, a POPUP node a popup menu of its subtree. Sub-menus are
+// A live owner-drawn menu made from a node of the menu registry: a popup menu
+// of the node's subtree, for a MENU node as for a POPUP. Sub-menus are
 // built from the child nodes and owned by the menu above them.
 class XmlMenu : public CKelMenu {
 public:

@@ -127,7 +127,8 @@ const XmlSchemaElement kSound{
 const XmlSchemaElement kMenu{
     "MENU",
     "A menu; its POPUP and ITEM children nest to any depth. COLORS and IMAGELIST must come before its first "
-    "POPUP or ITEM. A menu or POPUP holds at most 4096 POPUPs and ITEMs: with more, CreateMenu gives no menu.",
+    "POPUP or ITEM. A menu or POPUP holds at most 4096 POPUPs and ITEMs: with more, CreateMenu gives no menu. "
+    "Items are drawn on the COLORS menu colour in the menutext colour, in either look.",
     {A("name", K::Text, "empty", "name; children are named \"<menu>.<popup>.<item>\"", "Main"),
      A("xpstyle", K::Bool, "false", "flat drawing")}};
 const XmlSchemaElement kMenuColors{"COLORS", "Colours of the menu before it; those left out keep the system's.",

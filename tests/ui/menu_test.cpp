@@ -39,7 +39,7 @@ std::string WriteIcons()
 
 const char* const kMenus = R"(<MENU_INFO>
     <MENU name="XP" xpstyle="true">
-        <COLORS window="#FFFFFF" face3d="#C0C0C0" highlight="#0000FF" menutext="#000000"
+        <COLORS menu="#FFFFFF" window="#00FF00" face3d="#C0C0C0" highlight="#0000FF" menutext="#000000"
                 shadow3d="#808080" highlight3d="#FFFFFF" graytext="#808080"/>
         <IMAGELIST image="ICONS" cx="16" cy="20" maskcolor="#FF00FF"/>
         <POPUP name="FILE" caption="File" iconindex="1">
