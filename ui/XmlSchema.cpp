@@ -286,8 +286,8 @@ const XmlSchemaElement kTickerScroll{
     "SCROLLINFO",
     "Scrolling of the messages.",
     {Tabled("type", K::Constant, T::TickerType, "TICKER_TYPE_NONE", "direction", "TICKER_TYPE_RIGHT2LEFT"),
-     A("speed", K::Int, "unchanged", "pixels per tick"), A("tick", K::Int, "unchanged", "milliseconds per tick"),
-     A("stay", K::Int, "unchanged", "milliseconds a message stays")}};
+     A("speed", K::Int, "30", "milliseconds per tick"), A("tick", K::Int, "2", "pixels per tick"),
+     A("stay", K::Int, "5000", "milliseconds a message stays")}};
 const XmlSchemaElement kTickerMargin{
     "MARGIN",
     "Inner margin.",
