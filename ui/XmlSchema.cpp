@@ -333,13 +333,16 @@ const XmlSchemaElement kFormatText{
      Tabled("bkmode", K::Flags, T::DrawType, "0", {})}};
 const XmlSchemaElement kFormatImage{
     "IMAGE",
-    "Image of a LINKIMAGE, IMAGE, PICTURE or NUMBER item; index and count for IMAGE, grayscale for PICTURE, "
-    "colours for NUMBER, bkmode for PICTURE and NUMBER.",
+    "Image of a LINKIMAGE, IMAGE, PICTURE or NUMBER item (a NUMBER's digit strip); index and count for IMAGE, "
+    "grayscale for PICTURE, colours for NUMBER, bkmode for PICTURE and NUMBER.",
     {A("name", K::Image, "none", {}), A("index", K::Int, "0", "first cell"), A("count", K::Int, "0", "cells"),
      A("grayscale", K::Bool, "false", {}), Tabled("bkmode", K::Flags, T::DrawType, "0", {}),
      A("bkcolor", K::Color, "none", {}), A("textcolor", K::Color, "none", {})}};
-const XmlSchemaElement kFormatNumber{"NUMBER", "Digit strip of a NUMBER item.",
-                                     {A("name", K::Image, "none", "digit image strip"), A("gap", K::Int, "0", {})}};
+const XmlSchemaElement kFormatNumber{
+    "NUMBER",
+    "Digits of a NUMBER item; its digit strip is the IMAGE before.",
+    {A("name", K::Text, "empty", "the digits: a string id or as written", "42"),
+     A("gap", K::Int, "0", "pixels between digits")}};
 const XmlSchemaElement kFormatTarget{"TARGET", "Link target of a LINK or LINKIMAGE item.",
                                      {A("name", K::Text, "empty", {})}};
 const XmlSchemaElement kNumberTile{"TILEINFO", "Digit image strip.",
@@ -464,8 +467,8 @@ constexpr std::string_view kFormatDrawExample =
   <ITEM type="PICTURE"/>
   <IMAGE name="news.photo" grayscale="true" bkmode="OPAQUE"/>
   <ITEM type="NUMBER"/>
-  <IMAGE name="news.badge" bkmode="TRANSPARENT" bkcolor="red" textcolor="white"/>
-  <NUMBER name="news.digits" gap="1"/>
+  <IMAGE name="news.digits" bkmode="TRANSPARENT" bkcolor="red" textcolor="white"/>
+  <NUMBER name="42" gap="1"/>
   <ITEM type="LINKIMAGE"/>
   <IMAGE name="news.more"/>
   <TARGET name="More"/>
