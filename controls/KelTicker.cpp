@@ -85,6 +85,13 @@ void CKelTicker::SetColors(const CKelColorSet& colors)
     RebuildLocked();
 }
 
+void CKelTicker::SetDrawText(CKelDrawText text)
+{
+    CKelLockGuard guard(lock_);
+    drawText_ = std::move(text);
+    ++look_;
+}
+
 void CKelTicker::SetExpandDelta(SIZE delta)
 {
     expandDelta_ = delta;
@@ -236,7 +243,6 @@ void CKelTicker::DrawLocked()
     BitBlt(strip, 0, 0, size.cx, size.cy, background, 0, 0, SRCCOPY);
     const HGDIOBJ oldFont = SelectObject(strip, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(strip, TRANSPARENT);
-    SetTextColor(strip, skin_.Color(UI_COLOR_TEXT));
     if (expanded_ && !listView_) {
         DrawListLocked(strip, size);
     } else {
@@ -361,8 +367,7 @@ SIZE CKelTicker::TextSizeLocked(HDC dc, int index) const
 
 void CKelTicker::DrawTextLocked(HDC dc, int index, int x, int y) const
 {
-    const std::string& text = queue_.At(index).text;
-    TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+    drawText_.DrawAt(dc, x, y, TextSizeLocked(dc, index), queue_.At(index).text, skin_.Color(UI_COLOR_TEXT));
 }
 
 void CKelTicker::AdvanceLocked()

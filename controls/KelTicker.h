@@ -3,6 +3,7 @@
 #include "action/KelPtr.h"
 #include "controls/KelButton.h"
 #include "controls/KelControlSkin.h"
+#include "controls/KelDrawText.h"
 #include "controls/KelImageStrip.h"
 #include "controls/KelTickerQueue.h"
 #include "controls/KelWnd.h"
@@ -67,6 +68,9 @@ public:
     void SetBackground(CKelPtr<CKelImage> image);
     void SetMargins(const RECT& margins);
     void SetColors(const CKelColorSet& colors);
+    // How message text is drawn: through GDI+ when text is set up for it,
+    // as in the other controls; with GDI otherwise.
+    void SetDrawText(CKelDrawText text);
     void SetExpandDelta(SIZE delta);
     void SetClickSound(std::string path);
     void SetClickable(bool clickable);
@@ -151,6 +155,7 @@ private:
     int position_ = 0;
     DWORD switched_ = 0;
     HFONT font_ = nullptr;
+    CKelDrawText drawText_;
     RECT margins_{};
     CKelPtr<CKelImage> background_;
     Surfaces surfaces_;

@@ -478,6 +478,66 @@ TEST(Ticker, ButtonsExpandListAndRestore)
     }
 }
 
+// With text set up for GDI+, the banner draws its message through the text
+// path the other controls share, not with GDI. The anti-aliased greys differ
+// between a DIB and the banner's own bitmaps, so where ink lies is compared:
+// far closer to what the shared path draws than to what GDI draws.
+TEST(Ticker, DrawsTextThroughTheSharedTextPath)
+{
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});
+    CKelTicker ticker(&TestNow);
+    ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+    const HWND hwnd = ticker.GetSafeHwnd();
+    ticker.SetColors(Colors());
+    ticker.SetType(CKelTicker::TICKER_TYPE_NONE);
+    const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const SIZE strip{kTicker.right - kTicker.left, kTicker.bottom - kTicker.top};
+    CKelDrawText shared;
+    {
+        const Dib probe(1, 1);
+        shared.SetGdiPlusFont(probe.Dc(), font);
+    }
+    shared.EnableGdiPlus(true);
+    ASSERT_TRUE(shared.UsesGdiPlus());
+    ticker.SetDrawText(shared);
+    const std::string message = "Ticker WWW text";
+    ticker.AddMessage(message, nullptr, 0, INFINITE);
+    ASSERT_TRUE(ticker.OnTimer(nullptr));
+
+    // The message centred at the top, as each path draws it.
+    const auto drawn = [&](const CKelDrawText& text) {
+        auto dib = std::make_unique<Dib>(strip.cx, strip.cy, kPaper);
+        const HGDIOBJ old = SelectObject(dib->Dc(), font);
+        SetBkMode(dib->Dc(), TRANSPARENT);
+        SIZE size{};
+        GetTextExtentPoint32A(dib->Dc(), message.c_str(), static_cast<int>(message.size()), &size);
+        text.DrawAt(dib->Dc(), (strip.cx - size.cx) / 2, 0, size, message, kInk);
+        SelectObject(dib->Dc(), old);
+        GdiFlush();
+        return dib;
+    };
+    const auto throughShared = drawn(shared);
+    const auto throughGdi = drawn(CKelDrawText{});
+    int offShared = 0;
+    int offGdi = 0;
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] {
+        offShared = offGdi = 0;
+        int ink = 0;
+        for (int y = 0; y < strip.cy; ++y) {
+            const std::vector<COLORREF> row = ScreenRow(hwnd, y, strip.cx);
+            for (int x = 0; x < strip.cx; ++x) {
+                const bool shown = row[static_cast<size_t>(x)] != kPaper;
+                ink += shown;
+                offShared += shown != (throughShared->Pixel(x, y) != kPaper);
+                offGdi += shown != (throughGdi->Pixel(x, y) != kPaper);
+            }
+        }
+        return ink > 0;
+    }));
+    EXPECT_LT(offShared * 4, offGdi) << offShared << " pixels off the shared path's ink, " << offGdi
+                                     << " off GDI's";
+}
+
 // WM_USER + 1 is a number other classes use too (PBM_SETRANGE,
 // TTM_ACTIVATE, DM_SETDEFID): one the ticker did not post hands over nothing
 // and frees nothing; its own removals still arrive, once each.
