@@ -27,6 +27,10 @@ public:
     static constexpr DWORD kAlignRight = 0x4;
     // Link text longer than this is not opened.
     static constexpr size_t kMaxLinkChars = 1023;
+    // The control wraps a paragraph in time growing with the square of its
+    // length (one 256 KB line takes half a minute): appended text breaks a
+    // line after this many bytes.
+    static constexpr size_t kMaxLineBytes = 16 * 1024;
 
     CKelRichEditCtrl();
     ~CKelRichEditCtrl() override;
@@ -44,6 +48,7 @@ public:
     void SetLauncher(Launcher launcher);
 
     // Contents appended at the end. A colour of CLR_INVALID keeps the default.
+    // Text gets a line break after every kMaxLineBytes bytes of one line.
     void AppendText(const std::string& text, COLORREF colour, DWORD align);
     void AppendLink(const std::string& text, COLORREF colour, DWORD align);
     // False when the control takes none of it.

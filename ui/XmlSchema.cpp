@@ -250,7 +250,8 @@ std::vector<XmlSchemaAttribute> RichContent()
             A("target", K::Text, "empty", "link target"), A("color", K::Color, "none", "text colour"),
             Tabled("align", K::Flags, T::Align, "0", "paragraph alignment", "HALIGN_LEFT")};
 }
-const XmlSchemaElement kRichString{"STRING", "Appends text.", RichContent()};
+const XmlSchemaElement kRichString{
+    "STRING", "Appends text. A line longer than 16384 bytes is shown broken after every 16384 bytes.", RichContent()};
 const XmlSchemaElement kRichRtf{"RTF", "Appends RTF text.", RichContent()};
 const XmlSchemaElement kRichImage{"IMAGE", "Appends an image.", RichContent()};
 const XmlSchemaElement kRichLink{"LINK", "Appends a link.", RichContent()};
