@@ -1,5 +1,6 @@
 // CKelTicker: the queue rules under a clock of the test's own, scrolling seen
 // on the screen, destroy while ticking, the click callback, the four buttons.
+#include "controls/KelCursor.h"
 #include "controls/KelTicker.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
@@ -421,6 +422,41 @@ TEST(Ticker, ExpandedListClickCallsTheMessageOnThatLine)
     ClickClient(hwnd, {20, 3 * line + line / 2});
     PumpFor(100ms);
     EXPECT_EQ(Joined(clicked), "third");
+}
+
+// Expanded and clickable, the real pointer shows the hand over a message
+// line and the arrow below the last one; collapsed, the hand anywhere.
+TEST(Ticker, CursorOverTheExpandedList)
+{
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
+    CKelTicker ticker;
+    ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
+    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
+                            LoadImage(strip.c_str())});
+    ticker.SetExpandDelta({0, 100});
+    ticker.SetClickable(true);
+    for (const char* text : {"first", "second"}) ticker.AddMessage(text, nullptr, 0, INFINITE);
+    const HWND hwnd = ticker.GetSafeHwnd();
+    const HCURSOR hand = KelHandCursor();
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const int line = LineHeight() + 2;
+    const auto cursorAt = [&](POINT point, HCURSOR expected) {
+        real_input::MoveTo(hwnd, point);
+        return PumpUntil(kUiDeadline, [&] { return GetCursor() == expected; });
+    };
+    EXPECT_TRUE(cursorAt({20, 25}, hand)) << "collapsed: the hand anywhere";
+    ClickClient(ticker.GetButton(CKelTicker::kExpand), {3, 3});
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return ticker.IsExpanded(); }));
+    const struct {
+        POINT point;
+        bool onLine;
+    } moves[] = {{{20, line / 2}, true}, {{20, 3 * line + line / 2}, false}, {{20, line + line / 2}, true},
+                 {{20, 100}, false}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.point.y);
+        EXPECT_TRUE(cursorAt(move.point, move.onLine ? hand : arrow));
+    }
 }
 
 // The four buttons, clicked for real, resize the banner and swap each other.
