@@ -253,6 +253,38 @@ TEST_F(MenuBuildTest, NewerLookDrawsCellsMarksSeparatorsAndIcons)
     EXPECT_EQ(selected->Pixel(item.cx - 3, 3), CKelMenu::Lighten(kBlue, 0.7));
 }
 
+// The text after a tab is the accelerator: drawn right-aligned at the far
+// end of the item, apart from the caption, in both looks.
+TEST_F(MenuBuildTest, AcceleratorIsDrawnAtTheFarEnd)
+{
+    XmlMenu* file = Menus()->CreateMenu("XP.FILE");
+    ASSERT_TRUE(file);
+    const SIZE item{240, 27};
+    // The first and last columns of black ink.
+    const auto inkSpan = [&](const Dib& dib) {
+        std::pair<int, int> span{-1, -1};
+        for (int x = 0; x < item.cx; ++x) {
+            if (Count(dib, kBlack, {x, 0, x + 1, item.cy}) == 0) continue;
+            if (span.first < 0) span.first = x;
+            span.second = x;
+        }
+        return span;
+    };
+    CKelMenuSettings& settings = CKelMenuSettings::Get();
+    for (const int look : {MENU_LOOK_XP, MENU_LOOK_CLASSIC}) {
+        SCOPED_TRACE(look);
+        settings.look = look;
+        const auto plain = inkSpan(*Draw(*file, 5, item));           // "Far"
+        const auto accelerated = inkSpan(*Draw(*file, 3, item));     // "Icon\tCtrl+I"
+        ASSERT_GE(plain.first, 0);
+        EXPECT_LT(plain.second, item.cx / 3) << "a caption alone stays at the left";
+        EXPECT_GT(accelerated.second, item.cx - 16) << "the accelerator ends at the far end";
+        EXPECT_EQ(Count(*Draw(*file, 3, item), kBlack, {item.cx / 3, 0, item.cx / 2, item.cy}), 0)
+            << "caption and accelerator apart";
+    }
+    settings.look = MENU_LOOK_XP;
+}
+
 TEST_F(MenuBuildTest, LastBuildDecidesTheLookAndIconsStayWithTheirMenu)
 {
     XmlMenu* file = Menus()->CreateMenu("XP.FILE");
