@@ -114,6 +114,21 @@ int LineHeight()
     return metrics.tmHeight;
 }
 
+// Four buttons of 12 x 10 pixels.
+void GiveButtons(CKelTicker& ticker)
+{
+    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
+    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
+                            LoadImage(strip.c_str())});
+}
+
+// Clickable, growing 100 pixels down when expanded.
+void ExpandClickable(CKelTicker& ticker)
+{
+    ticker.SetExpandDelta({0, 100});
+    ticker.SetClickable(true);
+}
+
 // The queue rules, each case a series of steps on a standing ticker (stay
 // 100 ms) whose clock the test moves.
 struct Step {
@@ -404,11 +419,8 @@ TEST(Ticker, ExpandedListClickCallsTheMessageOnThatLine)
     RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
     CKelTicker ticker;
     ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
-    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
-    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
-                            LoadImage(strip.c_str())});
-    ticker.SetExpandDelta({0, 100});
-    ticker.SetClickable(true);
+    GiveButtons(ticker);
+    ExpandClickable(ticker);
     std::vector<std::string> clicked;
     for (const char* text : {"first", "second", "third"}) {
         ticker.AddMessage(text, [&](const std::string& t, DWORD_PTR) { clicked.push_back(t); }, 0, INFINITE);
@@ -431,11 +443,8 @@ TEST(Ticker, CursorOverTheExpandedList)
     RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
     CKelTicker ticker;
     ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
-    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
-    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
-                            LoadImage(strip.c_str())});
-    ticker.SetExpandDelta({0, 100});
-    ticker.SetClickable(true);
+    GiveButtons(ticker);
+    ExpandClickable(ticker);
     for (const char* text : {"first", "second"}) ticker.AddMessage(text, nullptr, 0, INFINITE);
     const HWND hwnd = ticker.GetSafeHwnd();
     const HCURSOR hand = KelHandCursor();
@@ -465,9 +474,7 @@ TEST(Ticker, ButtonsExpandListAndRestore)
     RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
     CKelTicker ticker;
     ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
-    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
-    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
-                            LoadImage(strip.c_str())});
+    GiveButtons(ticker);
     ticker.SetExpandDelta({20, 40});
     const HWND hwnd = ticker.GetSafeHwnd();
     const auto rectInParent = [&] {
