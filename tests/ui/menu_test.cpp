@@ -285,6 +285,32 @@ TEST_F(MenuBuildTest, AcceleratorIsDrawnAtTheFarEnd)
     settings.look = MENU_LOOK_XP;
 }
 
+// A caption measures as it draws: in an item exactly as wide as measured
+// (a system may add nothing to it) the caption shows whole, the same ink as
+// in a wide item, in both looks.
+TEST_F(MenuBuildTest, CaptionsFitTheWidthTheyMeasure)
+{
+    XmlMenu* file = Menus()->CreateMenu("XP.FILE");
+    ASSERT_TRUE(file);
+    CKelMenuSettings& settings = CKelMenuSettings::Get();
+    for (const int look : {MENU_LOOK_XP, MENU_LOOK_CLASSIC}) {
+        SCOPED_TRACE(look);
+        settings.look = look;
+        for (const int position : {0, 5, 6}) {  // "Check", "Far", "Default" (bold)
+            SCOPED_TRACE(position);
+            const UINT state = position == 6 ? ODS_DEFAULT : 0;
+            const SIZE measured = Measure(*file, position);
+            const auto exact = Draw(*file, position, measured, state);
+            const auto wide = Draw(*file, position, {measured.cx + 100, measured.cy}, state);
+            for (int x = 0; x < measured.cx; ++x) {
+                EXPECT_EQ(Count(*exact, kBlack, {x, 0, x + 1, measured.cy}), Count(*wide, kBlack, {x, 0, x + 1, measured.cy}))
+                    << "column " << x << " of " << measured.cx;
+            }
+        }
+    }
+    settings.look = MENU_LOOK_XP;
+}
+
 TEST_F(MenuBuildTest, LastBuildDecidesTheLookAndIconsStayWithTheirMenu)
 {
     XmlMenu* file = Menus()->CreateMenu("XP.FILE");
