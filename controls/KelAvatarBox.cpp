@@ -40,7 +40,8 @@ void CKelAvatarBox::Setup(const std::vector<Layer>& layers, CKelPtr<CKelImage> b
     greyscale_ = greyscale;
     background_ = std::move(background);
     skin_.SetClickable(GetSafeHwnd(), clickable);
-    if (!tooltip.empty()) skin_.ToolTip().SetText(GetSafeHwnd(), tooltip);
+    // An empty text clears a tip set up before; without one, none is made.
+    if (!tooltip.empty() || skin_.ToolTip().Get()) skin_.ToolTip().SetText(GetSafeHwnd(), tooltip);
     SetLayers(layers);
 }
 

@@ -89,17 +89,6 @@ POINT PointOf(LPARAM lparam)
     return POINT{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
 }
 
-void TextAt(HDC dc, const CKelDrawText& gdiPlus, int x, int y, SIZE size, const std::string& text, COLORREF colour)
-{
-    if (gdiPlus.UsesGdiPlus()) {
-        Gdiplus::Graphics graphics(dc);
-        const RECT box{x, y, x + size.cx, y + size.cy};
-        if (gdiPlus.DrawString(&graphics, box, text, colour, 0)) return;
-    }
-    ::SetTextColor(dc, colour);
-    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
-}
-
 } // namespace
 
 CKelButton::CKelButton() : cursor_(KelHandCursor()), textColour_(GetSysColor(COLOR_WINDOWTEXT)) {}
@@ -536,10 +525,10 @@ void CKelButton::DrawCaption(HDC dc, const StateRecord& state, const RECT& clien
     const int x = kTypes[Type()].centredCaption ? (width - size.cx) / 2 : strip_.FrameSize().cx + 4;
     const int y = (client.bottom - client.top - size.cy) / 2;
     if (state.enabled) {
-        TextAt(dc, *this, x, y, size, state.caption, textColour_);
+        DrawAt(dc, x, y, size, state.caption, textColour_);
     } else {
-        TextAt(dc, *this, x + 1, y + 1, size, state.caption, kEmbossLight);
-        TextAt(dc, *this, x, y, size, state.caption, kEmbossShade);
+        DrawAt(dc, x + 1, y + 1, size, state.caption, kEmbossLight);
+        DrawAt(dc, x, y, size, state.caption, kEmbossShade);
     }
     ::SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);

@@ -68,6 +68,17 @@ bool CKelDrawText::DrawString(Gdiplus::Graphics* graphics, const RECT& rect, std
                                 &brush) == Gdiplus::Ok;
 }
 
+void CKelDrawText::DrawAt(HDC dc, int x, int y, SIZE size, std::string_view text, COLORREF colour) const
+{
+    if (UsesGdiPlus()) {
+        Gdiplus::Graphics graphics(dc);
+        const RECT box{x, y, x + size.cx, y + size.cy};
+        if (DrawString(&graphics, box, text, colour, 0)) return;
+    }
+    ::SetTextColor(dc, colour);
+    TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+}
+
 std::optional<SIZE> CKelDrawText::MeasureString(Gdiplus::Graphics* graphics, std::string_view text,
                                                 const RECT& rect) const
 {

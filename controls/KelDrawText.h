@@ -49,6 +49,9 @@ public:
     // honoured); false, drawing nothing, without graphics or font.
     bool DrawString(Gdiplus::Graphics* graphics, const RECT& rect, std::string_view text, COLORREF colour,
                     UINT flags) const;
+    // Code-page text at (x, y) in a box of size (as GDI measures it) in the
+    // DC's font: through GDI+ when on and it draws, else with GDI.
+    void DrawAt(HDC dc, int x, int y, SIZE size, std::string_view text, COLORREF colour) const;
     // The size text takes inside rect's box; nothing without graphics or font.
     std::optional<SIZE> MeasureString(Gdiplus::Graphics* graphics, std::string_view text, const RECT& rect) const;
 

@@ -276,7 +276,9 @@ void CKelMenu::DrawItem(DRAWITEMSTRUCT* draw)
     const RECT cell{rect.left + 1, rect.top + 1, rect.left + column - 1, rect.bottom - 1};
     const int imageX = rect.left + (column - image.cx) / 2;
     const int imageY = (rect.top + rect.bottom - image.cy) / 2;
-    RECT textRect{rect.left + column + (xp ? 4 : 2), rect.top, rect.right - (xp ? 8 : 4), rect.bottom};
+    // Within what MeasureItem asks for: the text fits an item exactly as wide
+    // as measured, whatever the system adds.
+    RECT textRect{rect.left + column + (xp ? 4 : 2), rect.top, rect.right - 4, rect.bottom};
 
     const int saved = SaveDC(dc);
     SetBkMode(dc, TRANSPARENT);
@@ -287,7 +289,7 @@ void CKelMenu::DrawItem(DRAWITEMSTRUCT* draw)
     };
 
     if (xp) {
-        Fill(dc, rect, Darken(c[MENU_COLOR_WINDOW], 0.02));
+        Fill(dc, rect, Darken(c[MENU_COLOR_MENU], 0.02));
         Fill(dc, RECT{rect.left, rect.top, rect.left + column, rect.bottom}, Lighten(c[MENU_COLOR_FACE3D], 0.4));
         if (state.separator) {
             Line(dc, rect.left + column + 4, rect.right, (rect.top + rect.bottom) / 2,

@@ -54,6 +54,33 @@ private:
     HHOOK hook_;
 };
 
+// text with "\r\n" after every CKelRichEditCtrl::kMaxLineBytes bytes of one
+// line, never inside a double-byte character of the system code page.
+std::string BoundLines(const std::string& text)
+{
+    std::string bounded;
+    bounded.reserve(text.size() + text.size() / CKelRichEditCtrl::kMaxLineBytes * 2);
+    size_t line = 0;
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '\r' || c == '\n') {
+            bounded += c;
+            line = 0;
+            ++at;
+            continue;
+        }
+        const size_t length = IsDBCSLeadByte(static_cast<BYTE>(c)) && at + 1 < text.size() ? 2 : 1;
+        if (line + length > CKelRichEditCtrl::kMaxLineBytes) {
+            bounded += "\r\n";
+            line = 0;
+        }
+        bounded.append(text, at, length);
+        line += length;
+        at += length;
+    }
+    return bounded;
+}
+
 LONG TextLength(HWND control)
 {
     GETTEXTLENGTHEX ask{GTL_NUMCHARS | GTL_PRECISE, 1200};
@@ -229,7 +256,7 @@ void CKelRichEditCtrl::MoveToEnd(DWORD align, COLORREF colour, bool link)
 void CKelRichEditCtrl::AppendText(const std::string& text, COLORREF colour, DWORD align)
 {
     MoveToEnd(align, colour, false);
-    SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessage(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(BoundLines(text).c_str()));
 }
 
 void CKelRichEditCtrl::AppendLink(const std::string& text, COLORREF colour, DWORD align)
@@ -393,8 +420,26 @@ LRESULT CKelRichEditCtrl::OnLeftButtonDown(WPARAM wparam, LPARAM lparam)
         const LinkPressWatch watch(press);
         result = CKelWindow::WindowProc(WM_LBUTTONDOWN, wparam, lparam);
     }
-    if (press.found) OpenLink(press.range);
+    pressedLink_.reset();
+    if (press.found) {
+        pressedLink_ = press.range;
+        OpenLink(press.range);
+    }
     return result;
+}
+
+// The EN_LINK of the release is sent while the control handles it.
+LRESULT CKelRichEditCtrl::OnLeftButtonUp(WPARAM wparam, LPARAM lparam)
+{
+    const LRESULT result = CKelWindow::WindowProc(WM_LBUTTONUP, wparam, lparam);
+    pressedLink_.reset();
+    return result;
+}
+
+bool CKelRichEditCtrl::IsLinkClick(const ENLINK& link) const
+{
+    return link.msg == WM_LBUTTONUP && pressedLink_ && pressedLink_->cpMin == link.chrg.cpMin &&
+           pressedLink_->cpMax == link.chrg.cpMax;
 }
 
 LRESULT CKelRichEditCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
@@ -412,6 +457,8 @@ LRESULT CKelRichEditCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         break;
     }
     return skin_.Route(msg, wparam, lparam, [this](UINT m, WPARAM w, LPARAM l) {
-        return m == WM_LBUTTONDOWN ? OnLeftButtonDown(w, l) : CKelWindow::WindowProc(m, w, l);
+        if (m == WM_LBUTTONDOWN) return OnLeftButtonDown(w, l);
+        if (m == WM_LBUTTONUP) return OnLeftButtonUp(w, l);
+        return CKelWindow::WindowProc(m, w, l);
     });
 }

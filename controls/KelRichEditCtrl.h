@@ -9,6 +9,7 @@
 #include <wrl/client.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,6 +27,10 @@ public:
     static constexpr DWORD kAlignRight = 0x4;
     // Link text longer than this is not opened.
     static constexpr size_t kMaxLinkChars = 1023;
+    // The control wraps a paragraph in time growing with the square of its
+    // length (one 256 KB line takes half a minute): appended text breaks a
+    // line after this many bytes.
+    static constexpr size_t kMaxLineBytes = 16 * 1024;
 
     CKelRichEditCtrl();
     ~CKelRichEditCtrl() override;
@@ -43,6 +48,7 @@ public:
     void SetLauncher(Launcher launcher);
 
     // Contents appended at the end. A colour of CLR_INVALID keeps the default.
+    // Text gets a line break after every kMaxLineBytes bytes of one line.
     void AppendText(const std::string& text, COLORREF colour, DWORD align);
     void AppendLink(const std::string& text, COLORREF colour, DWORD align);
     // False when the control takes none of it.
@@ -59,6 +65,10 @@ public:
     static bool ReadRange(HWND control, CHARRANGE range, char* buffer, size_t size);
     // http:// and https:// links, in any case.
     static bool IsWebLink(const std::string& text);
+    // Whether an EN_LINK the control sends is a click: the button coming up
+    // over the link the press was on. The control sends one for every mouse
+    // message over a link, moves included.
+    bool IsLinkClick(const ENLINK& link) const;
 
     void CloseOle() override;
 
@@ -72,6 +82,7 @@ private:
     // A left press: the EN_LINK the control sends for it during its own
     // processing names the link under the pointer.
     LRESULT OnLeftButtonDown(WPARAM wparam, LPARAM lparam);
+    LRESULT OnLeftButtonUp(WPARAM wparam, LPARAM lparam);
     void OpenLink(CHARRANGE range);
     IRichEditOle* Ole();
 
@@ -80,4 +91,6 @@ private:
     HFONT font_ = nullptr;
     Microsoft::WRL::ComPtr<IRichEditOle> ole_;
     bool hosted_ = false;
+    // The link the left button went down on, until it comes up.
+    std::optional<CHARRANGE> pressedLink_;
 };

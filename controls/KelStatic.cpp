@@ -78,6 +78,10 @@ LRESULT CKelStatic::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         if (msg == WM_SETTEXT || LOWORD(lparam)) Repaint();
         return result;
     }
+    case WM_SIZE:
+    case WM_MOVE:
+        toolTip_.Resize(GetSafeHwnd());
+        break;
     case WM_DESTROY:
         toolTip_.Destroy();
         break;

@@ -85,6 +85,13 @@ void CKelTicker::SetColors(const CKelColorSet& colors)
     RebuildLocked();
 }
 
+void CKelTicker::SetDrawText(CKelDrawText text)
+{
+    CKelLockGuard guard(lock_);
+    drawText_ = std::move(text);
+    ++look_;
+}
+
 void CKelTicker::SetExpandDelta(SIZE delta)
 {
     expandDelta_ = delta;
@@ -237,6 +244,9 @@ void CKelTicker::RebuildLocked()
     }
 }
 
+// A pass first moves the banner on (which may change or remove the current
+// message), then draws that state: what the screen shows is always the
+// message a click calls.
 void CKelTicker::DrawLocked()
 {
     const HDC back = surfaces_.back ? surfaces_.back->Get() : nullptr;
@@ -249,10 +259,10 @@ void CKelTicker::DrawLocked()
     BitBlt(strip, 0, 0, size.cx, size.cy, background, 0, 0, SRCCOPY);
     const HGDIOBJ oldFont = SelectObject(strip, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(strip, TRANSPARENT);
-    SetTextColor(strip, skin_.Color(UI_COLOR_TEXT));
     if (expanded_ && !listView_) {
         DrawListLocked(strip, size);
     } else {
+        StepLocked(strip, size);
         DrawByTypeLocked(strip, size);
     }
     SelectObject(strip, oldFont);
@@ -267,44 +277,36 @@ void CKelTicker::DrawLocked()
     }
 }
 
-void CKelTicker::DrawByTypeLocked(HDC dc, SIZE strip)
+void CKelTicker::StepLocked(HDC dc, SIZE strip)
 {
     const int current = queue_.Current();
     if (current < 0) return;
     const SIZE size = TextSizeLocked(dc, current);
     const int next = queue_.Next();
-    const int half = strip.cx / 2;
     const DWORD now = queue_.Now();
     const bool stayed = now - switched_ > static_cast<DWORD>(stay_);
 
     switch (type_) {
-    case TICKER_TYPE_RIGHT2LEFT: {
+    case TICKER_TYPE_RIGHT2LEFT:
         position_ -= step_;
-        DrawTextLocked(dc, current, position_, 0);
-        const int nextAt = position_ + size.cx + half;
-        if (next >= 0 && position_ + size.cx < half) DrawTextLocked(dc, next, nextAt, 0);
         if (position_ + size.cx < 0) {
-            AdvanceLocked();
-            position_ = next >= 0 ? nextAt : strip.cx;
-        }
-        break;
-    }
-    case TICKER_TYPE_LEFT2RIGHT: {
-        position_ += step_;
-        DrawTextLocked(dc, current, position_, 0);
-        const int nextAt = next >= 0 ? position_ - half - TextSizeLocked(dc, next).cx : -size.cx;
-        if (next >= 0 && position_ > half) DrawTextLocked(dc, next, nextAt, 0);
-        if (position_ > strip.cx) {
+            const int nextAt = next >= 0 ? NextPositionLocked(dc, strip) : strip.cx;
             AdvanceLocked();
             position_ = nextAt;
         }
         break;
-    }
+    case TICKER_TYPE_LEFT2RIGHT:
+        position_ += step_;
+        if (position_ > strip.cx) {
+            const int nextAt = next >= 0 ? NextPositionLocked(dc, strip) : -size.cx;
+            AdvanceLocked();
+            position_ = nextAt;
+        }
+        break;
     case TICKER_TYPE_TOP2BOTTOM:
     case TICKER_TYPE_BOTTOM2TOP: {
         const bool down = type_ == TICKER_TYPE_TOP2BOTTOM;
         if (stayed) position_ += down ? step_ : -step_;
-        DrawTextLocked(dc, current, (strip.cx - size.cx) / 2, position_);
         if (down ? position_ > strip.cy : position_ + size.cy < 0) {
             AdvanceLocked();
             position_ = 0;
@@ -313,11 +315,45 @@ void CKelTicker::DrawByTypeLocked(HDC dc, SIZE strip)
         break;
     }
     default:
-        DrawTextLocked(dc, current, (strip.cx - size.cx) / 2, 0);
         if (stayed) {
             AdvanceLocked();
             switched_ = now;
         }
+        break;
+    }
+}
+
+// Half a strip after the current message's end, in the way it moves.
+int CKelTicker::NextPositionLocked(HDC dc, SIZE strip)
+{
+    const int half = strip.cx / 2;
+    if (type_ == TICKER_TYPE_RIGHT2LEFT) return position_ + TextSizeLocked(dc, queue_.Current()).cx + half;
+    return position_ - half - TextSizeLocked(dc, queue_.Next()).cx;
+}
+
+void CKelTicker::DrawByTypeLocked(HDC dc, SIZE strip)
+{
+    const int current = queue_.Current();
+    if (current < 0) return;
+    const SIZE size = TextSizeLocked(dc, current);
+    const int next = queue_.Next();
+    const int half = strip.cx / 2;
+
+    switch (type_) {
+    case TICKER_TYPE_RIGHT2LEFT:
+        DrawTextLocked(dc, current, position_, 0);
+        if (next >= 0 && position_ + size.cx < half) DrawTextLocked(dc, next, NextPositionLocked(dc, strip), 0);
+        break;
+    case TICKER_TYPE_LEFT2RIGHT:
+        DrawTextLocked(dc, current, position_, 0);
+        if (next >= 0 && position_ > half) DrawTextLocked(dc, next, NextPositionLocked(dc, strip), 0);
+        break;
+    case TICKER_TYPE_TOP2BOTTOM:
+    case TICKER_TYPE_BOTTOM2TOP:
+        DrawTextLocked(dc, current, (strip.cx - size.cx) / 2, position_);
+        break;
+    default:
+        DrawTextLocked(dc, current, (strip.cx - size.cx) / 2, 0);
         break;
     }
 }
@@ -348,9 +384,9 @@ SIZE CKelTicker::TextSizeLocked(HDC dc, int index) const
 void CKelTicker::DrawTextLocked(HDC dc, int index, int x, int y) const
 {
     const TICKERMESSAGENODE& node = queue_.At(index);
-    const COLORREF before = node.colour == CLR_INVALID ? CLR_INVALID : SetTextColor(dc, node.colour);
-    TextOutA(dc, x, y, node.text.data(), static_cast<int>(node.text.size()));
-    if (before != CLR_INVALID) SetTextColor(dc, before);
+    // A message's own colour, else the ticker's text colour.
+    const COLORREF colour = node.colour == CLR_INVALID ? skin_.Color(UI_COLOR_TEXT) : node.colour;
+    drawText_.DrawAt(dc, x, y, TextSizeLocked(dc, index), node.text, colour);
 }
 
 void CKelTicker::AdvanceLocked()
@@ -358,13 +394,25 @@ void CKelTicker::AdvanceLocked()
     if (std::optional<TICKERMESSAGENODE> removed = queue_.Advance()) PostRemovedLocked(std::move(*removed));
 }
 
-// The window thread frees what it is handed; a post that fails (the window is
-// going) frees the message here.
+// The message stays here until the window thread takes it by serial: the
+// posted message carries no pointer, so a forged one frees nothing.
 void CKelTicker::PostRemovedLocked(TICKERMESSAGENODE node)
 {
     if (!window_ || stopping_) return;
-    auto copy = std::make_unique<TICKERMESSAGENODE>(std::move(node));
-    if (PostMessageA(window_, WM_MESSAGE_REMOVED, 0, reinterpret_cast<LPARAM>(copy.get()))) copy.release();
+    const WPARAM serial = ++removedSerial_;
+    removed_.emplace_back(serial, std::move(node));
+    if (!PostMessageA(window_, WM_MESSAGE_REMOVED, serial, 0)) removed_.pop_back();
+}
+
+std::optional<TICKERMESSAGENODE> CKelTicker::TakeRemoved(WPARAM serial)
+{
+    CKelLockGuard guard(lock_);
+    const auto found =
+        std::find_if(removed_.begin(), removed_.end(), [serial](const auto& entry) { return entry.first == serial; });
+    if (found == removed_.end()) return std::nullopt;
+    TICKERMESSAGENODE node = std::move(found->second);
+    removed_.erase(found);
+    return node;
 }
 
 int CKelTicker::LineHeightLocked() const
@@ -539,14 +587,6 @@ void CKelTicker::Stop()
     timer_.Stop();
 }
 
-void CKelTicker::DrainRemoved()
-{
-    MSG msg;
-    while (PeekMessageA(&msg, GetSafeHwnd(), WM_MESSAGE_REMOVED, WM_MESSAGE_REMOVED, PM_REMOVE)) {
-        delete reinterpret_cast<TICKERMESSAGENODE*>(msg.lParam);
-    }
-}
-
 LRESULT CKelTicker::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     const POINT at{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
@@ -610,7 +650,7 @@ LRESULT CKelTicker::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case WM_MESSAGE_REMOVED: {
-        const std::unique_ptr<TICKERMESSAGENODE> node(reinterpret_cast<TICKERMESSAGENODE*>(lparam));
+        const std::optional<TICKERMESSAGENODE> node = TakeRemoved(wparam);
         if (!node) return 0;
         OnMessageRemoved(*node);
         if (!IsExpanded()) OnQueueChanged();
@@ -619,10 +659,10 @@ LRESULT CKelTicker::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_DESTROY: {
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
         Stop();
-        DrainRemoved();
         CKelLockGuard guard(lock_);
         window_ = nullptr;
         surfaces_ = Surfaces{};
+        removed_.clear();
         return result;
     }
     default:

@@ -3,6 +3,7 @@
 #include "action/KelPtr.h"
 #include "controls/KelButton.h"
 #include "controls/KelControlSkin.h"
+#include "controls/KelDrawText.h"
 #include "controls/KelImageStrip.h"
 #include "controls/KelTickerQueue.h"
 #include "controls/KelWnd.h"
@@ -13,8 +14,11 @@
 #include <windows.h>
 
 #include <array>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The message banner: a queue of short texts shown one after the other,
@@ -29,7 +33,9 @@
 class CKelTicker : public CKelWnd, public IKelTimerCallback {
 public:
     static constexpr UINT WM_IMAGE_READY = WM_USER + 1000;
-    // Posted by a removal with the removed message (lparam, heap-owned).
+    // Posted by a removal; wparam is the serial of a removed message the ticker
+    // keeps until the window thread takes it. Anything else sending this
+    // number (other classes use it too) hands over nothing.
     static constexpr UINT WM_MESSAGE_REMOVED = WM_USER + 1;
     static constexpr const char* kClassName = "ADPanel";
 
@@ -62,6 +68,9 @@ public:
     void SetBackground(CKelPtr<CKelImage> image);
     void SetMargins(const RECT& margins);
     void SetColors(const CKelColorSet& colors);
+    // How message text is drawn: through GDI+ when text is set up for it,
+    // as in the other controls; with GDI otherwise.
+    void SetDrawText(CKelDrawText text);
     void SetExpandDelta(SIZE delta);
     void SetClickSound(std::string path);
     void SetClickable(bool clickable);
@@ -117,12 +126,17 @@ private:
 
     void RebuildLocked();
     void DrawLocked();
+    // Moves the banner on by one tick of its type.
+    void StepLocked(HDC dc, SIZE strip);
+    int NextPositionLocked(HDC dc, SIZE strip);
     void DrawByTypeLocked(HDC dc, SIZE strip);
     void DrawListLocked(HDC dc, SIZE strip);
     SIZE TextSizeLocked(HDC dc, int index) const;
     void DrawTextLocked(HDC dc, int index, int x, int y) const;
     void AdvanceLocked();
     void PostRemovedLocked(TICKERMESSAGENODE node);
+    // The removed message posted with this serial, once; none for any other.
+    std::optional<TICKERMESSAGENODE> TakeRemoved(WPARAM serial);
     int LineHeightLocked() const;
     // The message line under a client point in the list, -1 when none.
     int LineAtLocked(POINT point) const;
@@ -134,7 +148,6 @@ private:
     void LayoutButtons();
     void MoveBy(int dx, int dy);
     void Stop();
-    void DrainRemoved();
 
     mutable CKelCriticalSection lock_;
     CKelTickerQueue queue_;
@@ -147,10 +160,14 @@ private:
     int position_ = 0;
     DWORD switched_ = 0;
     HFONT font_ = nullptr;
+    CKelDrawText drawText_;
     RECT margins_{};
     CKelPtr<CKelImage> background_;
     Surfaces surfaces_;
     Shown shown_;
+    // Removed messages on their way to the window thread, by serial.
+    std::deque<std::pair<WPARAM, TICKERMESSAGENODE>> removed_;
+    WPARAM removedSerial_ = 0;
     unsigned look_ = 0;
     bool expanded_ = false;
     bool listView_ = false;

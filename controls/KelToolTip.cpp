@@ -11,12 +11,30 @@ void CKelToolTip::Destroyer::operator()(HWND toolTip) const
 
 namespace {
 
+// A control that lets the pointer through to its parent (a STATIC without
+// SS_NOTIFY) is never sent a mouse message to relay.
+bool PassesPointer(HWND control)
+{
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    const LPARAM centre = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    return SendMessageA(control, WM_NCHITTEST, 0, centre) == HTTRANSPARENT && GetParent(control);
+}
+
+// The control's client area; for a control the pointer passes through, the
+// same area as a tool of its parent, whose mouse the tooltip watches itself.
 TOOLINFOA ToolOf(HWND control)
 {
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = control;
     tool.uId = static_cast<UINT_PTR>(GetDlgCtrlID(control));
+    GetClientRect(control, &tool.rect);
+    if (PassesPointer(control)) {
+        tool.hwnd = GetParent(control);
+        tool.uFlags = TTF_SUBCLASS;
+        MapWindowPoints(control, tool.hwnd, reinterpret_cast<POINT*>(&tool.rect), 2);
+    }
     return tool;
 }
 
@@ -35,7 +53,6 @@ bool CKelToolTip::SetText(HWND control, const std::string& text)
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr,
                                   CKelWindow::ModuleInstance(), nullptr));
     if (!window_) return false;
-    GetClientRect(control, &tool.rect);
     SendMessageA(window_.get(), TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     return true;
 }
@@ -50,7 +67,6 @@ void CKelToolTip::Relay(MSG* msg) const
 void CKelToolTip::Resize(HWND control) const
 {
     if (!window_ || !IsWindow(window_.get())) return;
-    TOOLINFOA tool = ToolOf(control);
-    GetClientRect(control, &tool.rect);
+    const TOOLINFOA tool = ToolOf(control);
     SendMessageA(window_.get(), TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
 }

@@ -151,19 +151,41 @@ int Post(lua_State* L)
     return 1;
 }
 
-// Real input: the cursor moves to the point and the button goes down and up,
-// so hit testing, capture and hover run as they would for a user.
-int Click(lua_State* L)
+// The cursor to the client point of the window at stack index 1, its
+// top-level window in front.
+HWND MoveCursor(lua_State* L)
 {
     HWND hwnd = CheckWindow(L, 1);
     POINT point{static_cast<LONG>(luaL_checkinteger(L, 2)), static_cast<LONG>(luaL_checkinteger(L, 3))};
-    const std::string button = luaL_optstring(L, 4, "left");
-    if (button != "left" && button != "right") return luaL_argerror(L, 4, "\"left\" or \"right\"");
-    const bool right = button == "right";
     ClientToScreen(hwnd, &point);
     SetForegroundWindow(GetAncestor(hwnd, GA_ROOT));
     SetCursorPos(point.x, point.y);
     PumpBriefly();
+    return hwnd;
+}
+
+// Real input: a move of no distance through the input queue, so the window
+// under the cursor hears of it as of a user's move.
+int Move(lua_State* L)
+{
+    MoveCursor(L);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof(INPUT));
+    PumpBriefly();
+    RaisePending(L);
+    return 0;
+}
+
+// Real input: the cursor moves to the point and the button goes down and up,
+// so hit testing, capture and hover run as they would for a user.
+int Click(lua_State* L)
+{
+    const std::string button = luaL_optstring(L, 4, "left");
+    if (button != "left" && button != "right") return luaL_argerror(L, 4, "\"left\" or \"right\"");
+    const bool right = button == "right";
+    MoveCursor(L);
     INPUT inputs[2] = {};
     inputs[0].type = inputs[1].type = INPUT_MOUSE;
     inputs[0].mi.dwFlags = right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
@@ -232,7 +254,7 @@ void AddWindowHelpers(lua_State* L)
     const luaL_Reg helpers[] = {
         {"windows", Windows}, {"children", Children}, {"send", Send},
         {"post", Post},       {"click", Click},       {"key", Key},
-        {"sleep", SleepMs},
+        {"move", Move},       {"sleep", SleepMs},
         {nullptr, nullptr},
     };
     luaL_setfuncs(L, helpers, 0);

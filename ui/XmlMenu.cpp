@@ -32,8 +32,9 @@ XmlMenu::XmlMenu(const XmlMenuDescriptor& descriptor, int depth) : descriptor_(d
 int XmlMenu::Build()
 {
     if (dynamic_cast<const XmlMenuItemContainer*>(&descriptor_)) return 0;
-    const bool bar = dynamic_cast<const XmlMenuContainer*>(&descriptor_) != nullptr;
-    if (!(bar ? CreateMenu() : CreatePopupMenu())) return 0;
+    // A MENU too gives a popup menu: shown as a popup, a menu bar's own
+    // items could be neither clicked nor chosen by key.
+    if (!CreatePopupMenu()) return 0;
 
     CKelMenuSettings& settings = CKelMenuSettings::Get();
     const XmlMenuContainer* root = RootMenu(descriptor_);
@@ -47,6 +48,7 @@ int XmlMenu::Build()
 
 int XmlMenu::AddItems()
 {
+    if (descriptor_.GetChildren().size() > kMaxItems) return 0;
     for (const XmlMenuDescriptor* child : descriptor_.GetChildren()) {
         const auto* node = dynamic_cast<const XmlMenuPopupContainer*>(child);
         if (!node) return 0;

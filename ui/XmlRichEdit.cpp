@@ -24,6 +24,11 @@ int XmlRichEdit::OnCreated()
     return 1;
 }
 
+bool XmlRichEdit::NotifiesScript(const NMHDR& header) const
+{
+    return header.code != EN_LINK || IsLinkClick(reinterpret_cast<const ENLINK&>(header));
+}
+
 void XmlRichEdit::AppendContent(const _st_XMLRICHEDITCONTENTS& content)
 {
     switch (content.kind) {

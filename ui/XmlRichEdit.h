@@ -9,6 +9,8 @@ class XmlRichEdit : public XmlWndT<CKelRichEditCtrl, XmlRichEditControlProperty>
 public:
     int Create(HWND parent) override;
     int OnCreated() override;
+    // Of the control's EN_LINKs only the clicks.
+    bool NotifiesScript(const NMHDR& header) const override;
 
 private:
     void AppendContent(const _st_XMLRICHEDITCONTENTS& content);

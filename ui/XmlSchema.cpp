@@ -127,7 +127,8 @@ const XmlSchemaElement kSound{
 const XmlSchemaElement kMenu{
     "MENU",
     "A menu; its POPUP and ITEM children nest to any depth. COLORS and IMAGELIST must come before its first "
-    "POPUP or ITEM.",
+    "POPUP or ITEM. A menu or POPUP holds at most 4096 POPUPs and ITEMs: with more, CreateMenu gives no menu. "
+    "Items are drawn on the COLORS menu colour in the menutext colour, in either look.",
     {A("name", K::Text, "empty", "name; children are named \"<menu>.<popup>.<item>\"", "Main"),
      A("xpstyle", K::Bool, "false", "flat drawing")}};
 const XmlSchemaElement kMenuColors{"COLORS", "Colours of the menu before it; those left out keep the system's.",
@@ -249,7 +250,8 @@ std::vector<XmlSchemaAttribute> RichContent()
             A("target", K::Text, "empty", "link target"), A("color", K::Color, "none", "text colour"),
             Tabled("align", K::Flags, T::Align, "0", "paragraph alignment", "HALIGN_LEFT")};
 }
-const XmlSchemaElement kRichString{"STRING", "Appends text.", RichContent()};
+const XmlSchemaElement kRichString{
+    "STRING", "Appends text. A line longer than 16384 bytes is shown broken after every 16384 bytes.", RichContent()};
 const XmlSchemaElement kRichRtf{"RTF", "Appends RTF text.", RichContent()};
 const XmlSchemaElement kRichImage{"IMAGE", "Appends an image.", RichContent()};
 const XmlSchemaElement kRichLink{"LINK", "Appends a link.", RichContent()};
@@ -285,8 +287,8 @@ const XmlSchemaElement kTickerScroll{
     "SCROLLINFO",
     "Scrolling of the messages.",
     {Tabled("type", K::Constant, T::TickerType, "TICKER_TYPE_NONE", "direction", "TICKER_TYPE_RIGHT2LEFT"),
-     A("speed", K::Int, "unchanged", "pixels per tick"), A("tick", K::Int, "unchanged", "milliseconds per tick"),
-     A("stay", K::Int, "unchanged", "milliseconds a message stays")}};
+     A("speed", K::Int, "30", "milliseconds per tick"), A("tick", K::Int, "2", "pixels per tick"),
+     A("stay", K::Int, "5000", "milliseconds a message stays")}};
 const XmlSchemaElement kTickerMargin{
     "MARGIN",
     "Inner margin.",
@@ -332,13 +334,16 @@ const XmlSchemaElement kFormatText{
      Tabled("bkmode", K::Flags, T::DrawType, "0", {})}};
 const XmlSchemaElement kFormatImage{
     "IMAGE",
-    "Image of a LINKIMAGE, IMAGE, PICTURE or NUMBER item; index and count for IMAGE, grayscale for PICTURE, "
-    "colours for NUMBER, bkmode for PICTURE and NUMBER.",
+    "Image of a LINKIMAGE, IMAGE, PICTURE or NUMBER item (a NUMBER's digit strip); index and count for IMAGE, "
+    "grayscale for PICTURE, colours for NUMBER, bkmode for PICTURE and NUMBER.",
     {A("name", K::Image, "none", {}), A("index", K::Int, "0", "first cell"), A("count", K::Int, "0", "cells"),
      A("grayscale", K::Bool, "false", {}), Tabled("bkmode", K::Flags, T::DrawType, "0", {}),
      A("bkcolor", K::Color, "none", {}), A("textcolor", K::Color, "none", {})}};
-const XmlSchemaElement kFormatNumber{"NUMBER", "Digit strip of a NUMBER item.",
-                                     {A("name", K::Image, "none", "digit image strip"), A("gap", K::Int, "0", {})}};
+const XmlSchemaElement kFormatNumber{
+    "NUMBER",
+    "Digits of a NUMBER item; its digit strip is the IMAGE before.",
+    {A("name", K::Text, "empty", "the digits: a string id or as written", "42"),
+     A("gap", K::Int, "0", "pixels between digits")}};
 const XmlSchemaElement kFormatTarget{"TARGET", "Link target of a LINK or LINKIMAGE item.",
                                      {A("name", K::Text, "empty", {})}};
 const XmlSchemaElement kNumberTile{"TILEINFO", "Digit image strip.",
@@ -463,8 +468,8 @@ constexpr std::string_view kFormatDrawExample =
   <ITEM type="PICTURE"/>
   <IMAGE name="news.photo" grayscale="true" bkmode="OPAQUE"/>
   <ITEM type="NUMBER"/>
-  <IMAGE name="news.badge" bkmode="TRANSPARENT" bkcolor="red" textcolor="white"/>
-  <NUMBER name="news.digits" gap="1"/>
+  <IMAGE name="news.digits" bkmode="TRANSPARENT" bkcolor="red" textcolor="white"/>
+  <NUMBER name="42" gap="1"/>
   <ITEM type="LINKIMAGE"/>
   <IMAGE name="news.more"/>
   <TARGET name="More"/>

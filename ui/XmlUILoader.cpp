@@ -3,6 +3,7 @@
 #include "ui/XmlDescriptor.h"
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlUISystem.h"
+#include "xml/XmlIDGenerator.h"
 #include "xml/XmlLoaderFactory.h"
 
 #include <string>
@@ -106,7 +107,10 @@ int XmlUILoader::Offer(const CKelPtr<XmlDescriptor>& slot, const pugi::xml_node&
         slot->SetClosed(true);
         return -1;
     }
-    return ownElement ? XmlUISystem::Instance()->RegisterDescriptor(slot) : 1;
+    if (!ownElement) return 1;
+    const XmlDescriptorProperty& property = *slot->GetProperty();
+    if (property.GetID() == 0) return Refuse(element, XmlIDGenerator::ExhaustedReason(property.GetName()));
+    return XmlUISystem::Instance()->RegisterDescriptor(slot);
 }
 
 int XmlUILoader::Unclaimed(const XmlElement& element) const

@@ -218,6 +218,8 @@ void XmlWnd::FireCommands(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     if (msg == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lparam);
         if (wparam == 0 || !header || (header->hwndFrom && !IsWindow(header->hwndFrom))) return;
+        const XmlWnd* from = header->hwndFrom ? FromHwnd(header->hwndFrom) : nullptr;
+        if (from && !from->NotifiesScript(*header)) return;
         keyed = true;
         id = static_cast<UINT>(wparam);
         notify = header->code;

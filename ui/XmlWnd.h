@@ -45,6 +45,9 @@ public:
     // DefWindowProc answers. Other items are not handled here.
     virtual BOOL OnMeasureItem(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
     virtual BOOL OnDrawItem(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+    // Whether a notification this window sends its parent reaches the
+    // parent's COMMAND entries; every one does unless the window says no.
+    virtual bool NotifiesScript(const NMHDR&) const { return true; }
     // Region refresh and re-layout of far-edge children; never consumes.
     virtual BOOL OnSize(UINT msg, WPARAM wparam, LPARAM lparam, LRESULT* result);
     // Deferred while a modal child dialog runs.

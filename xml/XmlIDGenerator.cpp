@@ -1,5 +1,7 @@
 #include "xml/XmlIDGenerator.h"
 
+#include <cstdio>
+
 UINT XmlIDGenerator::CreateID(const char* name)
 {
     if (!name) return 0;
@@ -25,4 +27,12 @@ std::string XmlIDGenerator::FindName(UINT id) const
 {
     if (id < kFirstID || id - kFirstID >= ids_.Size()) return {};
     return std::string(ids_.NameAt(id - kFirstID));
+}
+
+std::string XmlIDGenerator::ExhaustedReason(std::string_view name)
+{
+    char range[64];
+    std::snprintf(range, sizeof range, "%u names hold every id from 0x%X to 0x%X", kLastID - kFirstID + 1, kFirstID,
+                  kLastID);
+    return "no command id left for \"" + std::string(name) + "\": " + range;
 }

@@ -29,6 +29,9 @@ public:
     // "" when the id is unknown.
     std::string FindName(UINT id) const;
 
+    // What a load says when CreateID gave a name no id: every id is taken.
+    static std::string ExhaustedReason(std::string_view name);
+
 private:
     // Ids are handed out densely in order of first request, so the table's
     // entry index is the id less kFirstID and serves the way back.

@@ -4,6 +4,8 @@
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlType.h"
 
+#include <algorithm>
+
 UINT XmlMenuDescriptor::SetName(const char* name)
 {
     fullName_.clear();
@@ -23,6 +25,12 @@ void XmlMenuDescriptor::AddChild(XmlMenuDescriptor* child)
     if (!child) return;
     child->parent_ = this;
     children_.push_back(child);
+}
+
+void XmlMenuDescriptor::RemoveChild(const XmlMenuDescriptor* child)
+{
+    const auto found = std::find(children_.begin(), children_.end(), child);
+    if (found != children_.end()) children_.erase(found);
 }
 
 int XmlMenuPopupContainer::LoadElement(const XmlElement& element)

@@ -52,6 +52,7 @@ public:
     // the id comes from the full name, so it is stable across loads.
     UINT SetName(const char* name);
     void AddChild(XmlMenuDescriptor* child);
+    void RemoveChild(const XmlMenuDescriptor* child);
 
     UINT GetID() const { return id_; }
     int GetDepth() const { return depth_; }

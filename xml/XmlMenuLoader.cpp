@@ -1,5 +1,6 @@
 #include "xml/XmlMenuLoader.h"
 
+#include "xml/XmlIDGenerator.h"
 #include "xml/XmlMenuSystem.h"
 
 #include <string>
@@ -56,5 +57,12 @@ int XmlMenuLoader::Offer(const CKelPtr<XmlMenuDescriptor>& slot, const XmlElemen
         slot->SetClosed(true);
         return -1;
     }
-    return depth == own ? XmlMenuSystem::Instance()->AddMenu(slot) : 1;
+    if (depth != own) return 1;
+    // A node without an id would never send its COMMAND. Its parent lets go
+    // of it: only the registry keeps nodes alive.
+    if (slot->GetID() == 0) {
+        if (XmlMenuDescriptor* parent = slot->GetParent()) parent->RemoveChild(slot.Get());
+        return Refuse(element, XmlIDGenerator::ExhaustedReason(slot->GetFullName()));
+    }
+    return XmlMenuSystem::Instance()->AddMenu(slot);
 }

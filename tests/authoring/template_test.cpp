@@ -3,6 +3,7 @@
 #include "tests/xmlload/XmlLoadTestSupport.h"
 #include "ui/XmlControlTypes.h"
 #include "ui/XmlDescriptor.h"
+#include "ui/XmlTickerControl.h"
 #include "ui/XmlUISystem.h"
 
 #include <set>
@@ -53,4 +54,17 @@ TEST_F(TemplateTest, ShowsEveryControlTypeThatMakesAWindow)
         EXPECT_TRUE(shown.count(row.type)) << "samples/skin/common/windows.xml has no control of type "
                                            << row.windowClass.name << " (0x" << std::hex << row.type << ")";
     }
+}
+
+// SCROLLINFO speed is the tick's period in milliseconds, tick the pixels it
+// moves: the template's banner scrolls at a readable pace, not 30 pixels
+// every millisecond.
+TEST_F(TemplateTest, TickerScrollsAtAReadablePace)
+{
+    const CKelPtr<XmlDescriptor> news = XmlUISystem::Instance()->FindDescriptor("MainWindow.News");
+    ASSERT_TRUE(news);
+    const auto* ticker = dynamic_cast<const XmlTickerControlProperty*>(news->GetProperty().Get());
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_GE(ticker->speed, 10) << "milliseconds per tick";
+    EXPECT_LE(ticker->tick, 4) << "pixels per tick";
 }

@@ -212,6 +212,32 @@ TEST(AvatarBox, CursorAndTooltipFollowTheBox)
     EXPECT_FALSE(IsWindow(tip));
 }
 
+// Set up again, the box shows the tip of its latest setup: an empty text
+// leaves no tip text behind.
+TEST(AvatarBox, SetupAgainReplacesTheTip)
+{
+    ShownBox shown;
+    const auto tipText = [&] {
+        const HWND tip = shown.box.GetToolTip();
+        if (!tip) return std::string("(no tip)");
+        char text[80] = {};
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        if (!SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool))) return std::string("(no tool)");
+        tool.lpszText = text;
+        SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+        return std::string(text);
+    };
+    const struct {
+        const char* tooltip;
+        const char* shown;
+    } setups[] = {{"", "(no tip)"}, {"first", "first"}, {"second", "second"}, {"", ""}, {"third", "third"}};
+    for (const auto& setup : setups) {
+        shown.box.Setup({}, {}, setup.tooltip, "", false, false, Colors());
+        EXPECT_EQ(tipText(), setup.shown) << "after \"" << setup.tooltip << "\"";
+    }
+}
+
 // Hostile sizes and names compose nothing and break nothing.
 TEST(AvatarBox, HostileValues)
 {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -109,6 +110,31 @@ TEST(RichEdit, ContentsAreAppendedInOrderWithTheirColours)
     paragraph.cbSize = sizeof paragraph;
     SendMessageA(shown.hwnd, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
     EXPECT_EQ(paragraph.wAlignment, PFA_CENTER);
+}
+
+// The control's own wrapping takes time growing with the square of a
+// paragraph: a long line is handed over broken after every kMaxLineBytes
+// bytes (between the two bytes of no character), all of it kept.
+TEST(RichEdit, LongLinesAreBrokenWithNothingLost)
+{
+    ShownRichEdit shown(ES_MULTILINE);
+    ASSERT_TRUE(shown.created);
+    constexpr size_t kMax = CKelRichEditCtrl::kMaxLineBytes;
+    std::string line;
+    for (size_t i = 0; line.size() < kMax + kMax / 2; ++i) line += static_cast<char>('a' + i % 26);
+    shown.edit.AppendText("short\r\n" + line + "\r\nend", CLR_INVALID, 0);
+    const std::string text = shown.Text();
+    std::string joined;
+    size_t longest = 0;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        longest = std::max(longest, end - start);
+        joined += text.substr(start, end - start);
+        start = text.find_first_not_of("\r\n", end);
+        if (start == std::string::npos) break;
+    }
+    EXPECT_LE(longest, kMax);
+    EXPECT_EQ(joined, "short" + line + "end");
 }
 
 // EM_GETTEXTRANGE writes every character asked for: the read asks for no

@@ -254,6 +254,36 @@ TEST(Static, TransparentLabelRepaintsUnderANewFont)
 
 // Real pointer over a link: the hand, an underlined font and the hover colour;
 // leaving restores the font and colour it had.
+// A static's tooltip shows under the real pointer, with or without
+// SS_NOTIFY (without it the pointer passes through to the parent), also
+// after the static has moved.
+TEST(Static, TooltipShowsUnderTheRealPointer)
+{
+    for (const DWORD notify : {0ul, static_cast<unsigned long>(SS_NOTIFY)}) {
+        SCOPED_TRACE(notify);
+        SkinnedParent parent(true);
+        CKelStatic label;
+        ASSERT_TRUE(label.CreateStatic("label", WS_CHILD | WS_VISIBLE | SS_LEFT | notify, kControl,
+                                       parent.GetSafeHwnd(), kId));
+        label.Setup(kText, kFace, TRANSPARENT, "the tip");
+        const HWND tip = label.GetToolTip();
+        ASSERT_NE(tip, nullptr);
+        MoveTo({150, 50});
+        PumpMessages();
+        MoveTo({kControl.left + 5, kControl.top + 5});
+        MoveTo({kControl.left + 7, kControl.top + 6});
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return IsWindowVisible(tip) != FALSE; }));
+        MoveTo({150, 50});
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindowVisible(tip); }));
+        MoveWindow(label.GetSafeHwnd(), 30, 2, 150, 16, TRUE);
+        MoveTo({35, 8});
+        MoveTo({37, 9});
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return IsWindowVisible(tip) != FALSE; })) << "moved";
+        MoveTo({150, 50});
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindowVisible(tip); }));
+    }
+}
+
 TEST(LinkStatic, RealHoverShowsHandUnderlineAndHoverColour)
 {
     const CKelGdiHandle<HFONT> font = SharpFont();

@@ -1,5 +1,6 @@
 // CKelTicker: the queue rules under a clock of the test's own, scrolling seen
 // on the screen, destroy while ticking, the click callback, the four buttons.
+#include "controls/KelCursor.h"
 #include "controls/KelTicker.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -110,6 +112,21 @@ int LineHeight()
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
     return metrics.tmHeight;
+}
+
+// Four buttons of 12 x 10 pixels.
+void GiveButtons(CKelTicker& ticker)
+{
+    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
+    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
+                            LoadImage(strip.c_str())});
+}
+
+// Clickable, growing 100 pixels down when expanded.
+void ExpandClickable(CKelTicker& ticker)
+{
+    ticker.SetExpandDelta({0, 100});
+    ticker.SetClickable(true);
 }
 
 // The queue rules, each case a series of steps on a standing ticker (stay
@@ -220,6 +237,113 @@ TEST(Ticker, RightToLeftTextMovesOnTheScreen)
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return LeftmostInk(hwnd) > first; }));
 }
 
+// One run of ink on the screen, in client columns: '|' when made of thin
+// strokes, '_' when of a line; either holds however much of the run a strip
+// edge cuts off.
+struct InkRun {
+    char shape;
+    int first;
+    int last;
+};
+
+// The runs of ink the ticker shows, left to right; gaps narrower than a
+// character join a run.
+std::vector<InkRun> ShownRuns(HWND hwnd)
+{
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    Dib shot(client.right, client.bottom);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    const HDC screen = GetDC(nullptr);
+    BitBlt(shot.Dc(), 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    const auto inked = [&](int x) {
+        for (int y = 0; y < client.bottom; ++y) {
+            if (shot.Pixel(x, y) != kPaper) return true;
+        }
+        return false;
+    };
+    std::vector<InkRun> runs;
+    for (int x = 0; x < client.right;) {
+        if (!inked(x)) {
+            ++x;
+            continue;
+        }
+        const int first = x;
+        while (x < client.right && inked(x)) ++x;
+        const char shape = x - first >= 4 ? '_' : '|';
+        if (!runs.empty() && first - runs.back().last <= 8 && runs.back().shape == shape) {
+            runs.back().last = x - 1;
+        } else {
+            runs.push_back({shape, first, x - 1});
+        }
+    }
+    return runs;
+}
+
+// Every type, tick by tick under the test's clock: what the screen shows in
+// the current message's place is the message a real click calls, a standing
+// message is on screen while it stands, and a message gone by its time-out is
+// gone from the screen too.
+TEST(Ticker, EveryTypeShowsTheMessageAClickCalls)
+{
+    constexpr DWORD kTickMs = 20;
+    constexpr int kStayMs = 100;
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});
+    for (int type = CKelTicker::TICKER_TYPE_NONE; type <= CKelTicker::TICKER_TYPE_BOTTOM2TOP; ++type) {
+        SCOPED_TRACE("type " + std::to_string(type));
+        g_now = 0;
+        CKelTicker ticker(&TestNow);
+        ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+        const HWND hwnd = ticker.GetSafeHwnd();
+        ticker.SetColors(Colors());
+        ticker.SetType(type);
+        ticker.SetTiming(30, 6, kStayMs);
+        ticker.SetClickable(true);
+        std::vector<char> clicked;
+        const auto record = [&](const std::string& text, DWORD_PTR) { clicked.push_back(text[0]); };
+        ticker.AddMessage("||||||", record, 0, INFINITE);
+        ticker.AddMessage("______", record, 0, 1000);
+        const int half = (kTicker.right - kTicker.left) / 2;
+        int blanks = 0;
+        for (int step = 0; step < 120; ++step) {
+            SCOPED_TRACE("tick " + std::to_string(step));
+            g_now += kTickMs;
+            ASSERT_TRUE(ticker.OnTimer(nullptr));
+            // The window's drawing reaches the screen when the thread idles.
+            PumpMessages();
+            const std::vector<InkRun> runs = ShownRuns(hwnd);
+            const size_t before = clicked.size();
+            // Alternate points: two clicks at one place would make a double click.
+            ClickClient(hwnd, step % 2 ? POINT{5, 5} : POINT{60, 20});
+            ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return clicked.size() > before; }));
+            const char called = clicked.back();
+            blanks = runs.empty() ? blanks + 1 : 0;
+            // A message leaving may take a few blank ticks; one standing shows.
+            EXPECT_LT(blanks, static_cast<int>(kStayMs / kTickMs)) << "a standing message is on screen";
+            if (runs.empty()) continue;
+            switch (type) {
+            case CKelTicker::TICKER_TYPE_RIGHT2LEFT:
+                // The current leads; its successor alone shows only in the
+                // second half, the moment the current has left.
+                EXPECT_TRUE(runs.front().shape == called || runs.front().first >= half)
+                    << runs.front().shape << " at " << runs.front().first << ", called " << called;
+                break;
+            case CKelTicker::TICKER_TYPE_LEFT2RIGHT:
+                EXPECT_TRUE(runs.back().shape == called || runs.back().last <= half)
+                    << runs.back().shape << " at " << runs.back().last << ", called " << called;
+                break;
+            default:
+                ASSERT_EQ(runs.size(), 1u);
+                EXPECT_EQ(runs.front().shape, called);
+                break;
+            }
+        }
+        EXPECT_EQ(Joined(ticker.Messages()), "||||||") << "the second message timed out";
+    }
+}
+
 // Destroyed while ticking, the ticker stops at once: the tick never asks the
 // window thread for anything (so the wait for it cannot stall), no tick runs
 // after, and its bitmaps and DCs are gone.
@@ -295,11 +419,8 @@ TEST(Ticker, ExpandedListClickCallsTheMessageOnThatLine)
     RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
     CKelTicker ticker;
     ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
-    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
-    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
-                            LoadImage(strip.c_str())});
-    ticker.SetExpandDelta({0, 100});
-    ticker.SetClickable(true);
+    GiveButtons(ticker);
+    ExpandClickable(ticker);
     std::vector<std::string> clicked;
     for (const char* text : {"first", "second", "third"}) {
         ticker.AddMessage(text, [&](const std::string& t, DWORD_PTR) { clicked.push_back(t); }, 0, INFINITE);
@@ -315,15 +436,45 @@ TEST(Ticker, ExpandedListClickCallsTheMessageOnThatLine)
     EXPECT_EQ(Joined(clicked), "third");
 }
 
+// Expanded and clickable, the real pointer shows the hand over a message
+// line and the arrow below the last one; collapsed, the hand anywhere.
+TEST(Ticker, CursorOverTheExpandedList)
+{
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
+    CKelTicker ticker;
+    ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+    GiveButtons(ticker);
+    ExpandClickable(ticker);
+    for (const char* text : {"first", "second"}) ticker.AddMessage(text, nullptr, 0, INFINITE);
+    const HWND hwnd = ticker.GetSafeHwnd();
+    const HCURSOR hand = KelHandCursor();
+    const HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    const int line = LineHeight() + 2;
+    const auto cursorAt = [&](POINT point, HCURSOR expected) {
+        real_input::MoveTo(hwnd, point);
+        return PumpUntil(kUiDeadline, [&] { return GetCursor() == expected; });
+    };
+    EXPECT_TRUE(cursorAt({20, 25}, hand)) << "collapsed: the hand anywhere";
+    ClickClient(ticker.GetButton(CKelTicker::kExpand), {3, 3});
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return ticker.IsExpanded(); }));
+    const struct {
+        POINT point;
+        bool onLine;
+    } moves[] = {{{20, line / 2}, true}, {{20, 3 * line + line / 2}, false}, {{20, line + line / 2}, true},
+                 {{20, 100}, false}};
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.point.y);
+        EXPECT_TRUE(cursorAt(move.point, move.onLine ? hand : arrow));
+    }
+}
+
 // The four buttons, clicked for real, resize the banner and swap each other.
 TEST(Ticker, ButtonsExpandListAndRestore)
 {
     RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
     CKelTicker ticker;
     ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
-    const std::string strip = WriteBmp("ticker_button.bmp", 48, 10, [](int x, int) { return RGB(x * 4, 0, 0); });
-    ticker.SetButtonImages({LoadImage(strip.c_str()), LoadImage(strip.c_str()), LoadImage(strip.c_str()),
-                            LoadImage(strip.c_str())});
+    GiveButtons(ticker);
     ticker.SetExpandDelta({20, 40});
     const HWND hwnd = ticker.GetSafeHwnd();
     const auto rectInParent = [&] {
@@ -368,6 +519,94 @@ TEST(Ticker, ButtonsExpandListAndRestore)
         }));
         EXPECT_EQ(shownButtons(), press.shown);
     }
+}
+
+// With text set up for GDI+, the banner draws its message through the text
+// path the other controls share, not with GDI. The anti-aliased greys differ
+// between a DIB and the banner's own bitmaps, so where ink lies is compared:
+// far closer to what the shared path draws than to what GDI draws.
+TEST(Ticker, DrawsTextThroughTheSharedTextPath)
+{
+    RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});
+    CKelTicker ticker(&TestNow);
+    ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+    const HWND hwnd = ticker.GetSafeHwnd();
+    ticker.SetColors(Colors());
+    ticker.SetType(CKelTicker::TICKER_TYPE_NONE);
+    const auto font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const SIZE strip{kTicker.right - kTicker.left, kTicker.bottom - kTicker.top};
+    CKelDrawText shared;
+    {
+        const Dib probe(1, 1);
+        shared.SetGdiPlusFont(probe.Dc(), font);
+    }
+    shared.EnableGdiPlus(true);
+    ASSERT_TRUE(shared.UsesGdiPlus());
+    ticker.SetDrawText(shared);
+    const std::string message = "Ticker WWW text";
+    ticker.AddMessage(message, nullptr, 0, INFINITE);
+    ASSERT_TRUE(ticker.OnTimer(nullptr));
+
+    // The message centred at the top, as each path draws it.
+    const auto drawn = [&](const CKelDrawText& text) {
+        auto dib = std::make_unique<Dib>(strip.cx, strip.cy, kPaper);
+        const HGDIOBJ old = SelectObject(dib->Dc(), font);
+        SetBkMode(dib->Dc(), TRANSPARENT);
+        SIZE size{};
+        GetTextExtentPoint32A(dib->Dc(), message.c_str(), static_cast<int>(message.size()), &size);
+        text.DrawAt(dib->Dc(), (strip.cx - size.cx) / 2, 0, size, message, kInk);
+        SelectObject(dib->Dc(), old);
+        GdiFlush();
+        return dib;
+    };
+    const auto throughShared = drawn(shared);
+    const auto throughGdi = drawn(CKelDrawText{});
+    int offShared = 0;
+    int offGdi = 0;
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] {
+        offShared = offGdi = 0;
+        int ink = 0;
+        for (int y = 0; y < strip.cy; ++y) {
+            const std::vector<COLORREF> row = ScreenRow(hwnd, y, strip.cx);
+            for (int x = 0; x < strip.cx; ++x) {
+                const bool shown = row[static_cast<size_t>(x)] != kPaper;
+                ink += shown;
+                offShared += shown != (throughShared->Pixel(x, y) != kPaper);
+                offGdi += shown != (throughGdi->Pixel(x, y) != kPaper);
+            }
+        }
+        return ink > 0;
+    }));
+    EXPECT_LT(offShared * 4, offGdi) << offShared << " pixels off the shared path's ink, " << offGdi
+                                     << " off GDI's";
+}
+
+// WM_USER + 1 is a number other classes use too (PBM_SETRANGE,
+// TTM_ACTIVATE, DM_SETDEFID): one the ticker did not post hands over nothing
+// and frees nothing; its own removals still arrive, once each.
+TEST(Ticker, ForeignRemovedMessagesAreIgnored)
+{
+    RecordingWindow parent;
+    RecordingTicker ticker;
+    ASSERT_TRUE(ticker.CreateTicker(WS_CHILD, 0, kTicker, parent.Get(), kId));
+    const HWND hwnd = ticker.GetSafeHwnd();
+    ticker.AddMessage("own", nullptr, 0, INFINITE);
+    ASSERT_TRUE(ticker.RemoveMessage(0));
+    const auto forged = std::make_unique<TICKERMESSAGENODE>();
+    forged->text = "forged";
+    const std::pair<WPARAM, LPARAM> foreign[] = {
+        {0, reinterpret_cast<LPARAM>(forged.get())},
+        {0, MAKELPARAM(0, 100)},
+        {2, 0},
+        {0x7FFF, reinterpret_cast<LPARAM>(forged.get())},
+    };
+    for (const auto& [wparam, lparam] : foreign) {
+        SendMessageA(hwnd, CKelTicker::WM_MESSAGE_REMOVED, wparam, lparam);
+        PostMessageA(hwnd, CKelTicker::WM_MESSAGE_REMOVED, wparam, lparam);
+    }
+    PumpMessages();
+    EXPECT_EQ(Joined(ticker.removed), "own");
+    EXPECT_EQ(forged->text, "forged");
 }
 
 // Hostile sizes and values draw nothing and break nothing.

@@ -580,6 +580,47 @@ TEST(WebClient, DraggingTheBarScrollsThePage)
     EXPECT_EQ(web.state->top, 1500 - 2 * 150);
 }
 
+// A real wheel over the page scrolls a line per notch, either way: the page
+// down and up when it has a vertical bar, left and right when it has only a
+// horizontal one.
+TEST(WebClient, WheelScrollsTheWayTheBarsAllow)
+{
+    const struct {
+        const char* what;
+        DWORD style;
+        SIZE page;
+        int FakeBrowser::State::*moved;
+    } cases[] = {
+        {"tall page", WS_VSCROLL | WS_HSCROLL, {100, 1000}, &FakeBrowser::State::top},
+        {"tall and wide page", WS_VSCROLL | WS_HSCROLL, {1000, 1000}, &FakeBrowser::State::top},
+        {"wide page", WS_VSCROLL | WS_HSCROLL, {1000, 100}, &FakeBrowser::State::left},
+    };
+    const auto turn = [](int notches) {
+        INPUT wheel{};
+        wheel.type = INPUT_MOUSE;
+        wheel.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        wheel.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+        SendInput(1, &wheel, sizeof wheel);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeWeb web(c.style);
+        ASSERT_TRUE(web.created);
+        web.Load(c.page);
+        SetFocus(web.client.GetSafeHwnd());
+        real_input::MoveTo(web.client.GetSafeHwnd(), {50, 50});
+        int& moved = (*web.state).*c.moved;
+        turn(-1);
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return moved == CKelWebClient::kLine; })) << moved;
+        turn(-1);
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return moved == 2 * CKelWebClient::kLine; })) << moved;
+        turn(1);
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return moved == CKelWebClient::kLine; })) << moved;
+        const int other = &FakeBrowser::State::top == c.moved ? web.state->left : web.state->top;
+        EXPECT_EQ(other, 0) << "the other way stays";
+    }
+}
+
 // Events reach the parent as WM_NOTIFY with the event's DISPID; the parent's
 // cancel answers; a frame's DocumentComplete completes nothing.
 TEST(WebClient, EventsBecomeNotificationsTheParentMayAnswer)

@@ -116,6 +116,15 @@ check.eq(#chosen, 2, "a second COMMAND")
 check.eq(chosen[2][1], "Two", "the second item's COMMAND entry")
 check.eq(chosen[2][2], id, "with its id")
 
+-- Items right under a MENU are chosen as a popup's are, drawn on the menu
+-- colour (cyan darkened by 0.02), not the window colour (magenta).
+local flat = create("FLAT")
+id, shot = popup(flat, { VK_DOWN, VK_DOWN, VK_RETURN })
+check.eq(id, idOf("FLAT.B"), "Enter chose the MENU's second item")
+w, h = shot:size()
+check.truthy(count(shot, 0x00F9F9, 0, 0, w - 1, h - 1) > w * h / 3, "rows in the menu colour")
+check.eq(count(shot, 0xF900F9, 0, 0, w - 1, h - 1), 0, "nothing in the window colour")
+
 -- A POPUP outside any MENU builds with the defaults; Escape chooses nothing.
 local loose = create("LOOSE")
 check.truthy(loose.menu.value ~= 0, "an unattached popup gives a menu")
@@ -123,7 +132,7 @@ check.eq(popup(loose, { VK_ESCAPE }), 0, "Escape chose nothing")
 
 -- Menus are freed once; the handle goes with them.
 local menuSystem = "ContainerXmlMenuSystem"
-for _, m in ipairs({ xp, classic, loose }) do
+for _, m in ipairs({ xp, classic, flat, loose }) do
   check.eq(kel.call(menuSystem, "DestroyMenu", { menu = m.menu }), check.S_OK, "DestroyMenu")
   check.eq(kel.call(menuSystem, "DestroyMenu", { menu = m.menu }), check.E_FAIL, "DestroyMenu again")
 end

@@ -369,27 +369,29 @@ TEST_F(UITest, SameQualifiedNameTwiceRegistersTheLater)
     EXPECT_EQ(Find("W")->GetChildren()[0]->GetProperty()->GetID(), Prop("W.Twice")->GetID());
 }
 
-// Once every 16-bit id is taken, new names have none: they are still found,
-// replaced by a later definition of the same name, and kept apart from the
-// names that did get an id.
-TEST_F(UITest, NamesPastTheLastIdAreStillFound)
+// Once every 16-bit id is taken, a new name gets none: its load fails and
+// says why (its COMMANDs could never fire), while names that have an id still
+// load, replacing their earlier definition.
+TEST_F(UITest, NamesPastTheLastIdFailTheLoad)
 {
     ASSERT_EQ(LoadGui(R"(<CONTAINER name="Early" type="CTRL_TYPE_NORMAL" caption="early"/>)"), 1);
     XmlIDGenerator* ids = XmlIDGenerator::Instance();
     for (int n = 0; ids->CreateID(("filler" + std::to_string(n)).c_str()) != 0; ++n) {
     }
-    ASSERT_EQ(LoadGui(R"(
+    ASSERT_EQ(LoadGui(R"(<CONTAINER name="Early" type="CTRL_TYPE_NORMAL" caption="again"/>)"), 1);
+    EXPECT_EQ(Prop("Early")->GetCaption(), "again");
+    RecordingObserver observer;
+    Scripts()->SetObserver(&observer);
+    EXPECT_EQ(LoadGui(R"(
         <CONTAINER name="Late" type="CTRL_TYPE_NORMAL" caption="first"/>
-        <CONTAINER name="Late" type="CTRL_TYPE_NORMAL" caption="second"/>
-        <CONTAINER name="Other" type="CTRL_TYPE_NORMAL" caption="other"/>)"), 1);
-    const std::pair<const char*, const char*> cases[] = {{"Early", "early"}, {"Late", "second"}, {"Other", "other"}};
-    for (const auto& [name, caption] : cases) {
-        auto* property = Prop(name);
-        ASSERT_NE(property, nullptr) << name;
-        EXPECT_EQ(property->GetCaption(), caption) << name;
-    }
-    EXPECT_EQ(Prop("Late")->GetID(), 0);
-    EXPECT_EQ(Find("Missing").Get(), nullptr);
+        <CONTAINER name="Other" type="CTRL_TYPE_NORMAL" caption="other"/>)"), 0);
+    Scripts()->SetObserver(nullptr);
+    ASSERT_EQ(observer.failures.size(), 1u);
+    EXPECT_NE(observer.failures[0].reason.find("no command id left for \"Late\""), std::string::npos)
+        << observer.failures[0].reason;
+    EXPECT_EQ(Find("Late").Get(), nullptr);
+    EXPECT_EQ(Find("Other").Get(), nullptr) << "the load stopped at the first";
+    EXPECT_NE(Find("Early").Get(), nullptr);
 }
 
 TEST_F(UITest, ReplacedParentStaysValidForItsChildren)

@@ -39,7 +39,7 @@ std::string WriteIcons()
 
 const char* const kMenus = R"(<MENU_INFO>
     <MENU name="XP" xpstyle="true">
-        <COLORS window="#FFFFFF" face3d="#C0C0C0" highlight="#0000FF" menutext="#000000"
+        <COLORS menu="#FFFFFF" window="#00FF00" face3d="#C0C0C0" highlight="#0000FF" menutext="#000000"
                 shadow3d="#808080" highlight3d="#FFFFFF" graytext="#808080"/>
         <IMAGELIST image="ICONS" cx="16" cy="20" maskcolor="#FF00FF"/>
         <POPUP name="FILE" caption="File" iconindex="1">
@@ -253,6 +253,64 @@ TEST_F(MenuBuildTest, NewerLookDrawsCellsMarksSeparatorsAndIcons)
     EXPECT_EQ(selected->Pixel(item.cx - 3, 3), CKelMenu::Lighten(kBlue, 0.7));
 }
 
+// The text after a tab is the accelerator: drawn right-aligned at the far
+// end of the item, apart from the caption, in both looks.
+TEST_F(MenuBuildTest, AcceleratorIsDrawnAtTheFarEnd)
+{
+    XmlMenu* file = Menus()->CreateMenu("XP.FILE");
+    ASSERT_TRUE(file);
+    const SIZE item{240, 27};
+    // The first and last columns of black ink.
+    const auto inkSpan = [&](const Dib& dib) {
+        std::pair<int, int> span{-1, -1};
+        for (int x = 0; x < item.cx; ++x) {
+            if (Count(dib, kBlack, {x, 0, x + 1, item.cy}) == 0) continue;
+            if (span.first < 0) span.first = x;
+            span.second = x;
+        }
+        return span;
+    };
+    CKelMenuSettings& settings = CKelMenuSettings::Get();
+    for (const int look : {MENU_LOOK_XP, MENU_LOOK_CLASSIC}) {
+        SCOPED_TRACE(look);
+        settings.look = look;
+        const auto plain = inkSpan(*Draw(*file, 5, item));           // "Far"
+        const auto accelerated = inkSpan(*Draw(*file, 3, item));     // "Icon\tCtrl+I"
+        ASSERT_GE(plain.first, 0);
+        EXPECT_LT(plain.second, item.cx / 3) << "a caption alone stays at the left";
+        EXPECT_GT(accelerated.second, item.cx - 16) << "the accelerator ends at the far end";
+        EXPECT_EQ(Count(*Draw(*file, 3, item), kBlack, {item.cx / 3, 0, item.cx / 2, item.cy}), 0)
+            << "caption and accelerator apart";
+    }
+    settings.look = MENU_LOOK_XP;
+}
+
+// A caption measures as it draws: in an item exactly as wide as measured
+// (a system may add nothing to it) the caption shows whole, the same ink as
+// in a wide item, in both looks.
+TEST_F(MenuBuildTest, CaptionsFitTheWidthTheyMeasure)
+{
+    XmlMenu* file = Menus()->CreateMenu("XP.FILE");
+    ASSERT_TRUE(file);
+    CKelMenuSettings& settings = CKelMenuSettings::Get();
+    for (const int look : {MENU_LOOK_XP, MENU_LOOK_CLASSIC}) {
+        SCOPED_TRACE(look);
+        settings.look = look;
+        for (const int position : {0, 5, 6}) {  // "Check", "Far", "Default" (bold)
+            SCOPED_TRACE(position);
+            const UINT state = position == 6 ? ODS_DEFAULT : 0;
+            const SIZE measured = Measure(*file, position);
+            const auto exact = Draw(*file, position, measured, state);
+            const auto wide = Draw(*file, position, {measured.cx + 100, measured.cy}, state);
+            for (int x = 0; x < measured.cx; ++x) {
+                EXPECT_EQ(Count(*exact, kBlack, {x, 0, x + 1, measured.cy}), Count(*wide, kBlack, {x, 0, x + 1, measured.cy}))
+                    << "column " << x << " of " << measured.cx;
+            }
+        }
+    }
+    settings.look = MENU_LOOK_XP;
+}
+
 TEST_F(MenuBuildTest, LastBuildDecidesTheLookAndIconsStayWithTheirMenu)
 {
     XmlMenu* file = Menus()->CreateMenu("XP.FILE");
@@ -392,19 +450,63 @@ TEST(MenuItems, LightenAndDarkenMoveChannelsByTheFraction)
 
 class MenuIdTest : public UITest {};
 
-TEST_F(MenuIdTest, ItemsWithoutAnIdFailTheBuild)
+// A menu takes at most kMaxItems items: one more and the build appends
+// nothing (the system's append would take time growing with the square of
+// the count), at any level.
+TEST_F(MenuIdTest, MenusOfTooManyItemsAreNotBuilt)
 {
-    // Every id up to 0xFFFF taken: new names get none, and an item without
-    // one must not turn into a separator.
+    const auto items = [](size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += "<ITEM name=\"I" + std::to_string(i) + "\" caption=\"x\"/>";
+        return text;
+    };
+    ASSERT_EQ(LoadText("<MENU_INFO><POPUP name=\"FULL\">" + items(XmlMenu::kMaxItems) + "</POPUP>" +
+                       "<POPUP name=\"OVER\">" + items(XmlMenu::kMaxItems + 1) + "</POPUP>" +
+                       "<POPUP name=\"DEEP\"><POPUP name=\"SUB\">" + items(XmlMenu::kMaxItems + 1) +
+                       "</POPUP></POPUP></MENU_INFO>"),
+              1);
+    const XmlMenu* full = Menus()->CreateMenu("FULL");
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->GetRecordCount(), static_cast<int>(XmlMenu::kMaxItems));
+    EXPECT_EQ(Menus()->CreateMenu("OVER"), nullptr);
+    EXPECT_EQ(Menus()->CreateMenu("DEEP"), nullptr);
+    EXPECT_EQ(Menus()->GetMenuCount(), 1u);
+}
+
+
+TEST_F(MenuIdTest, NamesWithoutAnIdFailTheLoadAndTheBuild)
+{
+    // Every id up to 0xFFFF taken: a new name gets none, and the load stops
+    // at it saying why, instead of leaving nodes whose COMMAND never comes.
     XmlIDGenerator* ids = XmlIDGenerator::Instance();
     for (UINT i = XmlIDGenerator::kFirstID; i <= XmlIDGenerator::kLastID; ++i)
         ids->CreateID(("filler" + std::to_string(i)).c_str());
-    ASSERT_EQ(LoadText(R"(<MENU_INFO><POPUP name="LATE"><ITEM name="A" caption="A"/>
-                          <ITEM name="S" flag="MF_SEPARATOR"/></POPUP>
-                          <POPUP name="SEPS"><ITEM name="T" flag="MF_SEPARATOR"/></POPUP></MENU_INFO>)"),
-              1);
-    EXPECT_EQ(Menus()->CreateMenu("LATE"), nullptr);
-    EXPECT_NE(Menus()->CreateMenu("SEPS"), nullptr);
+    struct {
+        const char* text;
+        const char* refused;
+    } const cases[] = {
+        {R"(<MENU_INFO><POPUP name="filler16385"><ITEM name="A" caption="A"/></POPUP></MENU_INFO>)", "filler16385.A"},
+        {R"(<MENU_INFO><POPUP name="SEPS"><ITEM name="T" flag="MF_SEPARATOR"/></POPUP></MENU_INFO>)", "SEPS"},
+        {R"(<GUI_INFO><CONTAINER name="filler16386" type="CTRL_TYPE_NORMAL">
+                <CONTROL name="B" type="CTRL_TYPE_BUTTON"/></CONTAINER></GUI_INFO>)", "filler16386.B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        RecordingObserver observer;
+        Scripts()->SetObserver(&observer);
+        EXPECT_EQ(LoadText(c.text), 0);
+        Scripts()->SetObserver(nullptr);
+        ASSERT_EQ(observer.failures.size(), 1u);
+        EXPECT_NE(observer.failures[0].reason.find(std::string("no command id left for \"") + c.refused + "\""),
+                  std::string::npos)
+            << observer.failures[0].reason;
+    }
+    // The popup that loaded before the refusal holds no item without an id
+    // (it would turn into a separator), and what was refused is not there.
+    const XmlMenu* loaded = Menus()->CreateMenu("filler16385");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetRecordCount(), 0);
+    EXPECT_EQ(Menus()->CreateMenu("SEPS"), nullptr);
 }
 
 // A popup the application tracks itself, on a window made from a definition:

@@ -5,6 +5,7 @@
 #include "services/AnimatedBitmap.h"
 #include "services/OggDecoder.h"
 #include "services/WaveDecoder.h"
+#include "ui/XmlMenu.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlScriptSystem.h"
 
@@ -378,6 +379,17 @@ void KelpackLint::CheckElement(const Place& place, const XmlSchemaWalker::Visit&
             qualified = std::string(up.attribute("name").value()) + (qualified.empty() ? "" : "." + qualified);
         }
         ids_.insert(qualified);
+        size_t items = 0;
+        for (pugi::xml_node child = node.GetNode().first_child(); child; child = child.next_sibling()) {
+            const XmlElement item(child, 0);
+            items += child.type() == pugi::node_element && (item.IsName("POPUP") || item.IsName("ITEM"));
+        }
+        if (items > XmlMenu::kMaxItems) {
+            Report(KelpackFinding::Error, place.file, line,
+                   std::string(node.GetName()) + " " + Quoted(qualified) + " holds " + std::to_string(items) +
+                       " items; a menu takes at most " + std::to_string(XmlMenu::kMaxItems) +
+                       ": CreateMenu gives none");
+        }
     }
     if (const char* target = AttributeText(node, "target")) ids_.insert(target);
     if (element.name == "TARGET") ids_.insert(AttributeText(node, "name") ? AttributeText(node, "name") : "");
