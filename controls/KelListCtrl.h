@@ -250,7 +250,8 @@ private:
     void InvalidateHeader() const;
     void InvalidateElement(const Spot& spot) const;
 
-    void OnSize();
+    // The client area's part area, painted off-screen and copied to target.
+    void PaintArea(HDC target, const RECT& area);
     void Paint(HDC dc, const RECT& client);
     void PaintHeader(HDC dc, const Geometry& geometry) const;
     void PaintBody(HDC dc, const Geometry& geometry) const;
@@ -292,6 +293,7 @@ private:
     bool updatePending_ = false;
 
     std::unique_ptr<CKelBitmapDC> buffer_;
+    SIZE bufferSize_{};
     CKelBitmapDC measure_{nullptr, 1, 1};
     HCURSOR arrow_;
     HCURSOR sizeCursor_;
