@@ -639,6 +639,44 @@ TEST_F(ListTest, RowsShowSelectionFocusAndRowImageFrames)
     EXPECT_EQ(Painted(*list, CellPoint(2, 1)), kFrames[0]);
 }
 
+// Picture cells: drawn as they are, keyed on the key colour (the row shows
+// through), or greyed with the luminance weights of every grey picture.
+TEST_F(ListTest, PictureCellsDrawPlainKeyedAndGreyed)
+{
+    constexpr COLORREF kGreen = RGB(0, 200, 0);
+    constexpr int kSide = 12;
+    const std::string file = WriteBmp("list_picture.bmp", kSide, kSide, [&](int x, int y) {
+        return x < 4 && y < 4 ? CKelImage::kColourKey : kGreen;
+    });
+    const struct {
+        bool keyed;
+        bool grey;
+        COLORREF body;
+    } cases[] = {
+        {false, false, kGreen},
+        {true, false, kGreen},
+        // 0.6094 of 200.
+        {false, true, RGB(122, 122, 122)},
+    };
+    const auto list = MakeList(parent, 3);
+    for (int row = 0; row < 3; ++row) {
+        LCPICTUREELEMENT picture;
+        picture.SetPicture(LoadImage(file.c_str()));
+        picture.SetAlign(TDA_LEFT | TDA_TOP);
+        picture.SetColourKey(cases[row].keyed);
+        picture.SetGrayscale(cases[row].grey);
+        ASSERT_EQ(list->AddElement(row, 0, picture), 0);
+    }
+    for (int row = 0; row < 3; ++row) {
+        const int top = kHeader + row * kRowHeight + 2;
+        const COLORREF body = Painted(*list, POINT{4 + kSide / 2, top + kSide / 2});
+        EXPECT_TRUE(NearColour(body, cases[row].body, 1)) << "row " << row << " shows 0x" << std::hex << body;
+        if (cases[row].keyed) {
+            EXPECT_EQ(Painted(*list, POINT{4 + 1, top + 1}), kWindow) << "the keyed corner";
+        }
+    }
+}
+
 TEST(ListElements, StateMachinesFollowThePointer)
 {
     // Each step: what the pointer does, then the icon offset shown (or the
