@@ -13,15 +13,15 @@ XmlScriptCommander* g_commander = nullptr;
 XmlCustomObjectCreator* g_creator = nullptr;
 
 // The window named by "hwnd" (when present; a dead handle finds none) or else
-// by "name".
-CKelWindow* FindWindowArg(CKelVariant& in)
+// by "name" (for closing: one no posted close is on its way to, while any).
+CKelWindow* FindWindowArg(CKelVariant& in, bool closing = false)
 {
     if (in.HasChild("hwnd")) {
         const auto hwnd = static_cast<HWND>(in.Child("hwnd").GetPointer());
         return IsWindow(hwnd) ? CKelWindow::FromHandle(hwnd) : nullptr;
     }
     if (in.HasChild("name")) {
-        const XmlWnd* window = XmlWnd::FromObject(XmlUISystem::Instance()->FindWnd(in.Child("name").AsString(), nullptr));
+        const XmlWnd* window = XmlWnd::FromObject(XmlUISystem::Instance()->FindWnd(in.Child("name").AsString(), nullptr, closing));
         return window ? window->AsWnd() : nullptr;
     }
     return nullptr;
@@ -57,6 +57,8 @@ void Close(HWND hwnd, bool immediately)
 {
     if (immediately) {
         SendMessageA(hwnd, WM_CLOSE, 0, 0);
+    } else if (XmlWnd* window = XmlWnd::FromHwnd(hwnd)) {
+        window->PostClose();
     } else {
         PostMessageA(hwnd, WM_CLOSE, 0, 0);
     }
@@ -132,9 +134,10 @@ long ContainerXmlUISystem::DestroyWnd(CKelVariant* args, CKelVariant*)
 {
     CKelVariant scratch;
     CKelVariant& in = ArgsOf(args, scratch);
-    const CKelWindow* window = FindWindowArg(in);
+    const bool immediately = in.Child("immediately").AsInt() != 0;
+    const CKelWindow* window = FindWindowArg(in, !immediately);
     if (!window) return E_FAIL;
-    Close(window->GetSafeHwnd(), in.Child("immediately").AsInt() != 0);
+    Close(window->GetSafeHwnd(), immediately);
     return S_OK;
 }
 

@@ -87,6 +87,13 @@ void CKelAvatarBox::CreateComposeBitmap()
 
 void CKelAvatarBox::Compose()
 {
+    ComposeBitmap();
+    InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+}
+
+void CKelAvatarBox::ComposeBitmap()
+{
+    stale_ = false;
     UpdateAnimation();
     if (!compose_) return;
     ++composed_;
@@ -98,7 +105,6 @@ void CKelAvatarBox::Compose()
         FillRect(dc, &client, brush.Get());
     }
     draw_.Draw(dc, SIZE{client.right, client.bottom}, greyscale_);
-    InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
 }
 
 // The timer runs only while a loaded layer has frames to show.
@@ -141,13 +147,21 @@ LRESULT CKelAvatarBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         break;
     case WM_TIMER:
         if (wparam == kComposeTimer) {
-            Compose();
+            // A box nothing of which shows (hidden, or under other windows)
+            // composes when it is painted again: many boxes stacked cost
+            // what the one on top costs.
+            if (IsClientShown(GetSafeHwnd())) {
+                Compose();
+            } else {
+                stale_ = true;
+            }
             return 0;
         }
         break;
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(GetSafeHwnd(), &client);
+        if (stale_) ComposeBitmap();
         const CKelMemDC memory(reinterpret_cast<HDC>(wparam), &client);
         if (compose_) BitBlt(memory.Get(), 0, 0, client.right, client.bottom, compose_->Get(), 0, 0, SRCCOPY);
         skin_.DrawFrame(memory.Get(), client);

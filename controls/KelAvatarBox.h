@@ -59,7 +59,9 @@ protected:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
+    // The layers drawn into the compose bitmap, then painted.
     void Compose();
+    void ComposeBitmap();
     void CreateComposeBitmap();
     void UpdateAnimation();
     void Notify(UINT code);
@@ -71,4 +73,6 @@ private:
     bool greyscale_ = false;
     bool animating_ = false;
     unsigned composed_ = 0;
+    // An animation step went by while nothing of the box showed.
+    bool stale_ = false;
 };

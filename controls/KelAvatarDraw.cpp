@@ -1,17 +1,12 @@
 #include "controls/KelAvatarDraw.h"
 
+#include "services/KelDraw.h"
+
 namespace {
 
 // Slot of each part index.
 constexpr int kSlotOfPart[CKelAvatarDraw::kLayerCount] = {8, 7, 6, 9, 5, 14, 15, 22, 0, 1, 2, 3,
                                                           4, 13, 10, 11, 12, 16, 17, 18, 19, 20, 21, 23};
-
-// Saturation 0: every channel becomes the weighted sum of the three.
-Gdiplus::ColorMatrix GreyMatrix()
-{
-    constexpr Gdiplus::REAL r = 0.3086f, g = 0.6094f, b = 0.0820f;
-    return Gdiplus::ColorMatrix{{{r, r, r, 0, 0}, {g, g, g, 0, 0}, {b, b, b, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}};
-}
 
 } // namespace
 

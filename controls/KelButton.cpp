@@ -164,10 +164,11 @@ void CKelButton::SetTextColor(COLORREF colour)
     Invalidate();
 }
 
-void CKelButton::SetPopup(CKelToolTipCtrl* popup, int x, int y)
+void CKelButton::SetPopup(CKelToolTipCtrl* popup, int x, int y, bool unchecksOnHide)
 {
     popup_ = popup ? popup->GetSafeHwnd() : nullptr;
     popupOffset_ = POINT{x, y};
+    popupUnchecks_ = unchecksOnHide;
     if (!popup) return;
     popup->SetOwner(GetSafeHwnd());
     popup->SetHideOnly(true);
@@ -650,7 +651,7 @@ LRESULT CKelButton::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_TIP_HIDDEN:
-        if (IsCheckable() && GetFocus() != hwnd) SendMessage(BM_SETCHECK, BST_UNCHECKED);
+        if (popupUnchecks_ && IsCheckable() && GetFocus() != hwnd) SendMessage(BM_SETCHECK, BST_UNCHECKED);
         return 0;
     default:
         break;

@@ -52,8 +52,11 @@ public:
     void SetImageDrawMode(int mode);
     void SetTextColor(COLORREF colour);
     // A popup window shown at the button's top-left plus (x, y); the button
-    // becomes its owner and dismissing it only hides it.
-    void SetPopup(CKelToolTipCtrl* popup, int x, int y);
+    // becomes its owner and dismissing it only hides it. A popup that
+    // unchecks on hide unchecks a check box or radio without the focus when
+    // it hides; a tip that merely shows beside the button (a TOOLTIP
+    // association) leaves the check alone.
+    void SetPopup(CKelToolTipCtrl* popup, int x, int y, bool unchecksOnHide = true);
 
     bool IsHot() const { return hot_; }
     bool IsAnimating() const { return animating_; }
@@ -135,4 +138,5 @@ private:
     bool animating_ = false;
     HWND popup_ = nullptr;
     POINT popupOffset_{};
+    bool popupUnchecks_ = true;
 };

@@ -469,14 +469,7 @@ void CKelFormatDraw::DrawPicture(HDC dc, const Piece& piece, const Item& item) c
 {
     const RECT& box = piece.box;
     if (item.grayscale) {
-        // Saturation 0 with the luminance weights of linear RGB.
-        Gdiplus::ColorMatrix matrix{};
-        const float weights[3] = {0.3086f, 0.6094f, 0.0820f};
-        for (int row = 0; row < 3; ++row) {
-            for (int column = 0; column < 3; ++column) matrix.m[row][column] = weights[row];
-        }
-        matrix.m[3][3] = 1.0f;
-        matrix.m[4][4] = 1.0f;
+        Gdiplus::ColorMatrix matrix = GreyMatrix();
         Gdiplus::ImageAttributes attributes;
         attributes.SetColorMatrix(&matrix);
         const int width = box.right - box.left;

@@ -97,7 +97,7 @@ BOOL CKelListCtrl::CreateList(DWORD exStyle, DWORD style, const RECT& rect, HWND
     const RECT none{0, 0, 0, 0};
     vbar_.CreateBar(WS_CHILD | SBS_VERT, none, GetSafeHwnd(), kVerticalBarId);
     hbar_.CreateBar(WS_CHILD | SBS_HORZ, none, GetSafeHwnd(), kHorizontalBarId);
-    OnSize();
+    Update();
     return TRUE;
 }
 
@@ -1195,13 +1195,33 @@ void CKelListCtrl::OnKeyDown(UINT key)
 
 // Painting -------------------------------------------------------------------
 
-void CKelListCtrl::OnSize()
+void CKelListCtrl::PaintArea(HDC target, const RECT& area)
 {
-    RECT client{};
-    GetClientRect(GetSafeHwnd(), &client);
-    buffer_ = std::make_unique<CKelBitmapDC>(nullptr, std::max(1, static_cast<int>(client.right)),
-                                             std::max(1, static_cast<int>(client.bottom)));
-    Update();
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    // Sized by what is painted, never by the whole client area, which a
+    // skin may make far larger than any screen.
+    if (!buffer_ || bufferSize_.cx < width || bufferSize_.cy < height) {
+        bufferSize_ = SIZE{std::max<LONG>(bufferSize_.cx, width), std::max<LONG>(bufferSize_.cy, height)};
+        buffer_ = std::make_unique<CKelBitmapDC>(nullptr, bufferSize_.cx, bufferSize_.cy);
+        if (!buffer_->Get()) {
+            buffer_.reset();
+            bufferSize_ = SIZE{};
+            return;
+        }
+    }
+    const HDC dc = buffer_->Get();
+    POINT origin{};
+    SetViewportOrgEx(dc, -area.left, -area.top, &origin);
+    {
+        const ClipScope scope(dc, area);
+        RECT client{};
+        GetClientRect(GetSafeHwnd(), &client);
+        Paint(dc, client);
+    }
+    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+    BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
 }
 
 void CKelListCtrl::DrawRowBack(HDC dc, const RECT& rect, const Row& row) const
@@ -1298,9 +1318,13 @@ void CKelListCtrl::PaintBody(HDC dc, const Geometry& geometry) const
     } else {
         Fill(dc, body, skin_.GetColors()[UI_COLOR_WINDOW]);
     }
-    for (int r = RowFromContentY(ViewTop()); r >= 0 && r < GetRowCount(); ++r) {
+    // Only the rows in the part being painted.
+    RECT painted{};
+    GetClipBox(dc, &painted);
+    const long long skip = std::max(0L, painted.top - body.top);
+    for (int r = RowFromContentY(ViewTop() + skip); r >= 0 && r < GetRowCount(); ++r) {
         const RECT rowRect = RowRect(r);
-        if (rowRect.top >= body.bottom) break;
+        if (rowRect.top >= std::min(body.bottom, painted.bottom)) break;
         if (rowRect.bottom <= rowRect.top) continue;
         const Row& row = rows_[static_cast<size_t>(r)];
         DrawRowBack(dc, rowRect, row);
@@ -1329,25 +1353,22 @@ LRESULT CKelListCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     switch (msg) {
     case WM_ERASEBKGND:
         return 1;
-    case WM_PAINT:
-    case WM_PRINTCLIENT: {
-        RECT client{};
-        GetClientRect(GetSafeHwnd(), &client);
-        if (!buffer_ || !buffer_->Get()) OnSize();
-        if (!buffer_->Get()) return 0;
-        Paint(buffer_->Get(), client);
-        if (msg == WM_PRINTCLIENT) {
-            BitBlt(reinterpret_cast<HDC>(wparam), 0, 0, client.right, client.bottom, buffer_->Get(), 0, 0, SRCCOPY);
-            return 0;
-        }
+    case WM_PAINT: {
         const CKelPaintDC paint(GetSafeHwnd());
-        const RECT& dirty = paint.PaintRect();
-        BitBlt(paint.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
-               buffer_->Get(), dirty.left, dirty.top, SRCCOPY);
+        PaintArea(paint.Get(), paint.PaintRect());
+        return 0;
+    }
+    case WM_PRINTCLIENT: {
+        const auto target = reinterpret_cast<HDC>(wparam);
+        RECT area{};
+        GetClientRect(GetSafeHwnd(), &area);
+        RECT box{};
+        if (GetClipBox(target, &box) != ERROR) IntersectRect(&area, &area, &box);
+        PaintArea(target, area);
         return 0;
     }
     case WM_SIZE:
-        OnSize();
+        Update();
         break;
     case WM_SETREDRAW:
         // Held off while a caller fills the list; everything is brought up
@@ -1425,9 +1446,13 @@ LRESULT CKelListCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_HSCROLL:
         OnScroll(msg == WM_VSCROLL, LOWORD(wparam));
         return 0;
-    case WM_COMMAND:
+    case WM_COMMAND: {
+        const HWND hwnd = GetSafeHwnd();
         OnCommand(wparam, lparam);
+        // The handler may have destroyed the list.
+        if (GetSafeHwnd() != hwnd) return 0;
         break;
+    }
     case WM_PARENTNOTIFY:
         if (LOWORD(wparam) == WM_DESTROY) {
             const HWND child = reinterpret_cast<HWND>(lparam);

@@ -262,7 +262,8 @@ private:
     template <class Fn>
     void ForEachRowIndex(Fn&& fn);
 
-    void OnSize();
+    // The client area's part area, painted off-screen and copied to target.
+    void PaintArea(HDC target, const RECT& area);
     void Paint(HDC dc, const RECT& client);
     void PaintHeader(HDC dc, const Geometry& geometry) const;
     void PaintBody(HDC dc, const Geometry& geometry) const;
@@ -304,6 +305,7 @@ private:
     bool updatePending_ = false;
 
     std::unique_ptr<CKelBitmapDC> buffer_;
+    SIZE bufferSize_{};
     CKelBitmapDC measure_{nullptr, 1, 1};
     HCURSOR arrow_;
     HCURSOR sizeCursor_;

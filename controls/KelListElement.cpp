@@ -209,12 +209,7 @@ void LCPICTUREELEMENT::Draw(const LCCONTEXT& context, const RECT& cell) const
     const SIZE size = GetSize(context);
     const POINT at = Align(cell, size);
     if (grayscale_) {
-        // Saturation 0: every channel becomes the luminance.
-        Gdiplus::ColorMatrix matrix = {{{0.299f, 0.299f, 0.299f, 0, 0},
-                                        {0.587f, 0.587f, 0.587f, 0, 0},
-                                        {0.114f, 0.114f, 0.114f, 0, 0},
-                                        {0, 0, 0, 1, 0},
-                                        {0, 0, 0, 0, 1}}};
+        Gdiplus::ColorMatrix matrix = GreyMatrix();
         Gdiplus::ImageAttributes attributes;
         attributes.SetColorMatrix(&matrix);
         picture_->DrawStretched(context.dc, Gdiplus::Rect(at.x, at.y, size.cx, size.cy),

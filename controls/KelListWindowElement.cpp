@@ -16,7 +16,9 @@ std::shared_ptr<CKelWindow> CKelWindowElementMgr::Adopt(std::unique_ptr<CKelWind
     const HWND hwnd = child->GetSafeHwnd();
     std::shared_ptr<CKelWindow> shared(child.release(), [this, hwnd](CKelWindow* window) {
         children_.erase(hwnd);
-        delete window;
+        // The last holder may go while the child is inside its own handler
+        // (a click whose notification made the script close the window).
+        window->Dispose();
     });
     children_[hwnd] = shared;
     return shared;

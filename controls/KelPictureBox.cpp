@@ -2,6 +2,7 @@
 
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
+#include "wnd/KelDC.h"
 #include "services/KelMMTimer.h"
 #include "services/KelTRTimer.h"
 #include "services/KelWMTimer.h"
@@ -168,7 +169,9 @@ void CKelPictureBox::UpdateTimer()
 
 bool CKelPictureBox::OnTimer(IKelTimer*)
 {
-    Redraw();
+    // Nothing to draw while nothing of the box shows (hidden, or under other
+    // windows): it is painted afresh when it shows again.
+    if (IsClientShown(GetSafeHwnd())) Redraw();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "host/Preview.h"
 
 #include "action/ActionHost.h"
+#include "action/KelFolderWalk.h"
 #include "action/KelVariant.h"
 #include "host/HostState.h"
 #include "host/SkinCheck.h"
@@ -161,26 +162,8 @@ Preview::FileStamp Preview::ScriptStamp() const
 std::vector<Preview::FileStamp> Preview::Scan() const
 {
     std::vector<FileStamp> stamps;
-    std::vector<std::string> folders{options_.folder};
-    while (!folders.empty()) {
-        const std::string folder = JoinFolder(folders.back(), "");
-        folders.pop_back();
-        WIN32_FIND_DATAA found;
-        const HANDLE find = FindFirstFileA((folder + "*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE) continue;
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                folders.push_back(folder + name);
-                continue;
-            }
-            stamps.push_back({folder + name,
-                              static_cast<unsigned long long>(found.nFileSizeHigh) << 32 | found.nFileSizeLow,
-                              static_cast<unsigned long long>(found.ftLastWriteTime.dwHighDateTime) << 32 |
-                                  found.ftLastWriteTime.dwLowDateTime});
-        } while (FindNextFileA(find, &found));
-        FindClose(find);
+    for (KelFolderFile& file : KelListFolder(options_.folder)) {
+        stamps.push_back({std::move(file.relative), file.size, file.written});
     }
     std::sort(stamps.begin(), stamps.end(), [](const FileStamp& a, const FileStamp& b) { return a.path < b.path; });
     return stamps;

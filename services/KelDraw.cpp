@@ -498,3 +498,9 @@ void TileImage(HDC hdc, const RECT& rect, CKelImage& image)
     FillRect(hdc, &rect, brush.Get());
     SetBrushOrgEx(hdc, previous.x, previous.y, nullptr);
 }
+
+Gdiplus::ColorMatrix GreyMatrix()
+{
+    constexpr Gdiplus::REAL r = 0.3086f, g = 0.6094f, b = 0.0820f;
+    return Gdiplus::ColorMatrix{{{r, r, r, 0, 0}, {g, g, g, 0, 0}, {b, b, b, 0, 0}, {0, 0, 0, 1, 0}, {0, 0, 0, 0, 1}}};
+}

@@ -68,3 +68,7 @@ void DrawStyleFrame(HDC hdc, const RECT& rect, DWORD style, DWORD exStyle, const
 
 // The image repeated over rect from its top-left corner, cut at the far edges.
 void TileImage(HDC hdc, const RECT& rect, CKelImage& image);
+
+// The one grey look of pictures, list cells and avatars: saturation 0 with
+// the luminance weights of linear RGB (0.3086, 0.6094, 0.0820).
+Gdiplus::ColorMatrix GreyMatrix();

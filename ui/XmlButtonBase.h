@@ -67,13 +67,13 @@ protected:
     }
 
 private:
-    // The associated tooltip becomes the button's popup, so the control shows
-    // it at the offset and hears when it hides.
+    // The associated tooltip is shown as the button's popup at the offset;
+    // it only shows, so its hiding leaves a check box's check alone.
     void AttachToolTip()
     {
         const XmlToolTipLink& link = this->Prop().tooltipLink;
         if (auto* tip = dynamic_cast<CKelToolTipCtrl*>(Sibling(link.name))) {
-            this->SetPopup(tip, link.offset.x, link.offset.y);
+            this->SetPopup(tip, link.offset.x, link.offset.y, false);
         }
     }
 };

@@ -48,10 +48,15 @@ protected:
 
 class XmlButtonControl : public XmlControlT<XmlButtonControl, XmlButtonControlLoader, XmlButtonControlProperty> {};
 
-// CTRL_TYPE_CHECK: always an automatic check box.
+// CTRL_TYPE_CHECK: an automatic check box, or the three-state box its style
+// declares (ORed with BS_AUTOCHECKBOX, 5 and 6 would make 7, a group box).
 class XmlCheckControlProperty : public XmlButtonBaseProperty {
 public:
-    DWORD GetCreateStyle() const override { return GetStyle() | BS_AUTOCHECKBOX; }
+    DWORD GetCreateStyle() const override
+    {
+        const DWORD type = GetStyle() & BS_TYPEMASK;
+        return type == BS_3STATE || type == BS_AUTO3STATE ? GetStyle() : GetStyle() | BS_AUTOCHECKBOX;
+    }
 };
 
 class XmlCheckControlLoader : public XmlButtonBaseLoader {};

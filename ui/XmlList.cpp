@@ -66,8 +66,10 @@ void XmlList::SetupImageList()
     CKelPtr<CKelImage> image = XmlResolve::Image(property.imageListImage);
     if (!image || !image->EnsureLoaded() || image->Width() < cell.cx || image->Height() < cell.cy) return;
     const COLORREF mask = property.imageListMask == CLR_INVALID ? CKelImage::kColourKey : property.imageListMask;
-    // The image list takes the icons out of a copy of its own.
-    const CKelGdiHandle<HBITMAP> strip(CopyBitmap(image->GetHBITMAP(mask)));
+    // A 24-bit copy with the image's own transparent pixels in the mask
+    // colour, as menus use: the image list takes a 32-bit strip for one with
+    // alpha and ignores its mask.
+    const CKelGdiHandle<HBITMAP> strip(KeyedCopy(*image, mask));
     HIMAGELIST list = ImageList_Create(cell.cx, cell.cy, ILC_COLOR24 | ILC_MASK, image->Width() / cell.cx, 4);
     if (!list) return;
     if (!strip || ImageList_AddMasked(list, strip.Get(), mask) < 0) {

@@ -267,7 +267,8 @@ const XmlSchemaElement kDropSize{"DROPSIZE", "Size of the drop-down list.",
 const XmlSchemaElement kItemSize{"ITEMSIZE", "Size of one item.", {A("cx", K::Int, "0", {}), A("cy", K::Int, "0", {})}};
 const XmlSchemaElement kButtonToolTip{
     "TOOLTIP",
-    "A tooltip window (a CTRL_TYPE_TOOLTIP control) shown by this button.",
+    "A tooltip window (a CTRL_TYPE_TOOLTIP control) shown by this button. It only shows: its hiding never "
+    "changes a check box's or radio button's check.",
     {A("name", K::Text, "none", "the tooltip control's qualified name"), A("offsetx", K::Int, "0", {}),
      A("offsety", K::Int, "0", {}), A("click", K::Bool, "false", "show on click"),
      A("hover", K::Bool, "false", "show on hover")}};
@@ -545,7 +546,11 @@ const std::vector<XmlSchemaScope>& WindowTypes()
         Control("CTRL_TYPE_TEXT", "Static text.", {}),
         Control("CTRL_TYPE_LINK", "A text link; its colour under the mouse is COLORS hover.", {}),
         Control("CTRL_TYPE_BUTTON", "An image button, optionally a toggle.", {&kToggle, &kItemData, &kButtonToolTip}),
-        Control("CTRL_TYPE_CHECK", "An image check box.", {&kButtonToolTip}),
+        Control("CTRL_TYPE_CHECK",
+                "An image check box: BS_AUTOCHECKBOX is added to the style, unless the style declares BS_3STATE or "
+                "BS_AUTO3STATE, which is kept (a three-state box steps unchecked, checked, indeterminate; "
+                "indeterminate answers BM_GETCHECK 2).",
+                {&kButtonToolTip}),
         Control("CTRL_TYPE_RADIO", "An image radio button that can show a tab page.", {&kTab, &kButtonToolTip}),
         Control("CTRL_TYPE_AVATAR", "Layered pictures.", {&kLinkTarget, &kLayer}),
         Control("CTRL_TYPE_PICTURE", "A picture, animated when its image has cells.", {&kLinkTarget, &kDrawMode}),

@@ -65,15 +65,19 @@ void XmlUISystem::KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
     if (descriptor) kept_.push_back(descriptor);
 }
 
-CKelWindowBase* XmlUISystem::FindWnd(const std::string& name, HWND parent) const
+CKelWindowBase* XmlUISystem::FindWnd(const std::string& name, HWND parent, bool closing) const
 {
     const auto it = windows_.find(name);
     if (it == windows_.end() || it->second.empty()) return nullptr;
+    CKelWindowBase* last = nullptr;
     for (CKelWindowBase* window : it->second) {
+        const XmlWnd* xml = closing ? XmlWnd::FromObject(window) : nullptr;
+        if (xml && xml->IsClosePosted()) continue;
         const HWND hwnd = window->GetSafeHwnd();
         if ((hwnd ? GetParent(hwnd) : nullptr) == parent) return window;
+        last = window;
     }
-    return it->second.back();
+    return last ? last : it->second.back();
 }
 
 CKelWindowBase* XmlUISystem::FindLiveWnd(const void* address) const

@@ -44,8 +44,10 @@ public:
     void KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor);
 
     // The first window of the name whose parent window is parent, else the
-    // last window of the name; null when the name has none.
-    CKelWindowBase* FindWnd(const std::string& name, HWND parent) const;
+    // last window of the name; null when the name has none. For closing,
+    // windows a posted close is on its way to are passed over while the name
+    // has others.
+    CKelWindowBase* FindWnd(const std::string& name, HWND parent, bool closing = false) const;
     // The registered window object at this address, or null: how a window
     // object that came from a script is checked before anything touches it.
     CKelWindowBase* FindLiveWnd(const void* address) const;

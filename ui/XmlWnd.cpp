@@ -102,6 +102,12 @@ void XmlWnd::RemoveModalChild(HWND hwnd)
     if (const HWND self = GetHwnd()) PostMessageA(self, WM_CLOSE, 0, 0);
 }
 
+void XmlWnd::PostClose()
+{
+    const HWND hwnd = GetHwnd();
+    if (hwnd && PostMessageA(hwnd, WM_CLOSE, 0, 0)) closePosted_ = true;
+}
+
 CKelWindow* XmlWnd::AsWnd() const
 {
     // Cached: while the object is being destroyed the cast no longer finds it.
@@ -299,6 +305,7 @@ LRESULT CALLBACK XmlWnd::RouteProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
         if (self->OnSize(msg, wparam, lparam, &result)) return result;
         break;
     case WM_CLOSE:
+        self->closePosted_ = false;
         if (self->OnClose(msg, wparam, lparam, &result)) return result;
         break;
     case WM_MEASUREITEM:

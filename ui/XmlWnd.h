@@ -79,6 +79,11 @@ public:
     // The child named "<this window's name>.<name>", or null.
     XmlWnd* FindChild(const std::string& name) const;
 
+    // WM_CLOSE posted; the window counts as closing until the close arrives,
+    // so a close by name passes on to another window of the name.
+    void PostClose();
+    bool IsClosePosted() const { return closePosted_; }
+
     void AddModalChild(HWND hwnd);
     // Performs a pending close once no modal child runs any more.
     void RemoveModalChild(HWND hwnd);
@@ -143,6 +148,7 @@ private:
     bool release_ = true;
     std::vector<HWND> modalChildren_;
     bool closePending_ = false;
+    bool closePosted_ = false;
 };
 
 // Joins a window-layer class and XmlWnd for a window class whose descriptors

@@ -40,6 +40,32 @@ private:
     HDC dc_;
 };
 
+// Whether anything of the window shows on screen: it is visible and the
+// top-level windows above its own do not cover all of it. (Under Wine each
+// top-level window paints into a surface of its own, so a covered window's
+// DC is not clipped: its clip box cannot tell.) Windows above with a window
+// region or layered ones may let it show through and cover nothing.
+inline bool IsClientShown(HWND hwnd)
+{
+    if (!IsWindowVisible(hwnd)) return false;
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    const CKelGdiHandle<HRGN> left(CreateRectRgnIndirect(&rect));
+    if (!left) return true;
+    for (HWND above = GetWindow(GetAncestor(hwnd, GA_ROOT), GW_HWNDPREV); above;
+         above = GetWindow(above, GW_HWNDPREV)) {
+        RECT box{};
+        if (!IsWindowVisible(above) || (GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_LAYERED) ||
+            GetWindowRgnBox(above, &box) != ERROR) {
+            continue;
+        }
+        GetWindowRect(above, &box);
+        const CKelGdiHandle<HRGN> cover(CreateRectRgnIndirect(&box));
+        if (cover && CombineRgn(left.Get(), left.Get(), cover.Get(), RGN_DIFF) == NULLREGION) return false;
+    }
+    return true;
+}
+
 // Selects a GDI object into a DC and puts the displaced one back.
 class CKelSelectObject {
 public:

@@ -219,9 +219,23 @@ void CKelWindow::Unbind()
 
 void CKelWindow::Leave()
 {
-    if (--busy_ > 0 || !finalPending_) return;
+    if (--busy_ > 0) return;
+    if (disposePending_) {
+        delete this;
+        return;
+    }
+    if (!finalPending_) return;
     finalPending_ = false;
     PostNcDestroy();
+}
+
+void CKelWindow::Dispose()
+{
+    if (busy_ > 0) {
+        disposePending_ = true;
+        return;
+    }
+    delete this;
 }
 
 BOOL CKelWindow::Create(const char* className, const char* text, DWORD style, DWORD exStyle, const RECT& rect,

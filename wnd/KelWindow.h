@@ -63,6 +63,10 @@ public:
 
     void SetAutoDelete(bool on) { autoDelete_ = on; }
     bool IsAutoDelete() const { return autoDelete_; }
+    // How an owner lets go of an object it holds by pointer: deleted now, or,
+    // while a handler of its window runs (the owner went from inside a
+    // notification the window sent), once the outermost handler returns.
+    void Dispose();
 
     BOOL DestroyWindow();
     BOOL ShowWindow(int cmdShow) { return ::ShowWindow(hwnd_, cmdShow); }
@@ -135,6 +139,7 @@ private:
     bool autoDelete_ = false;
     bool temporary_ = false;
     bool finalPending_ = false;
+    bool disposePending_ = false;
 };
 
 LRESULT CALLBACK KelWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

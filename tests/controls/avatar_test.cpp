@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,24 @@ TEST(AvatarBox, LateRemoteLayerAppearsByItself)
     const unsigned composed = shown.box.ComposeCount();
     PumpFor(300ms);
     EXPECT_EQ(shown.box.ComposeCount(), composed) << "nothing changed, nothing composed";
+}
+
+// A box nothing of which shows (a window over its own) does not compose on
+// its animation timer, so boxes stacked under others cost nothing; it
+// composes again once it shows.
+TEST(AvatarBox, CoveredBoxRestsUntilItShowsAgain)
+{
+    ShownBox shown;
+    shown.box.Setup({{0, 0, WriteGif("avatar_spinning.gif", 5, 4, 20, 20)}}, {}, "", "", false, false, Colors());
+    ASSERT_TRUE(shown.box.IsAnimating());
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return shown.box.ComposeCount() > 3; })) << "it animates while shown";
+    auto cover = std::make_unique<RecordingWindow>(kShown);
+    PumpFor(200ms);
+    const unsigned covered = shown.box.ComposeCount();
+    PumpFor(500ms);
+    EXPECT_EQ(shown.box.ComposeCount(), covered) << "composed under another window";
+    cover.reset();
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return shown.box.ComposeCount() > covered; })) << "shown again";
 }
 
 // The blank image's address leaves its slot empty without fetching it.

@@ -3,6 +3,7 @@
 // the real pointer, handlers that delete the rows or destroy the list, shared
 // element children, hostile indexes and texts, and pixels of the rows.
 #include "action/KelGdiHandle.h"
+#include "controls/KelButton.h"
 #include "controls/KelListCtrl.h"
 #include "controls/KelListWindowElement.h"
 #include "tests/controls/RealInput.h"
@@ -421,6 +422,81 @@ TEST_F(ListTest, HandlersDeletingRowsOrTheListLeaveNothingStale)
     }
 }
 
+// A check box child that notes when its object goes, and whether one of its
+// own handlers was still running then.
+class ProbeBox : public CKelButton {
+public:
+    struct Record {
+        bool deleted = false;
+        bool deletedInHandler = false;
+    };
+    explicit ProbeBox(Record* record) : record_(record) {}
+    ~ProbeBox() override
+    {
+        record_->deleted = true;
+        if (depth_ > 0) record_->deletedInHandler = true;
+    }
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override
+    {
+        ++depth_;
+        const LRESULT result = CKelButton::WindowProc(msg, wparam, lparam);
+        --depth_;
+        return result;
+    }
+
+private:
+    Record* record_;
+    int depth_ = 0;
+};
+
+class ProbeBoxElement : public LCCHECKBOXELEMENT {
+public:
+    explicit ProbeBoxElement(ProbeBox::Record* record) : record_(record) { SetSize(SIZE{60, 16}); }
+    std::unique_ptr<LCELEMENT> Clone() const override { return std::make_unique<ProbeBoxElement>(*this); }
+
+protected:
+    std::unique_ptr<CKelWindow> MakeWindow(HWND parent, UINT id, const RECT& rect) override
+    {
+        auto box = std::make_unique<ProbeBox>(record_);
+        if (!box->CreateButton("", WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, rect, parent, id)) return nullptr;
+        return box;
+    }
+
+private:
+    ProbeBox::Record* record_;
+};
+
+// A list owned by its window (as the window definitions make it), closed by
+// the handler of its check box child's event: the list and the child go, but
+// the child only once its own click handler has returned.
+TEST_F(ListTest, ClosingTheListFromAChildsEventFreesTheChildAfterItsHandler)
+{
+    ProbeBox::Record record;
+    CKelListCtrl* list = MakeList(parent, 3).release();
+    list->SetAutoDelete(true);
+    {
+        const ProbeBoxElement box(&record);
+        ASSERT_EQ(list->AddElement(1, 1, box), 0);
+    }
+    const HWND hwnd = list->GetSafeHwnd();
+    const HWND child = list->GetElement(1, 1, 0)->GetChild();
+    ASSERT_TRUE(IsWindowVisible(child));
+    bool closed = false;
+    parent.onNotify = [&](const NMLISTVIEW& notified) {
+        if (notified.hdr.code != static_cast<UINT>(LVN_ELEMENTEVENT) || closed) return;
+        closed = true;
+        DestroyWindow(hwnd);
+    };
+    Click(child, POINT{8, 8});
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return closed && record.deleted; }));
+    parent.onNotify = nullptr;
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_FALSE(IsWindow(child));
+    EXPECT_FALSE(record.deletedInHandler) << "the child's object went while its click handler ran";
+}
+
 TEST_F(ListTest, CopiesOfAWindowElementShareOneChild)
 {
     const auto list = MakeList(parent, 3);
@@ -598,6 +674,44 @@ TEST_F(ListTest, RowsShowSelectionFocusAndRowImageFrames)
     EXPECT_EQ(Painted(*list, CellPoint(2, 1)), kFrames[0]);
 }
 
+// Picture cells: drawn as they are, keyed on the key colour (the row shows
+// through), or greyed with the luminance weights of every grey picture.
+TEST_F(ListTest, PictureCellsDrawPlainKeyedAndGreyed)
+{
+    constexpr COLORREF kGreen = RGB(0, 200, 0);
+    constexpr int kSide = 12;
+    const std::string file = WriteBmp("list_picture.bmp", kSide, kSide, [&](int x, int y) {
+        return x < 4 && y < 4 ? CKelImage::kColourKey : kGreen;
+    });
+    const struct {
+        bool keyed;
+        bool grey;
+        COLORREF body;
+    } cases[] = {
+        {false, false, kGreen},
+        {true, false, kGreen},
+        // 0.6094 of 200.
+        {false, true, RGB(122, 122, 122)},
+    };
+    const auto list = MakeList(parent, 3);
+    for (int row = 0; row < 3; ++row) {
+        LCPICTUREELEMENT picture;
+        picture.SetPicture(LoadImage(file.c_str()));
+        picture.SetAlign(TDA_LEFT | TDA_TOP);
+        picture.SetColourKey(cases[row].keyed);
+        picture.SetGrayscale(cases[row].grey);
+        ASSERT_EQ(list->AddElement(row, 0, picture), 0);
+    }
+    for (int row = 0; row < 3; ++row) {
+        const int top = kHeader + row * kRowHeight + 2;
+        const COLORREF body = Painted(*list, POINT{4 + kSide / 2, top + kSide / 2});
+        EXPECT_TRUE(NearColour(body, cases[row].body, 1)) << "row " << row << " shows 0x" << std::hex << body;
+        if (cases[row].keyed) {
+            EXPECT_EQ(Painted(*list, POINT{4 + 1, top + 1}), kWindow) << "the keyed corner";
+        }
+    }
+}
+
 TEST(ListElements, StateMachinesFollowThePointer)
 {
     // Each step: what the pointer does, then the icon offset shown (or the
@@ -712,6 +826,28 @@ TEST_F(ListTest, RightAndDoubleClicksAreReported)
         seq::Event("NM_DBLCLK 1/1 0x00->0x00 d11"),
     }, "right click, then a double click"));
     EXPECT_EQ(list->GetSelectedRow(), 1) << "a right click selects nothing";
+}
+
+// A list far larger than any screen: its first paint ends (the window is
+// left valid) and what shows of it is painted, within a deadline.
+TEST_F(ListTest, AListLargerThanTheScreenPaintsWhatShows)
+{
+    auto list = std::make_unique<CKelListCtrl>();
+    ASSERT_TRUE(list->CreateList(0, WS_CHILD | WS_VISIBLE | LCS_AUTOVSCROLL, RECT{10, 10, 30010, 30010},
+                                 parent.Hwnd(), kListId));
+    list->Setup(1, Colours());
+    list->SetHeaderHeight(kHeader);
+    list->AddColumn(200);
+    list->SetAllRowHeights(kRowHeight);
+    for (int r = 0; r < 3; ++r) list->AddRow();
+    list->SelectRow(1);
+    const HWND hwnd = list->GetSafeHwnd();
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !GetUpdateRect(hwnd, nullptr, FALSE); }))
+        << "the first paint never ends";
+    Dib shot(100, 100);
+    SendMessageA(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Dc()), PRF_CLIENT);
+    EXPECT_EQ(shot.Pixel(30, kHeader + kRowHeight + kRowHeight / 2), kHighlight) << "the selected row";
+    EXPECT_EQ(shot.Pixel(30, kHeader + 3 * kRowHeight + 5), kWindow) << "below the rows";
 }
 
 TEST_F(ListTest, HostileSizesAndRangesAreSurvived)

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -262,9 +263,10 @@ TEST(PictureBox, TimerAndWindowPaintsNeverInterleave)
     Dib strip(40, 10, RGB(0, 0, 255));
     strip.Deselect();
     for (int mode : {CKelPictureBox::DRAW_MODE_MMTIMER, CKelPictureBox::DRAW_MODE_TRTIMER}) {
-        RecordingWindow parent;
+        // Shown: the timer draws only a box that shows.
+        RecordingWindow parent(kShown);
         CountingBox box;
-        ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, {0, 0, 20, 20}, parent.Get(), 1));
+        ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 1));
         box.SetDrawMode(mode);
         box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
         ASSERT_TRUE(box.IsTimerRunning()) << mode;
@@ -284,6 +286,29 @@ TEST(PictureBox, TimerAndWindowPaintsNeverInterleave)
         EXPECT_GT(box.windowPaints, 0) << mode;
         EXPECT_EQ(box.most, 1) << mode << ": one paint at a time";
     }
+    strip.Reselect();
+}
+
+// Under another window the timer draws nothing, so pictures stacked under
+// other windows cost nothing; shown again, the box is drawn again.
+TEST(PictureBox, CoveredBoxTimerDrawsNothing)
+{
+    Dib strip(40, 10, RGB(0, 0, 255));
+    strip.Deselect();
+    RecordingWindow parent(kShown);
+    CountingBox box;
+    ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 1));
+    box.SetDrawMode(CKelPictureBox::DRAW_MODE_TRTIMER);
+    box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return box.timerPaints > 2; })) << "it animates while shown";
+    auto cover = std::make_unique<RecordingWindow>(kShown);
+    PumpFor(std::chrono::milliseconds(200));
+    const int covered = box.timerPaints;
+    PumpFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(box.timerPaints, covered) << "drawn under another window";
+    cover.reset();
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return box.timerPaints > covered; })) << "shown again";
+    box.DestroyWindow();
     strip.Reselect();
 }
 

@@ -182,6 +182,15 @@ check.eq(ui("DestroyWnd", { name = "Popup", immediately = 0 }), check.S_OK, "Des
 check.eq(#windowsAt(240, 20), 1, "a posted close waits for the loop")
 kel.pump(100)
 check.eq(#windowsAt(240, 20), 0, "and then closes")
+-- Posted closes by name: each goes to a window no close is on its way to yet.
+for i = 1, 4 do ui("CreateWnd", { name = "Popup" }) end
+for i = 1, 4 do
+  check.eq(ui("DestroyWnd", { name = "Popup", immediately = 0 }), check.S_OK, "DestroyWnd posts " .. i)
+end
+check.eventually("the four posted closes close all four", 5, function()
+  kel.pump(50)
+  return #windowsAt(240, 20) == 0
+end)
 check.eq(ui("DestroyWnd", { name = "Popup" }), check.E_FAIL, "DestroyWnd without a window")
 
 -- Modal dialogs return their end code, as code and as "result".

@@ -10,8 +10,11 @@ bool KelpackWriteEnciphered(const char* command, const char* path, const void* d
 {
     // One write, so the header records the whole length.
     CKelFileBlowFish out;
-    if (!out.Open(path, CKelFileBlowFish::modeCreate | CKelFileBlowFish::modeWrite) ||
-        !out.Write(data, static_cast<UINT>(size))) {
+    const bool written = out.Open(path, CKelFileBlowFish::modeCreate | CKelFileBlowFish::modeWrite) &&
+                         out.Write(data, static_cast<UINT>(size));
+    out.Close();
+    // The header, then the data padded to whole 8-byte blocks.
+    if (!written || !KelpackIsFileOfSize(path, CKelFileBlowFish::kHeaderSize + (size + 7) / 8 * 8)) {
         std::fprintf(stderr, "kelpack %s: cannot write '%s'\n", command, path);
         return false;
     }
@@ -27,6 +30,11 @@ bool KelpackReadPlain(const char* command, const char* path, std::vector<char>& 
     }
     const ULONGLONG total = in.GetLength();
     const ULONGLONG header = in.IsEnciphered() ? std::min<ULONGLONG>(total, CKelFileBlowFish::kHeaderSize) : 0;
+    if (total - header > kKelpackMaxWholeFile) {
+        std::fprintf(stderr, "kelpack %s: '%s' is larger than %u MB, more than the module reads of one file\n",
+                     command, path, static_cast<unsigned>(kKelpackMaxWholeFile >> 20));
+        return false;
+    }
     plain.assign(static_cast<size_t>(total - header), 0);
     const UINT got = in.Read(plain.data(), static_cast<UINT>(plain.size()));
     if (got != plain.size()) {

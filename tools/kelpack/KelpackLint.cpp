@@ -1,10 +1,12 @@
 #include "tools/kelpack/KelpackLint.h"
 
+#include "tools/kelpack/Kelpack.h"
 #include "action/ActionFactory.h"
 #include "containers/ContainerRegistry.h"
 #include "services/AnimatedBitmap.h"
 #include "services/OggDecoder.h"
 #include "services/WaveDecoder.h"
+#include "ui/XmlButtonControl.h"
 #include "ui/XmlMenu.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlScriptSystem.h"
@@ -14,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <pugixml.hpp>
@@ -209,14 +210,6 @@ std::string TextOf(std::vector<char> bytes, bool enciphered)
     return text;
 }
 
-bool ReadBytes(const std::string& path, std::vector<char>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 const char* AttributeText(const XmlElement& element, const char* name)
 {
     // Straight from the node: the element's accessors report reads.
@@ -284,7 +277,15 @@ void KelpackLint::LoadFile(const std::string& path, bool wantEnciphered, int dep
     // Cycles and depth are the module's to report; here they only end the walk.
     if (static_cast<size_t>(depth) > XmlScriptSystem::kMaxIncludeDepth || !reading_.insert(Lower(path)).second) return;
     std::vector<char> bytes;
-    const bool read = ReadBytes(path, bytes);
+    const KelpackRead got = KelpackReadBytes(path.c_str(), bytes);
+    if (got == KelpackRead::kCut) {
+        Report(KelpackFinding::Error, path, 0,
+               "file larger than " + std::to_string(kKelpackMaxWholeFile >> 20) +
+                   " MB: the module refuses it (or it is a device that reads without end)");
+        reading_.erase(Lower(path));
+        return;
+    }
+    const bool read = got == KelpackRead::kWhole;
     const bool enciphered = read && CKelFileBlowFish::HasSignature(bytes.data(), bytes.size());
     DWORD length = 0;
     if (!read || (enciphered && !CKelFileBlowFish::ReadWholeFile(path.c_str(), bytes, length))) {
@@ -369,6 +370,7 @@ void KelpackLint::CheckElement(const Place& place, const XmlSchemaWalker::Visit&
         const std::string qualified = windows.empty() ? own : windows.back().second + "." + own;
         windows.emplace_back(depth, qualified);
         ids_.insert(qualified);
+        CheckButtonKind(place, line, node);
     }
     if (visit.scope->name == "MENU_INFO" && element.name != "COLORS" && element.name != "IMAGELIST") {
         // Menu nodes are named "<menu>.<popup>.<item>" by nesting.
@@ -541,7 +543,7 @@ void KelpackLint::CheckFile(const Place& place, int line, const XmlElement& elem
     const bool encrypt = XmlType::ToBool(AttributeText(element, "encrypt")) != 0;
     const std::string path = FullPath(specific, file);
     std::vector<char> head;
-    if (!ReadBytes(path, head)) {
+    if (KelpackReadBytes(path.c_str(), head, CKelFileBlowFish::kHeaderSize) == KelpackRead::kFailed) {
         Report(KelpackFinding::Error, place.file, line, "FILE include not found: " + path);
         return;
     }
@@ -556,6 +558,43 @@ void KelpackLint::CheckFile(const Place& place, int line, const XmlElement& elem
                "enciphered?)");
     }
     LoadFile(path, encrypt, depth + 1);
+}
+
+void KelpackLint::CheckButtonKind(const Place& place, int line, const XmlElement& element)
+{
+    static constexpr const char* kTypeNames[16] = {
+        "BS_PUSHBUTTON", "BS_DEFPUSHBUTTON",   "BS_CHECKBOX", "BS_AUTOCHECKBOX",    "BS_RADIOBUTTON",
+        "BS_3STATE",     "BS_AUTO3STATE",      "BS_GROUPBOX", "BS_USERBUTTON",      "BS_AUTORADIOBUTTON",
+        "BS_PUSHBOX",    "BS_OWNERDRAW",       "a split button", "a default split button", "a command link",
+        "a default command link"};
+    const char* type = AttributeText(element, "type");
+    const char* style = AttributeText(element, "style");
+    if (!type || !style) return;
+    const XmlType* types = XmlType::Instance();
+    const DWORD control = types->ToCtrlType(type);
+    XmlCheckControlProperty check;
+    XmlRadioControlProperty radio;
+    XmlControlProperty* property = nullptr;
+    std::vector<DWORD> kinds;
+    const char* kind = nullptr;
+    if (control == types->ToCtrlType("CTRL_TYPE_CHECK")) {
+        property = &check;
+        kinds = {BS_CHECKBOX, BS_AUTOCHECKBOX, BS_3STATE, BS_AUTO3STATE};
+        kind = "a check box: BS_AUTOCHECKBOX is added to the declared type bits unless they are BS_3STATE or "
+               "BS_AUTO3STATE";
+    } else if (control == types->ToCtrlType("CTRL_TYPE_RADIO")) {
+        property = &radio;
+        kinds = {BS_RADIOBUTTON, BS_AUTORADIOBUTTON};
+        kind = "a radio button: BS_AUTORADIOBUTTON is added to the declared type bits";
+    } else {
+        return;
+    }
+    property->SetStyle(types->ToStyle(style));
+    const DWORD made = property->GetCreateStyle() & BS_TYPEMASK;
+    if (std::find(kinds.begin(), kinds.end(), made) != kinds.end()) return;
+    Report(KelpackFinding::Warning, place.file, line,
+           "style " + Quoted(style) + " makes " + std::string(Trim(type)) + " a button of type " + std::to_string(made) +
+               " (" + kTypeNames[made] + "), not " + kind);
 }
 
 void KelpackLint::CheckImageFile(const std::string& path, const XmlElement& element, const Place& place, int line)
@@ -574,7 +613,7 @@ void KelpackLint::CheckImageFile(const std::string& path, const XmlElement& elem
 void KelpackLint::CheckSoundFile(const std::string& path, const Place& place, int line)
 {
     std::vector<char> head;
-    if (!FileExists(path) || !ReadBytes(path, head)) {
+    if (!FileExists(path) || KelpackReadBytes(path.c_str(), head, 12) == KelpackRead::kFailed) {
         Report(KelpackFinding::Error, place.file, line, "sound file not found: " + path);
         return;
     }

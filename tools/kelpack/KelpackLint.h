@@ -62,6 +62,9 @@ private:
     void CheckAttribute(const Place& place, int line, const XmlSchemaElement& element,
                         const XmlSchemaAttribute& attribute, const char* value);
     void CheckFile(const Place& place, int line, const XmlElement& element, int depth);
+    // A check box or radio whose declared button type bits, with the ones the
+    // module adds, make another kind of button.
+    void CheckButtonKind(const Place& place, int line, const XmlElement& element);
     void CheckImageFile(const std::string& path, const XmlElement& element, const Place& place, int line);
     void CheckSoundFile(const std::string& path, const Place& place, int line);
     void ResolveReferences();

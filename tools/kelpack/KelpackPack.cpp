@@ -4,6 +4,7 @@
 // XML file says encrypt="true"; everything else (images, sounds) is copied.
 // Includes are edited in the text itself, so lines, comments and layout stay
 // as written and unpack gives back the files pack was given.
+#include "action/KelFolderWalk.h"
 #include "tools/kelpack/Kelpack.h"
 #include "xml/KelFileBlowFish.h"
 
@@ -29,24 +30,6 @@ bool SameLetters(std::string_view a, std::string_view b)
 bool IsXmlName(std::string_view name)
 {
     return name.size() >= 4 && SameLetters(name.substr(name.size() - 4), ".xml");
-}
-
-// Relative paths (with '/') of every file under folder.
-void ListFiles(const std::string& folder, const std::string& relative, std::vector<std::string>& files)
-{
-    WIN32_FIND_DATAA found;
-    const HANDLE find = FindFirstFileA((folder + "/" + relative + "*").c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ListFiles(folder, relative + name + "/", files);
-        } else {
-            files.push_back(relative + name);
-        }
-    } while (FindNextFileA(find, &found));
-    FindClose(find);
 }
 
 // Creates every missing folder on the way to the file at path.
@@ -134,18 +117,26 @@ int Convert(const char* command, int argc, char** argv, bool pack)
         std::fprintf(stderr, "kelpack %s: '%s' is not a folder\n", command, source.c_str());
         return kKelpackFailed;
     }
-    std::vector<std::string> files;
-    ListFiles(source, "", files);
+    const std::vector<KelFolderFile> files = KelListFolder(source);
+    // Before anything is written: such a name opens a device (reading may
+    // never end, writing loses the file).
+    for (const KelFolderFile& file : files) {
+        if (KelpackNamesDevice(file.relative)) {
+            std::fprintf(stderr, "kelpack %s: '%s' is a Windows device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9): "
+                                 "rename the file\n",
+                         command, (source + "/" + file.relative).c_str());
+            return kKelpackFailed;
+        }
+    }
     unsigned converted = 0;
-    for (const std::string& file : files) {
-        const std::string from = source + "/" + file, to = target + "/" + file;
+    for (const KelFolderFile& file : files) {
+        const std::string from = source + "/" + file.relative, to = target + "/" + file.relative;
         MakeParents(to);
-        std::vector<char> bytes;
-        if (!IsXmlName(file)) {
-            if (!KelpackReadFile(from.c_str(), bytes) || !KelpackWriteFile(to.c_str(), bytes.data(), bytes.size()))
-                return kKelpackFailed;
+        if (!IsXmlName(file.relative)) {
+            if (!KelpackCopyFile(command, from.c_str(), to.c_str(), file.size)) return kKelpackFailed;
             continue;
         }
+        std::vector<char> bytes;
         if (!KelpackReadPlain(command, from.c_str(), bytes)) return kKelpackFailed;
         std::string text(bytes.begin(), bytes.end());
         if (!EditIncludes(text, pack)) {

@@ -17,13 +17,16 @@ void PutLittleEndian(char* at, uint32_t value)
     for (int i = 0; i < 4; ++i) at[i] = static_cast<char>(value >> (8 * i));
 }
 
+constexpr size_t kMaxStream = 512u << 20;
+
 }  // namespace
 
 int KelpackPsn(int argc, char** argv)
 {
     if (argc != 2) return kKelpackUsage;
     std::vector<char> ogg;
-    if (!KelpackReadFile(argv[0], ogg)) return kKelpackFailed;
+    // Sounds may be longer than any resource file; a device reading without end is still refused.
+    if (!KelpackReadFile(argv[0], ogg, kMaxStream)) return kKelpackFailed;
     if (ogg.size() < 4 || std::memcmp(ogg.data(), "OggS", 4) != 0) {
         std::fprintf(stderr, "kelpack: '%s' is not an Ogg file\n", argv[0]);
         return kKelpackFailed;
