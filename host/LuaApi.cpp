@@ -4,6 +4,7 @@
 #include "action/KelVariant.h"
 #include "host/HostDiagnostics.h"
 #include "host/HostState.h"
+#include "host/Inspector.h"
 #include "host/LuaVariant.h"
 #include "host/Preview.h"
 #include "host/ScriptElement.h"
@@ -29,7 +30,7 @@ bool IsScriptWindow(HWND hwnd, bool visibleOnly)
 {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != GetCurrentProcessId() || hwnd == State().hostWindow) return false;
+    if (pid != GetCurrentProcessId() || hwnd == State().hostWindow || IsInspectorWindow(hwnd)) return false;
     if (visibleOnly && !IsWindowVisible(hwnd)) return false;
     // The system's input-method window belongs to every thread with windows.
     char className[8] = {};
@@ -164,6 +165,28 @@ int StartPreview(lua_State* L)
     return 1;
 }
 
+// kel.inspect(on): the inspector on or off.
+int Inspect(lua_State* L)
+{
+    if (lua_toboolean(L, 1)) {
+        if (!State().inspector) State().inspector = std::make_unique<Inspector>();
+    } else {
+        State().inspector.reset();
+    }
+    return 0;
+}
+
+// kel.inspected(): what the inspector described last, or nil.
+int Inspected(lua_State* L)
+{
+    if (!State().inspector || State().inspector->Last().ChildCount() == 0) {
+        lua_pushnil(L);
+    } else {
+        PushVariant(L, State().inspector->Last());
+    }
+    return 1;
+}
+
 int Hex(lua_State* L)
 {
     char text[16];
@@ -270,6 +293,7 @@ void OpenKelLibrary(lua_State* L)
         {"run", Run},     {"quit", Quit}, {"pump", Pump},
         {"hex", Hex},     {"ptr", Ptr},   {"i64", I64},
         {"preview", StartPreview},
+        {"inspect", Inspect}, {"inspected", Inspected},
         {nullptr, nullptr},
     };
     luaL_newlib(L, functions);

@@ -4,10 +4,12 @@
 #include "action/KelFolderWalk.h"
 #include "action/KelVariant.h"
 #include "host/HostState.h"
+#include "host/Inspector.h"
 #include "host/SkinCheck.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace kelhost {
@@ -60,6 +62,14 @@ void Preview::Start()
 
 void Preview::Poll()
 {
+    // F12 turns the inspector on and off.
+    if (GetAsyncKeyState(VK_F12) & 1) {
+        if (State().inspector) {
+            State().inspector.reset();
+        } else {
+            State().inspector = std::make_unique<Inspector>();
+        }
+    }
     if (busy_ || (Scan() == stamps_ && ScriptStamp() == scriptStamp_)) return;
     std::fprintf(stderr, "preview: %s changed, reloading\n", options_.folder.c_str());
     Reload();

@@ -1,6 +1,8 @@
 // Window and input helpers of the `kel` table, for demos and end-to-end tests.
 #include "host/WindowHelpers.h"
 
+#include "action/ActionHost.h"
+#include "action/KelVariant.h"
 #include "host/HostState.h"
 #include "host/LuaApi.h"
 #include "host/LuaVariant.h"
@@ -42,7 +44,19 @@ void PumpBriefly()
 
 namespace {
 
-void PushWindow(lua_State* L, HWND hwnd)
+// A child's qualified name, as the module that made it says; empty for other windows.
+std::string ControlName(HWND hwnd)
+{
+    CKelVariant args;
+    args.Child("hwnd").SetPointer(hwnd);
+    CKelVariant about;
+    if (State().host->Manager().CallAction("", "ContainerXmlControl", "Describe", &args, &about, 0, 0, 0) != S_OK) {
+        return {};
+    }
+    return about.Child("name").AsString();
+}
+
+void PushWindow(lua_State* L, HWND hwnd, bool child = false)
 {
     char className[256] = {};
     GetClassNameA(hwnd, className, sizeof className);
@@ -90,6 +104,11 @@ void PushWindow(lua_State* L, HWND hwnd)
         lua_setfield(L, -2, name);
     }
     lua_setfield(L, -2, "rect");
+    if (!child) return;
+    lua_pushinteger(L, GetDlgCtrlID(hwnd));
+    lua_setfield(L, -2, "id");
+    lua_pushstring(L, ControlName(hwnd).c_str());
+    lua_setfield(L, -2, "name");
 }
 
 BOOL CALLBACK CollectOwn(HWND hwnd, LPARAM list)
@@ -104,11 +123,11 @@ BOOL CALLBACK CollectAll(HWND hwnd, LPARAM list)
     return TRUE;
 }
 
-int PushWindowList(lua_State* L, const std::vector<HWND>& windows)
+int PushWindowList(lua_State* L, const std::vector<HWND>& windows, bool children = false)
 {
     lua_createtable(L, static_cast<int>(windows.size()), 0);
     for (size_t i = 0; i < windows.size(); ++i) {
-        PushWindow(L, windows[i]);
+        PushWindow(L, windows[i], children);
         lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
     }
     return 1;
@@ -125,7 +144,7 @@ int Children(lua_State* L)
 {
     std::vector<HWND> windows;
     EnumChildWindows(CheckWindow(L, 1), &CollectAll, reinterpret_cast<LPARAM>(&windows));
-    return PushWindowList(L, windows);
+    return PushWindowList(L, windows, true);
 }
 
 UINT_PTR OptWord(lua_State* L, int index)

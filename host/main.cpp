@@ -1,7 +1,7 @@
 // kelhost: loads plug-in modules and runs a Lua script against them.
 //
-//   kelhost.exe [--module PATH[=NAME]]... [--no-window] [--log FILE] SCRIPT.lua [ARGS...]
-//   kelhost.exe [--module PATH[=NAME]]... [--log FILE] --preview FOLDER WINDOW [SCRIPT.lua [ARGS...]]
+//   kelhost.exe [--module PATH[=NAME]]... [--no-window] [--log FILE] [--inspect] SCRIPT.lua [ARGS...]
+//   kelhost.exe [--module PATH[=NAME]]... [--log FILE] [--inspect] --preview FOLDER WINDOW [SCRIPT.lua [ARGS...]]
 //
 // Exit code 0 when the script ends normally, 1 on a Lua error, 2 on bad usage or
 // a module that cannot be loaded.
@@ -9,6 +9,7 @@
 #include "action/ActionHost.h"
 #include "host/HostDiagnostics.h"
 #include "host/HostState.h"
+#include "host/Inspector.h"
 #include "host/LuaApi.h"
 #include "host/Preview.h"
 
@@ -32,6 +33,7 @@ struct ModuleArg {
 struct Options {
     std::vector<ModuleArg> modules;
     bool window = true;
+    bool inspect = false;
     std::string log;
     bool preview = false;
     kelhost::PreviewOptions previewOptions;
@@ -40,8 +42,8 @@ struct Options {
 };
 
 const char kUsage[] =
-    "usage: kelhost.exe [--module PATH[=NAME]]... [--no-window] [--log FILE] SCRIPT.lua [ARGS...]\n"
-    "       kelhost.exe [--module PATH[=NAME]]... [--log FILE] --preview FOLDER WINDOW [SCRIPT.lua [ARGS...]]\n";
+    "usage: kelhost.exe [--module PATH[=NAME]]... [--no-window] [--log FILE] [--inspect] SCRIPT.lua [ARGS...]\n"
+    "       kelhost.exe [--module PATH[=NAME]]... [--log FILE] [--inspect] --preview FOLDER WINDOW [SCRIPT.lua [ARGS...]]\n";
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
@@ -50,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const std::string option = argv[i];
         if (option == "--no-window") {
             options.window = false;
+        } else if (option == "--inspect") {
+            options.inspect = true;
         } else if (option == "--log" && i + 1 < argc) {
             options.log = argv[++i];
         } else if (option == "--preview" && i + 2 < argc) {
@@ -184,11 +188,13 @@ int main(int argc, char** argv)
     state.L = L;
     luaL_openlibs(L);
     kelhost::OpenKelLibrary(L);
+    if (options.inspect) state.inspector = std::make_unique<kelhost::Inspector>();
     int code = options.script.empty() ? 0 : RunScript(L, options);
     if (code == 0 && options.preview) code = RunPreview(options);
     std::fflush(stdout);
-    // The preview's windows go before the module that made them.
+    // The preview's and the inspector's windows go before the modules.
     state.preview.reset();
+    state.inspector.reset();
 
     // Modules first (they may still call script elements while going), then
     // the script's elements, then the script itself.

@@ -5,11 +5,13 @@
 #include "ui/XmlWnd.h"
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlType.h"
+#include "xml/XmlTypeNames.inc"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -59,10 +61,92 @@ bool Show(XmlWnd& control, XmlControlCall& call)
     return true;
 }
 
+const char* TypeName(int type)
+{
+    switch (type) {
+#define KEL_CTRL_TYPE_NAME(name, value) \
+    case value:                         \
+        return #name;
+        KEL_XML_CTRLTYPE(, , KEL_CTRL_TYPE_NAME)
+#undef KEL_CTRL_TYPE_NAME
+    default:
+        return "";
+    }
+}
+
+std::string Hex(const char* format, unsigned value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string CommandText(const _st_XMLCOMMANDINFO& command)
+{
+    return "msg " + Hex("0x%04X", static_cast<unsigned>(command.msg)) + " notify " +
+           Hex("0x%X", static_cast<unsigned>(command.notify)) + (command.name.empty() ? "" : " name " + command.name) +
+           " -> " + command.module + "." + command.action + "." + command.method;
+}
+
+// What an inspector shows of a control: its qualified name, type, id and
+// screen rectangle, the images and colours of its definition, and the
+// COMMAND entries it fires (its window's entries naming it, and its own).
+bool Describe(XmlWnd& control, XmlControlCall& call)
+{
+    namespace A = XmlControlArg;
+    const HWND hwnd = control.GetHwnd();
+    const XmlDescriptorProperty* property = control.GetProperty();
+    call.SetText(A::kName, control.GetName());
+    call.SetText(A::kType, TypeName(property ? property->GetType() : 0));
+    call.SetInt(A::kId, GetDlgCtrlID(hwnd));
+    if (CKelVariant* rect = call.Out(A::kRect)) {
+        RECT screen{};
+        GetWindowRect(hwnd, &screen);
+        rect->Child("left").SetInt(screen.left);
+        rect->Child("top").SetInt(screen.top);
+        rect->Child("right").SetInt(screen.right);
+        rect->Child("bottom").SetInt(screen.bottom);
+    }
+    if (!property) return true;
+    if (CKelVariant* images = call.Out(A::kImages)) {
+        if (!property->GetBgImage().empty()) images->Child("bg").SetString(property->GetBgImage().c_str());
+        if (!property->GetBuffer().empty()) images->Child("buffer").SetString(property->GetBuffer().c_str());
+    }
+    if (CKelVariant* colors = call.Out(A::kColors)) {
+        const CKelColorSet& set = property->GetColors();
+        for (int i = 0; i < UI_COLOR_COUNT; ++i) {
+            const COLORREF c = set[static_cast<size_t>(i)];
+            colors->Child(XmlColorAttribute(i))
+                .SetString(Hex("#%06X", GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c)).c_str());
+        }
+    }
+    if (CKelVariant* commands = call.Out(A::kCommands)) {
+        int count = 0;
+        const auto add = [&](const XmlDescriptorProperty& owner, const std::string& named) {
+            for (int i = 0; i < owner.GetCommandCount(); ++i) {
+                const _st_XMLCOMMANDINFO* command = owner.GetCommand(i);
+                if (named.empty() || command->name == named) {
+                    commands->Child(++count).SetString(CommandText(*command).c_str());
+                }
+            }
+        };
+        if (const XmlWnd* parent = control.GetParentXmlWnd(); parent && parent->GetProperty()) {
+            const std::string& prefix = parent->GetName();
+            const std::string& name = control.GetName();
+            if (name.size() > prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0) {
+                add(*parent->GetProperty(), name.substr(prefix.size() + 1));
+            }
+        }
+        add(*property, std::string());
+    }
+    return true;
+}
+
 const XmlControlOp kCommon[] = {
     {"Find", Find},
     {"Enable", Enable},
     {"Show", Show},
+    {"Describe", Describe},
 };
 
 const XmlControlOp kWindowText[] = {

@@ -61,6 +61,13 @@ inline constexpr const char* kLink = "link";
 inline constexpr const char* kMessage = "message";
 inline constexpr const char* kSelection = "selection";
 inline constexpr const char* kCancel = "cancel";
+// What "Describe" says of a control.
+inline constexpr const char* kName = "name";
+inline constexpr const char* kType = "type";
+inline constexpr const char* kRect = "rect";
+inline constexpr const char* kImages = "images";
+inline constexpr const char* kColors = "colors";
+inline constexpr const char* kCommands = "commands";
 } // namespace XmlControlArg
 
 // One call of an operation: the script's argument (empty children read as 0
@@ -140,7 +147,7 @@ const XmlControlOp* Find(const XmlWnd& control, std::string_view method);
 bool Knows(std::string_view method);
 // Every method name, once each, in a stable order (the reference lists them).
 const std::vector<std::string>& Methods();
-// The common operations: "Find", "Enable", "Show".
+// The common operations: "Find", "Enable", "Show", "Describe".
 XmlControlOpList Common();
 // "GetText" and "SetText" of the window's own text, for the kinds whose text
 // it is (captions, statics, links, edits, buttons).

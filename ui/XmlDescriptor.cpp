@@ -78,6 +78,11 @@ constexpr DWORD kVAlignTop = 8, kVAlignCenter = 16, kVAlignBottom = 32;
 
 } // namespace
 
+const char* XmlColorAttribute(int index)
+{
+    return index >= 0 && index < UI_COLOR_COUNT ? kColors[index].attribute : "";
+}
+
 XmlDescriptorProperty::XmlDescriptorProperty() : colors_(SharedSystemColors()) {}
 
 void XmlDescriptorProperty::ForgetLoadDefaults()

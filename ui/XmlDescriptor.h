@@ -27,6 +27,9 @@ struct XmlFarEdgeMarks {
 };
 
 // The values every CONTAINER and CONTROL element shares.
+// The COLORS attribute of colour index (UI_COLOR_*): "face3d", "window"...
+const char* XmlColorAttribute(int index);
+
 class XmlDescriptorProperty : public XmlPooled {
 public:
     XmlDescriptorProperty();
