@@ -58,6 +58,29 @@ Microsoft::WRL::ComPtr<IStream> CutGif(const wchar_t* path, size_t maxFrames)
     return stream;
 }
 
+// The image (its selected frame) as a new 32-bit premultiplied bitmap, null
+// when GDI+ cannot convert it. Indexed bitmaps draw wrong on some platforms
+// (the pixels of a row's last partial byte in 1 and 4-bit images); 32-bit
+// ones draw right, and the cached bitmaps made of them draw fastest.
+std::unique_ptr<Bitmap> ToPremultiplied(Bitmap& source)
+{
+    const UINT width = source.GetWidth();
+    const UINT height = source.GetHeight();
+    std::unique_ptr<Bitmap> converted(new Bitmap(static_cast<INT>(width), static_cast<INT>(height),
+                                                 PixelFormat32bppPARGB));
+    if (converted->GetLastStatus() != Ok) return nullptr;
+    const Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+    BitmapData into{};
+    if (converted->LockBits(&all, ImageLockModeWrite, PixelFormat32bppPARGB, &into) != Ok) return nullptr;
+    // GDI+ converts straight into the new bitmap's rows.
+    BitmapData from = into;
+    const Status read = source.LockBits(&all, ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppPARGB,
+                                        &from);
+    if (read == Ok) source.UnlockBits(&from);
+    converted->UnlockBits(&into);
+    return read == Ok ? std::move(converted) : nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<AnimatedBitmap> AnimatedBitmap::FromFile(const wchar_t* path, int cellCount, int cellDelay)
@@ -117,13 +140,28 @@ bool AnimatedBitmap::MakeFrames()
     }
     frames_.resize(static_cast<size_t>(frameCount_));
     current_ = 0;
+    // A single image is converted once; stretched drawing and GetHBITMAP use it too.
+    if (frameCount_ == 1 && !Convert()) return false;
     // The first frame is made now: an image GDI+ cannot draw fails its load.
     return Frame(0) != nullptr;
 }
 
+bool AnimatedBitmap::Convert()
+{
+    if (image_->GetPixelFormat() == PixelFormat32bppPARGB) return true;
+    std::unique_ptr<Bitmap> converted = ToPremultiplied(*image_);
+    if (!converted) {
+        status_ = GenericError;
+        return false;
+    }
+    image_ = std::move(converted);
+    stream_.Reset();
+    return true;
+}
+
 bool AnimatedBitmap::MakeCellFrames()
 {
-    if (Width() <= 0 || Height() <= 0) return false;
+    if (Width() <= 0 || Height() <= 0 || !Convert()) return false;
     frameCount_ = cellCount_;
     frames_.resize(static_cast<size_t>(frameCount_));
     current_ = 0;
@@ -133,19 +171,23 @@ bool AnimatedBitmap::MakeCellFrames()
 std::unique_ptr<CachedBitmap> AnimatedBitmap::Decode(int index) const
 {
     ScreenGraphics screen;
-    std::unique_ptr<CachedBitmap> cached;
+    std::unique_ptr<Bitmap> frame;
     if (cellCount_ > 0) {
         const int width = Width();
-        std::unique_ptr<Bitmap> piece(image_->Clone(index * width, 0, width, Height(), image_->GetPixelFormat()));
-        if (!piece || (status_ = piece->GetLastStatus()) != Ok) return nullptr;
-        cached.reset(new CachedBitmap(piece.get(), &screen.Get()));
-    } else {
+        frame.reset(image_->Clone(index * width, 0, width, Height(), image_->GetPixelFormat()));
+        if (!frame || (status_ = frame->GetLastStatus()) != Ok) return nullptr;
+    } else if (frameCount_ > 1) {
         status_ = image_->SelectActiveFrame(&dimension_, static_cast<UINT>(index));
         if (status_ != Ok) return nullptr;
-        cached.reset(new CachedBitmap(image_.get(), &screen.Get()));
+        frame = ToPremultiplied(*image_);
         // Stretched drawing and GetHBITMAP show the selected frame: keep it.
         if (index != selected_) image_->SelectActiveFrame(&dimension_, static_cast<UINT>(selected_));
+        if (!frame) {
+            status_ = GenericError;
+            return nullptr;
+        }
     }
+    std::unique_ptr<CachedBitmap> cached(new CachedBitmap(frame ? frame.get() : image_.get(), &screen.Get()));
     status_ = cached->GetLastStatus();
     return status_ == Ok ? std::move(cached) : nullptr;
 }

@@ -57,6 +57,8 @@ private:
     AnimatedBitmap(std::unique_ptr<Gdiplus::Bitmap> image, int cellCount, int cellDelay);
     bool MakeFrames();
     bool MakeCellFrames();
+    // Replaces a single image by its 32-bit premultiplied copy.
+    bool Convert();
     // The cached bitmap of frame index, made now if it is not there yet.
     Gdiplus::CachedBitmap* Frame(int index) const;
     std::unique_ptr<Gdiplus::CachedBitmap> Decode(int index) const;

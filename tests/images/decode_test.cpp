@@ -1,0 +1,119 @@
+// Image files drawn by a picture box against a reference decoder: every frame
+// of every fixture (tests/images/image_fixtures.py makes them from icons Debian
+// ships, with the reference decoder's straight RGBA pixels beside them),
+// composited over the box's window colour.
+#include "controls/KelPictureBox.h"
+#include "services/KelImage.h"
+#include "tests/images/image_test_support.h"
+#include "tests/support/RecordingWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModuleEnvironmentScope);
+
+constexpr COLORREF kWindow = RGB(60, 130, 200);
+constexpr int kTolerance = 8;
+constexpr double kShareWithin = 0.99;
+
+DWORD WINAPI StoppedClock()
+{
+    return 100000;
+}
+
+struct Fixture {
+    std::string file;
+    int frames = 0;
+    int width = 0;
+    int height = 0;
+};
+
+std::vector<Fixture> Fixtures()
+{
+    std::vector<Fixture> fixtures;
+    std::ifstream list(std::string(KEL_IMAGE_FIXTURES) + "/fixtures.txt");
+    for (Fixture f; list >> f.file >> f.frames >> f.width >> f.height;) fixtures.push_back(f);
+    return fixtures;
+}
+
+std::string Read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The reference's straight RGBA pixel over the window colour.
+COLORREF Composited(const std::string& rgba, size_t pixel)
+{
+    const auto channel = [&](int i, BYTE under) {
+        const int alpha = static_cast<unsigned char>(rgba[pixel * 4 + 3]);
+        const int value = static_cast<unsigned char>(rgba[pixel * 4 + static_cast<size_t>(i)]);
+        return static_cast<BYTE>((value * alpha + under * (255 - alpha) + 127) / 255);
+    };
+    return RGB(channel(0, GetRValue(kWindow)), channel(1, GetGValue(kWindow)), channel(2, GetBValue(kWindow)));
+}
+
+// Images held still: the box draws the frame it is set to.
+class Decode : public testing::Test {
+protected:
+    void SetUp() override { CKelImage::SetClock(&StoppedClock); }
+    void TearDown() override { CKelImage::SetClock(nullptr); }
+};
+
+} // namespace
+
+// Transparent static GIFs, 1, 2 and 4-bit PNG and BMP rows ending inside a
+// byte, palette and grey PNG with tRNS, interlaced PNG, progressive JPEG.
+TEST_F(Decode, EveryFrameMatchesTheReferenceDecoder)
+{
+    const std::vector<Fixture> fixtures = Fixtures();
+    ASSERT_EQ(fixtures.size(), 12u);
+    RecordingWindow parent;
+    for (const Fixture& f : fixtures) {
+        SCOPED_TRACE(f.file);
+        const std::string path = std::string(KEL_IMAGE_FIXTURES) + "/" + f.file;
+        CKelPtr<CKelImage> image = LoadImage(path.c_str(), nullptr, 0, 0, 0, 0, TRUE);
+        ASSERT_TRUE(image);
+        ASSERT_EQ(image->FrameCount(), f.frames);
+        ASSERT_EQ(image->Width(), f.width);
+        ASSERT_EQ(image->Height(), f.height);
+        CKelPictureBox box;
+        ASSERT_TRUE(box.CreateBox(WS_CHILD, 0, RECT{0, 0, f.width, f.height}, parent.Get(), 1));
+        box.SetColors(ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
+        box.SetImage(image);
+        for (int frame = 0; frame < f.frames; ++frame) {
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const std::string rgba = Read(path + "." + std::to_string(frame) + ".rgba");
+            ASSERT_EQ(rgba.size(), static_cast<size_t>(f.width * f.height * 4));
+            image->SetFrame(frame);
+            Dib shown(f.width, f.height, RGB(0, 0, 0));
+            box.Redraw(shown.Dc());
+            int within = 0;
+            std::string first;
+            for (int y = 0; y < f.height; ++y) {
+                for (int x = 0; x < f.width; ++x) {
+                    const COLORREF expected = Composited(rgba, static_cast<size_t>(y * f.width + x));
+                    const COLORREF got = shown.Pixel(x, y);
+                    if (NearColour(got, expected, kTolerance)) {
+                        ++within;
+                    } else if (first.empty()) {
+                        std::ostringstream text;
+                        text << std::hex << "first difference at " << std::dec << x << "," << y << std::hex
+                             << ": drawn " << got << ", reference " << expected;
+                        first = text.str();
+                    }
+                }
+            }
+            EXPECT_GE(within, kShareWithin * f.width * f.height) << within << " of " << f.width * f.height << "; "
+                                                                 << first;
+        }
+    }
+}
