@@ -70,12 +70,13 @@ protected:
 
 } // namespace
 
-// Transparent static GIFs, 1, 2 and 4-bit PNG and BMP rows ending inside a
+// Transparent static and animated GIFs (disposed to a background colour that
+// is not the transparent one), 1, 2 and 4-bit PNG and BMP rows ending inside a
 // byte, palette and grey PNG with tRNS, interlaced PNG, progressive JPEG.
 TEST_F(Decode, EveryFrameMatchesTheReferenceDecoder)
 {
     const std::vector<Fixture> fixtures = Fixtures();
-    ASSERT_EQ(fixtures.size(), 12u);
+    ASSERT_EQ(fixtures.size(), 14u);
     RecordingWindow parent;
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.file);

@@ -80,6 +80,13 @@ def make(outdir):
     logo = [LOGO, "-resize", SIZE]
     magick(path("static_transparent.gif"), *logo)
     magick(path("python_transparent.gif"), PYTHON, "-crop", "31x29+0+1", "+repage")
+    # Frames smaller than the screen; in the first the screen is wider than the first frame.
+    for name, first in (("disposed_to_background.gif", "40x40"), ("disposed_full_first.gif", "41x41!")):
+        magick(path(name), "-dispose", "Background", "-delay", "10", "-loop", "0",
+               "(", LOGO, "-resize", first, "-repage", "41x41+0+0", ")",
+               "(", LOGO, "-resize", "20x20", "-flop", "-repage", "41x41+10+12", ")",
+               "(", LOGO, "-resize", "27x27", "-rotate", "90", "-repage", "41x41+13+3", ")",
+               "(", LOGO, "-resize", "15x15", "-repage", "41x41+25+25", ")")
     magick(path("grey1.png"), *logo, *FLAT, "-colorspace", "gray", "-depth", "1")
     magick(path("grey2.png"), *logo, *FLAT, "-colorspace", "gray", "-depth", "2")
     magick(path("palette2.png"), *logo, *FLAT, "-colors", "3", "-define", "png:color-type=3")
@@ -108,6 +115,11 @@ def make(outdir):
         require(len(frames) == 1 and frames[0][1] is not None, name + " has no transparent colour")
         require(any(a == 0 for *_, a in Image.open(path(name)).convert("RGBA").getdata()),
                 name + " does not use its transparent colour")
+    for name in ("disposed_to_background.gif", "disposed_full_first.gif"):
+        background, frames = gif_blocks(path(name))
+        require(len(frames) == 4 and all(d == 2 and t is not None and t != background for d, t in frames),
+                name + " does not dispose to a background other than the transparent colour")
+
     manifest = []
     for name in sorted(set(made)):
         image = Image.open(path(name))

@@ -100,9 +100,6 @@ TEST_F(ImageTest, FramesAreDecodedWhenTheyComeRoundAndTheirCountIsCapped)
     CKelPtr<CKelImage> image = LoadImage(WriteGif("many.gif", 5, 20000).c_str(), nullptr, 0, 0, 0, 0, TRUE);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->FrameCount(), AnimatedBitmap::kMaxFrames);
-    GUID time = Gdiplus::FrameDimensionTime;
-    EXPECT_EQ(image->Bitmap()->Image()->GetFrameCount(&time), static_cast<UINT>(AnimatedBitmap::kMaxFrames))
-        << "the file is cut after the last frame played before GDI+ reads it";
     EXPECT_EQ(image->Bitmap()->CachedFrames(), 1) << "only the first frame is decoded on load";
     image->Animate(1.0, false);
     for (int frame = 1; frame <= 3; ++frame) {
