@@ -1,5 +1,6 @@
-// Loading an image file as an image is loaded for drawing: the GDI+ decode
-// and the first frame made ready to draw, per file, the median of runs.
+// Loading an image file as an image is loaded for drawing (the decode and the
+// first frame made ready to draw), and drawing that frame at its natural size
+// into a 32-bit DIB section, per file, the median of runs.
 // usage: bench_images.exe
 #include "bench/KelBenchClock.h"
 #include "services/AnimatedBitmap.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,18 @@ int main()
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 1;
     int status = 0;
     double total = 0;
-    std::printf("image load (decode and first frame), median of %d\n", kRuns);
+    std::printf("image load (decode and first frame) and draw, median of %d\n", kRuns);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 512;
+    info.bmiHeader.biHeight = -512;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP target = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(dc, target);
+    double drawTotal = 0;
     for (const std::string& file : Files()) {
         const std::wstring wide(file.begin(), file.end());
         const int calls = file.find("large") == std::string::npos ? 50 : 5;
@@ -45,12 +58,22 @@ int main()
         const double micros = KelBenchMicrosPerCall(kRuns, calls, [&] {
             ok = ok && AnimatedBitmap::FromFile(wide.c_str(), 0, 0) != nullptr;
         });
-        if (!ok) status = 1;
+        std::unique_ptr<AnimatedBitmap> image = AnimatedBitmap::FromFile(wide.c_str(), 0, 0);
+        if (!ok || !image) {
+            status = 1;
+            std::printf("  %-28s failed\n", file.substr(file.find_last_of('/') + 1).c_str());
+            continue;
+        }
+        const double draw = KelBenchMicrosPerCall(kRuns, calls * 4, [&] { image->DrawAt(dc, 0, 0); });
         total += micros;
-        std::printf("  %-28s %9.1f us%s\n", file.substr(file.find_last_of('/') + 1).c_str(), micros,
-                    ok ? "" : "  (failed)");
+        drawTotal += draw;
+        std::printf("  %-28s load %9.1f us  draw %8.1f us\n", file.substr(file.find_last_of('/') + 1).c_str(),
+                    micros, draw);
     }
-    std::printf("  %-28s %9.1f us\n", "sum", total);
+    std::printf("  %-28s load %9.1f us  draw %8.1f us\n", "sum", total, drawTotal);
+    SelectObject(dc, previous);
+    DeleteObject(target);
+    DeleteDC(dc);
     Gdiplus::GdiplusShutdown(token);
     return status;
 }
