@@ -90,6 +90,23 @@ std::unique_ptr<Bitmap> ToPremultiplied(Bitmap& source)
     return read == Ok ? std::move(converted) : nullptr;
 }
 
+// GDI+ leaves alpha in the composed bitmap: 0 where the image was
+// transparent, 255 elsewhere. TransparentBlt compares whole 32-bit pixels on
+// some platforms, so a magenta pixel of the image would not match the key that
+// a transparent one matches; the bitmap is made plain RGB, as a screen copy is.
+void ClearAlpha(HBITMAP bitmap)
+{
+    DIBSECTION section{};
+    if (GetObject(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits ||
+        section.dsBm.bmBitsPixel != 32)
+        return;
+    GdiFlush();
+    auto* row = static_cast<BYTE*>(section.dsBm.bmBits);
+    for (LONG y = 0; y < section.dsBm.bmHeight; ++y, row += section.dsBm.bmWidthBytes) {
+        for (LONG x = 0; x < section.dsBm.bmWidth; ++x) row[x * 4 + 3] = 0;
+    }
+}
+
 } // namespace
 
 std::unique_ptr<AnimatedBitmap> AnimatedBitmap::FromFile(const wchar_t* path, int cellCount, int cellDelay)
@@ -317,5 +334,6 @@ HBITMAP AnimatedBitmap::GetHBITMAP(COLORREF background) const
     HBITMAP bitmap = nullptr;
     Color colour(255, GetRValue(background), GetGValue(background), GetBValue(background));
     if (image_->GetHBITMAP(colour, &bitmap) != Ok) return nullptr;
+    ClearAlpha(bitmap);
     return bitmap;
 }

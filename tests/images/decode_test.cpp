@@ -2,7 +2,9 @@
 // of every fixture (tests/images/image_fixtures.py makes them from icons Debian
 // ships, with the reference decoder's straight RGBA pixels beside them),
 // composited over the box's window colour.
+#include "action/KelGdiHandle.h"
 #include "controls/KelPictureBox.h"
+#include "services/KelDraw.h"
 #include "services/KelImage.h"
 #include "tests/images/image_test_support.h"
 #include "tests/support/RecordingWindow.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,15 +53,51 @@ std::string Read(const std::string& path)
     return bytes.str();
 }
 
-// The reference's straight RGBA pixel over the window colour.
-COLORREF Composited(const std::string& rgba, size_t pixel)
+// The reference's straight RGBA pixel over a colour.
+COLORREF Composited(const std::string& rgba, size_t pixel, COLORREF under)
 {
     const auto channel = [&](int i, BYTE under) {
         const int alpha = static_cast<unsigned char>(rgba[pixel * 4 + 3]);
         const int value = static_cast<unsigned char>(rgba[pixel * 4 + static_cast<size_t>(i)]);
         return static_cast<BYTE>((value * alpha + under * (255 - alpha) + 127) / 255);
     };
-    return RGB(channel(0, GetRValue(kWindow)), channel(1, GetGValue(kWindow)), channel(2, GetBValue(kWindow)));
+    return RGB(channel(0, GetRValue(under)), channel(1, GetGValue(under)), channel(2, GetBValue(under)));
+}
+
+// Checks that at least kShareWithin of the pixels drawn are within kTolerance
+// of what expected(x, y) says, naming the first that is not.
+void ExpectNear(const Dib& shown, const std::function<COLORREF(int, int)>& expected)
+{
+    int within = 0;
+    std::string first;
+    for (int y = 0; y < shown.Height(); ++y) {
+        for (int x = 0; x < shown.Width(); ++x) {
+            const COLORREF want = expected(x, y);
+            const COLORREF got = shown.Pixel(x, y);
+            if (NearColour(got, want, kTolerance)) {
+                ++within;
+            } else if (first.empty()) {
+                std::ostringstream text;
+                text << "first difference at " << x << "," << y << std::hex << ": drawn " << got << ", reference "
+                     << want;
+                first = text.str();
+            }
+        }
+    }
+    const int all = shown.Width() * shown.Height();
+    EXPECT_GE(within, kShareWithin * all) << within << " of " << all << "; " << first;
+}
+
+std::string Path(const Fixture& f)
+{
+    return std::string(KEL_IMAGE_FIXTURES) + "/" + f.file;
+}
+
+std::string Reference(const Fixture& f, int frame)
+{
+    const std::string rgba = Read(Path(f) + "." + std::to_string(frame) + ".rgba");
+    EXPECT_EQ(rgba.size(), static_cast<size_t>(f.width * f.height * 4));
+    return rgba.size() == static_cast<size_t>(f.width * f.height * 4) ? rgba : std::string();
 }
 
 // Images held still: the box draws the frame it is set to.
@@ -72,16 +111,16 @@ protected:
 
 // Transparent static and animated GIFs (disposed to a background colour that
 // is not the transparent one), 1, 2 and 4-bit PNG and BMP rows ending inside a
-// byte, palette and grey PNG with tRNS, interlaced PNG, progressive JPEG.
+// byte (one keyed with magenta), palette and grey PNG with tRNS, interlaced
+// PNG, progressive JPEG.
 TEST_F(Decode, EveryFrameMatchesTheReferenceDecoder)
 {
     const std::vector<Fixture> fixtures = Fixtures();
-    ASSERT_EQ(fixtures.size(), 14u);
+    ASSERT_EQ(fixtures.size(), 15u);
     RecordingWindow parent;
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.file);
-        const std::string path = std::string(KEL_IMAGE_FIXTURES) + "/" + f.file;
-        CKelPtr<CKelImage> image = LoadImage(path.c_str(), nullptr, 0, 0, 0, 0, TRUE);
+        CKelPtr<CKelImage> image = LoadImage(Path(f).c_str(), nullptr, 0, 0, 0, 0, TRUE);
         ASSERT_TRUE(image);
         ASSERT_EQ(image->FrameCount(), f.frames);
         ASSERT_EQ(image->Width(), f.width);
@@ -92,29 +131,35 @@ TEST_F(Decode, EveryFrameMatchesTheReferenceDecoder)
         box.SetImage(image);
         for (int frame = 0; frame < f.frames; ++frame) {
             SCOPED_TRACE("frame " + std::to_string(frame));
-            const std::string rgba = Read(path + "." + std::to_string(frame) + ".rgba");
-            ASSERT_EQ(rgba.size(), static_cast<size_t>(f.width * f.height * 4));
+            const std::string rgba = Reference(f, frame);
+            ASSERT_FALSE(rgba.empty());
             image->SetFrame(frame);
             Dib shown(f.width, f.height, RGB(0, 0, 0));
             box.Redraw(shown.Dc());
-            int within = 0;
-            std::string first;
-            for (int y = 0; y < f.height; ++y) {
-                for (int x = 0; x < f.width; ++x) {
-                    const COLORREF expected = Composited(rgba, static_cast<size_t>(y * f.width + x));
-                    const COLORREF got = shown.Pixel(x, y);
-                    if (NearColour(got, expected, kTolerance)) {
-                        ++within;
-                    } else if (first.empty()) {
-                        std::ostringstream text;
-                        text << std::hex << "first difference at " << std::dec << x << "," << y << std::hex
-                             << ": drawn " << got << ", reference " << expected;
-                        first = text.str();
-                    }
-                }
-            }
-            EXPECT_GE(within, kShareWithin * f.width * f.height) << within << " of " << f.width * f.height << "; "
-                                                                 << first;
+            ExpectNear(shown, [&](int x, int y) { return Composited(rgba, static_cast<size_t>(y * f.width + x), kWindow); });
         }
+    }
+}
+
+// Controls that key their images (strips, image fonts, regions) draw the
+// bitmap composed on magenta and leave magenta out: transparent pixels and the
+// magenta of a 4-bit BMP are left out alike.
+TEST_F(Decode, MagentaStaysTheKeyOfEveryImage)
+{
+    constexpr COLORREF kKey = CKelImage::kColourKey;
+    for (const Fixture& f : Fixtures()) {
+        SCOPED_TRACE(f.file);
+        CKelPtr<CKelImage> image = LoadImage(Path(f).c_str(), nullptr, 0, 0, 0, 0, TRUE);
+        ASSERT_TRUE(image);
+        const std::string rgba = Reference(f, 0);
+        ASSERT_FALSE(rgba.empty());
+        CKelGdiHandle<HBITMAP> composed(image->GetHBITMAP());
+        ASSERT_TRUE(composed);
+        Dib shown(f.width, f.height, kWindow);
+        ASSERT_TRUE(DrawTransparent(shown.Dc(), composed.Get(), 0, 0, nullptr, kKey));
+        ExpectNear(shown, [&](int x, int y) {
+            const COLORREF onKey = Composited(rgba, static_cast<size_t>(y * f.width + x), kKey);
+            return onKey == kKey ? kWindow : onKey;
+        });
     }
 }

@@ -94,6 +94,9 @@ def make(outdir):
            "-define", "png:color-type=3")
     magick(path("palette1.bmp"), *logo, *FLAT, "-colors", "2", "-type", "Palette", kind="BMP3:")
     magick(path("palette4.bmp"), *logo, *FLAT, "-colors", "16", "-type", "Palette", kind="BMP3:")
+    # A skin's way: magenta around the picture, the colour key.
+    magick(path("keyed4.bmp"), *logo, "-background", "magenta", "-alpha", "remove", "-colors", "16",
+           "-fuzz", "3%", "-fill", "#FF00FF", "-opaque", "#FF00FF", "-type", "Palette", kind="BMP3:")
     magick(path("palette_trns.png"), *logo, kind="PNG8:")
     magick(path("grey_trns.png"), *logo, *FLAT, "-colorspace", "gray", "-transparent", "white",
            "-define", "png:color-type=0")
@@ -103,8 +106,9 @@ def make(outdir):
     for name in ("grey1.png", "grey2.png", "palette2.png", "palette4.png"):
         depth = int(name[-5])
         require(png_header(path(name))["depth"] == depth, name + " is not of " + str(depth) + " bits")
-    for name, depth in (("palette1.bmp", 1), ("palette4.bmp", 4)):
+    for name, depth in (("palette1.bmp", 1), ("palette4.bmp", 4), ("keyed4.bmp", 4)):
         require(bmp_depth(path(name)) == depth, name + " is not of " + str(depth) + " bits")
+    require((255, 0, 255) in Image.open(path("keyed4.bmp")).convert("RGB").getdata(), "keyed4.bmp holds no magenta")
     for name, colour_type in (("palette_trns.png", 3), ("grey_trns.png", 0)):
         header = png_header(path(name))
         require(header["trns"] and header["colour_type"] == colour_type, name + " has no tRNS of its colour type")
