@@ -109,14 +109,14 @@ protected:
 
 } // namespace
 
-// Transparent static and animated GIFs (disposed to a background colour that
-// is not the transparent one), 1, 2 and 4-bit PNG and BMP rows ending inside a
+// Transparent static, interlaced and animated GIFs (disposed to a background
+// colour that is not the transparent one, or to the previous frame), 1, 2 and 4-bit PNG and BMP rows ending inside a
 // byte (one keyed with magenta), palette and grey PNG with tRNS, interlaced
 // PNG, progressive JPEG.
 TEST_F(Decode, EveryFrameMatchesTheReferenceDecoder)
 {
     const std::vector<Fixture> fixtures = Fixtures();
-    ASSERT_EQ(fixtures.size(), 15u);
+    ASSERT_EQ(fixtures.size(), 17u);
     RecordingWindow parent;
     for (const Fixture& f : fixtures) {
         SCOPED_TRACE(f.file);

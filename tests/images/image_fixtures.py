@@ -35,7 +35,7 @@ def bmp_depth(path):
 
 
 def gif_blocks(path):
-    """The background index and, per frame, (disposal, transparent index or None)."""
+    """The background index and, per frame, (disposal, transparent index or None, interlaced)."""
     data = open(path, "rb").read()
     at = 13 + (3 * (2 << (data[10] & 7)) if data[10] & 0x80 else 0)
     frames, control = [], (0, None)
@@ -53,7 +53,7 @@ def gif_blocks(path):
         elif block == 0x2C:
             packed = data[at + 8]
             at += 9 + (3 * (2 << (packed & 7)) if packed & 0x80 else 0) + 1
-            frames.append(control)
+            frames.append(control + (bool(packed & 0x40),))
             control = (0, None)
         while data[at]:
             at += data[at] + 1
@@ -80,9 +80,12 @@ def make(outdir):
     logo = [LOGO, "-resize", SIZE]
     magick(path("static_transparent.gif"), *logo)
     magick(path("python_transparent.gif"), PYTHON, "-crop", "31x29+0+1", "+repage")
+    magick(path("interlaced.gif"), *logo, "-interlace", "GIF")
     # Frames smaller than the screen; in the first the screen is wider than the first frame.
-    for name, first in (("disposed_to_background.gif", "40x40"), ("disposed_full_first.gif", "41x41!")):
-        magick(path(name), "-dispose", "Background", "-delay", "10", "-loop", "0",
+    for name, first, dispose in (("disposed_to_background.gif", "40x40", "Background"),
+                                 ("disposed_full_first.gif", "41x41!", "Background"),
+                                 ("disposed_to_previous.gif", "41x41!", "Previous")):
+        magick(path(name), "-dispose", dispose, "-delay", "10", "-loop", "0",
                "(", LOGO, "-resize", first, "-repage", "41x41+0+0", ")",
                "(", LOGO, "-resize", "20x20", "-flop", "-repage", "41x41+10+12", ")",
                "(", LOGO, "-resize", "27x27", "-rotate", "90", "-repage", "41x41+13+3", ")",
@@ -114,15 +117,18 @@ def make(outdir):
         require(header["trns"] and header["colour_type"] == colour_type, name + " has no tRNS of its colour type")
     require(png_header(path("interlaced.png"))["interlace"] == 1, "interlaced.png is not interlaced")
     require(Image.open(path("progressive.jpg")).info.get("progressive"), "progressive.jpg is not progressive")
-    for name in ("static_transparent.gif", "python_transparent.gif"):
+    require(gif_blocks(path("interlaced.gif"))[1][0][2], "interlaced.gif is not interlaced")
+    for name in ("static_transparent.gif", "python_transparent.gif", "interlaced.gif"):
         _, frames = gif_blocks(path(name))
         require(len(frames) == 1 and frames[0][1] is not None, name + " has no transparent colour")
         require(any(a == 0 for *_, a in Image.open(path(name)).convert("RGBA").getdata()),
                 name + " does not use its transparent colour")
     for name in ("disposed_to_background.gif", "disposed_full_first.gif"):
         background, frames = gif_blocks(path(name))
-        require(len(frames) == 4 and all(d == 2 and t is not None and t != background for d, t in frames),
+        require(len(frames) == 4 and all(d == 2 and t is not None and t != background for d, t, _ in frames),
                 name + " does not dispose to a background other than the transparent colour")
+    _, frames = gif_blocks(path("disposed_to_previous.gif"))
+    require(len(frames) == 4 and all(d == 3 for d, _, _ in frames[1:]), "disposed_to_previous.gif does not restore")
 
     manifest = []
     for name in sorted(set(made)):
