@@ -56,10 +56,10 @@ std::string Read(const std::string& path)
 // The reference's straight RGBA pixel over a colour.
 COLORREF Composited(const std::string& rgba, size_t pixel, COLORREF under)
 {
-    const auto channel = [&](int i, BYTE under) {
+    const auto channel = [&](int i, BYTE base) {
         const int alpha = static_cast<unsigned char>(rgba[pixel * 4 + 3]);
         const int value = static_cast<unsigned char>(rgba[pixel * 4 + static_cast<size_t>(i)]);
-        return static_cast<BYTE>((value * alpha + under * (255 - alpha) + 127) / 255);
+        return static_cast<BYTE>((value * alpha + base * (255 - alpha) + 127) / 255);
     };
     return RGB(channel(0, GetRValue(under)), channel(1, GetGValue(under)), channel(2, GetBValue(under)));
 }
