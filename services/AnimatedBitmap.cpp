@@ -23,16 +23,16 @@ private:
     Graphics graphics_;
 };
 
-// The frames of a GIF file GifFrames can follow, else null (any other file
-// goes to GDI+). GDI+ reads every frame of a GIF when it opens it (a file of
-// thousands of frames would hold its window's creation for seconds) and, on
-// some platforms, composes frames disposed to the background over the
-// background colour and sizes the screen by the first frame.
-std::unique_ptr<GifFrames> OpenGif(const wchar_t* path, size_t maxFrames)
+// The bytes of a file that starts with "GIF" (up to 64 MB), else empty.
+// GIFs are decoded by GifFrames: GDI+ reads every frame of a GIF when it opens
+// it (a file of thousands of frames would hold its window's creation for
+// seconds) and, on some platforms, composes frames disposed to the background
+// over the background colour and sizes the screen by the first frame.
+std::vector<uint8_t> ReadGif(const wchar_t* path)
 {
     constexpr DWORD kLargestRead = 64u << 20;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    if (file == INVALID_HANDLE_VALUE) return {};
     std::vector<uint8_t> data;
     char signature[3] = {};
     DWORD read = 0;
@@ -43,8 +43,7 @@ std::unique_ptr<GifFrames> OpenGif(const wchar_t* path, size_t maxFrames)
         if (!ReadFile(file, data.data(), size, &read, nullptr) || read != size) data.clear();
     }
     CloseHandle(file);
-    auto gif = std::make_unique<GifFrames>();
-    return gif->Open(std::move(data), maxFrames) ? std::move(gif) : nullptr;
+    return data;
 }
 
 std::unique_ptr<Bitmap> NewPremultiplied(int width, int height)
@@ -112,10 +111,17 @@ void ClearAlpha(HBITMAP bitmap)
 std::unique_ptr<AnimatedBitmap> AnimatedBitmap::FromFile(const wchar_t* path, int cellCount, int cellDelay)
 {
     if (!path) return nullptr;
-    // A strip's cells come from a GIF's first frame.
-    std::unique_ptr<GifFrames> gif = OpenGif(path, cellCount > 0 ? 1 : kMaxFrames);
-    std::unique_ptr<Bitmap> image(gif ? NewPremultiplied(gif->Width(), gif->Height()) : nullptr);
-    if (!gif) image.reset(new Bitmap(path, FALSE));
+    std::vector<uint8_t> gifData = ReadGif(path);
+    std::unique_ptr<GifFrames> gif;
+    std::unique_ptr<Bitmap> image;
+    if (!gifData.empty()) {
+        gif = std::make_unique<GifFrames>();
+        // A strip's cells come from a GIF's first frame.
+        if (!gif->Open(std::move(gifData), cellCount > 0 ? 1 : kMaxFrames)) return nullptr;
+        image = NewPremultiplied(gif->Width(), gif->Height());
+    } else {
+        image.reset(new Bitmap(path, FALSE));
+    }
     if (!image || image->GetLastStatus() != Ok) return nullptr;
     std::unique_ptr<AnimatedBitmap> animated(new AnimatedBitmap(std::move(image), cellCount, cellDelay));
     animated->gif_ = std::move(gif);

@@ -65,6 +65,8 @@ bool GifFrames::Open(std::vector<uint8_t> data, size_t maxFrames)
     if (std::memcmp(data_.data(), "GIF87a", 6) != 0 && std::memcmp(data_.data(), "GIF89a", 6) != 0) return false;
     width_ = static_cast<int>(Word(&data_[6]));
     height_ = static_cast<int>(Word(&data_[8]));
+    if (width_ == 0 || height_ == 0 || static_cast<size_t>(width_) * static_cast<size_t>(height_) > kMaxPixels)
+        return false;
     size_t at = kHeader;
     const size_t globalPalette = at;
     const size_t globalBytes = ColourTableBytes(data_[10]);
@@ -110,7 +112,7 @@ bool GifFrames::Open(std::vector<uint8_t> data, size_t maxFrames)
             break;
         }
     }
-    if (frames_.empty() || width_ <= 0 || height_ <= 0) return false;
+    if (frames_.empty()) return false;
     screen_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
     return true;
 }

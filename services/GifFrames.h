@@ -12,9 +12,13 @@
 // top down. Nothing is read past the data.
 class GifFrames {
 public:
+    // Screens of more pixels are refused (4096 x 4096; 64 MB a screen).
+    static constexpr size_t kMaxPixels = size_t{1} << 24;
+
     // Walks the blocks, keeping at most maxFrames frames (a file of thousands
-    // opens at once); false when the data is no GIF or holds no whole frame. A
-    // file cut short keeps the frames it holds whole.
+    // opens at once); false when the data is no GIF, its screen is empty or
+    // too large, or it holds no whole frame. A file cut short keeps the frames
+    // it holds whole.
     bool Open(std::vector<uint8_t> data, size_t maxFrames);
 
     int Width() const { return width_; }
