@@ -149,9 +149,11 @@ void GifFrames::Dispose(const Frame& frame)
 void GifFrames::Draw(const Frame& frame)
 {
     const int minimum = data_[frame.image];
-    if (minimum < 1 || minimum > 11 || frame.width <= 0 || frame.height <= 0) return;
-    const std::vector<int> rows = RowOrder(frame.height, frame.interlaced);
     const size_t pixels = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
+    // A frame larger than any screen kept is not drawn: decoding its pixels
+    // only to clip them could take seconds.
+    if (minimum < 1 || minimum > 11 || pixels == 0 || pixels > kMaxPixels) return;
+    const std::vector<int> rows = RowOrder(frame.height, frame.interlaced);
     size_t pixel = 0;
     auto put = [&](int index) {
         if (pixel >= pixels) return;
