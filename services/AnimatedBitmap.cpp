@@ -23,39 +23,87 @@ private:
     Graphics graphics_;
 };
 
-// A GIF of more frames than are played, cut after the last played frame, as
-// a stream GDI+ can open; null for any other file. GDI+ reads every frame of a
-// GIF when it opens it, so a file of thousands of frames would hold its
-// window's creation for seconds.
-Microsoft::WRL::ComPtr<IStream> CutGif(const wchar_t* path, size_t maxFrames)
+// The bytes of a file that starts with "GIF" (up to 64 MB), else empty.
+// GIFs are decoded by GifFrames: GDI+ reads every frame of a GIF when it opens
+// it (a file of thousands of frames would hold its window's creation for
+// seconds) and, on some platforms, composes frames disposed to the background
+// over the background colour and sizes the screen by the first frame.
+std::vector<uint8_t> ReadGif(const wchar_t* path)
 {
-    constexpr DWORD kLargestScanned = 64u << 20;
+    constexpr DWORD kLargestRead = 64u << 20;
     HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return nullptr;
+    if (file == INVALID_HANDLE_VALUE) return {};
     std::vector<uint8_t> data;
     char signature[3] = {};
     DWORD read = 0;
     const DWORD size = GetFileSize(file, nullptr);
-    if (size != INVALID_FILE_SIZE && size <= kLargestScanned && ReadFile(file, signature, 3, &read, nullptr) &&
+    if (size != INVALID_FILE_SIZE && size <= kLargestRead && ReadFile(file, signature, 3, &read, nullptr) &&
         read == 3 && std::memcmp(signature, "GIF", 3) == 0 && SetFilePointer(file, 0, nullptr, FILE_BEGIN) == 0) {
         data.resize(size);
         if (!ReadFile(file, data.data(), size, &read, nullptr) || read != size) data.clear();
     }
     CloseHandle(file);
-    const size_t cut = GifCutAfterFrames(data.data(), data.size(), maxFrames);
-    if (cut == 0) return nullptr;
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, cut + 1);
-    if (!memory) return nullptr;
-    auto* bytes = static_cast<uint8_t*>(GlobalLock(memory));
-    std::memcpy(bytes, data.data(), cut);
-    bytes[cut] = 0x3B;  // the trailer
-    GlobalUnlock(memory);
-    Microsoft::WRL::ComPtr<IStream> stream;
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-        GlobalFree(memory);
-        return nullptr;
+    return data;
+}
+
+std::unique_ptr<Bitmap> NewPremultiplied(int width, int height)
+{
+    std::unique_ptr<Bitmap> bitmap(new Bitmap(width, height, PixelFormat32bppPARGB));
+    return bitmap->GetLastStatus() == Ok ? std::move(bitmap) : nullptr;
+}
+
+// Copies premultiplied pixels (rows top down, as wide as the bitmap) into it.
+bool CopyPixels(const std::vector<uint32_t>& pixels, Bitmap& into)
+{
+    const Rect all(0, 0, static_cast<INT>(into.GetWidth()), static_cast<INT>(into.GetHeight()));
+    if (pixels.size() != static_cast<size_t>(all.Width) * static_cast<size_t>(all.Height)) return false;
+    BitmapData data{};
+    if (into.LockBits(&all, ImageLockModeWrite, PixelFormat32bppPARGB, &data) != Ok) return false;
+    for (INT y = 0; y < all.Height; ++y) {
+        std::memcpy(static_cast<BYTE*>(data.Scan0) + y * data.Stride, &pixels[static_cast<size_t>(y) * all.Width],
+                    static_cast<size_t>(all.Width) * 4);
     }
-    return stream;
+    into.UnlockBits(&data);
+    return true;
+}
+
+// The image (its selected frame) as a new 32-bit premultiplied bitmap, null
+// when GDI+ cannot convert it. Indexed bitmaps draw wrong on some platforms
+// (the pixels of a row's last partial byte in 1 and 4-bit images); 32-bit
+// ones draw right, and the cached bitmaps made of them draw fastest.
+std::unique_ptr<Bitmap> ToPremultiplied(Bitmap& source)
+{
+    const UINT width = source.GetWidth();
+    const UINT height = source.GetHeight();
+    std::unique_ptr<Bitmap> converted = NewPremultiplied(static_cast<INT>(width), static_cast<INT>(height));
+    if (!converted) return nullptr;
+    const Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+    BitmapData into{};
+    if (converted->LockBits(&all, ImageLockModeWrite, PixelFormat32bppPARGB, &into) != Ok) return nullptr;
+    // GDI+ converts straight into the new bitmap's rows.
+    BitmapData from = into;
+    const Status read = source.LockBits(&all, ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppPARGB,
+                                        &from);
+    if (read == Ok) source.UnlockBits(&from);
+    converted->UnlockBits(&into);
+    return read == Ok ? std::move(converted) : nullptr;
+}
+
+// GDI+ leaves alpha in the composed bitmap: 0 where the image was
+// transparent, 255 elsewhere. TransparentBlt compares whole 32-bit pixels on
+// some platforms, so a magenta pixel of the image would not match the key that
+// a transparent one matches; the bitmap is made plain RGB, as a screen copy is.
+void ClearAlpha(HBITMAP bitmap)
+{
+    DIBSECTION section{};
+    if (GetObject(bitmap, sizeof section, &section) != sizeof section || !section.dsBm.bmBits ||
+        section.dsBm.bmBitsPixel != 32)
+        return;
+    GdiFlush();
+    auto* row = static_cast<BYTE*>(section.dsBm.bmBits);
+    for (LONG y = 0; y < section.dsBm.bmHeight; ++y, row += section.dsBm.bmWidthBytes) {
+        for (LONG x = 0; x < section.dsBm.bmWidth; ++x) row[x * 4 + 3] = 0;
+    }
 }
 
 } // namespace
@@ -63,13 +111,20 @@ Microsoft::WRL::ComPtr<IStream> CutGif(const wchar_t* path, size_t maxFrames)
 std::unique_ptr<AnimatedBitmap> AnimatedBitmap::FromFile(const wchar_t* path, int cellCount, int cellDelay)
 {
     if (!path) return nullptr;
-    // A strip's cells come from one frame; only a GIF's own frames are cut.
-    Microsoft::WRL::ComPtr<IStream> cut = cellCount > 0 ? nullptr : CutGif(path, kMaxFrames);
-    std::unique_ptr<Bitmap> image(cut ? new Bitmap(cut.Get(), FALSE) : new Bitmap(path, FALSE));
-    if (image->GetLastStatus() != Ok) return nullptr;
+    std::vector<uint8_t> gifData = ReadGif(path);
+    std::unique_ptr<GifFrames> gif;
+    std::unique_ptr<Bitmap> image;
+    if (!gifData.empty()) {
+        gif = std::make_unique<GifFrames>();
+        // A strip's cells come from a GIF's first frame.
+        if (!gif->Open(std::move(gifData), cellCount > 0 ? 1 : kMaxFrames)) return nullptr;
+        image = NewPremultiplied(gif->Width(), gif->Height());
+    } else {
+        image.reset(new Bitmap(path, FALSE));
+    }
+    if (!image || image->GetLastStatus() != Ok) return nullptr;
     std::unique_ptr<AnimatedBitmap> animated(new AnimatedBitmap(std::move(image), cellCount, cellDelay));
-    // GDI+ reads frames from the stream as they are selected.
-    animated->stream_ = std::move(cut);
+    animated->gif_ = std::move(gif);
     if (!animated->MakeFrames()) return nullptr;
     return animated;
 }
@@ -93,8 +148,27 @@ AnimatedBitmap::~AnimatedBitmap() = default;
 
 bool AnimatedBitmap::MakeFrames()
 {
-    if (cellCount_ > 0) return MakeCellFrames();
+    if (gif_ && !SelectFrame(0)) return false;
+    if (cellCount_ > 0) {
+        gif_.reset();
+        return MakeCellFrames();
+    }
+    if (gif_) {
+        frameCount_ = static_cast<int>(gif_->FrameCount());
+        for (size_t frame = 0; frame < gif_->FrameCount(); ++frame) frameDelays_.push_back(gif_->Delay(frame));
+    } else if (!ReadFrames()) {
+        return false;
+    }
+    frames_.resize(static_cast<size_t>(frameCount_));
+    current_ = 0;
+    // A single image is converted once; stretched drawing and GetHBITMAP use it too.
+    if (frameCount_ == 1 && !Convert()) return false;
+    // The first frame is made now: an image GDI+ cannot draw fails its load.
+    return Frame(0) != nullptr;
+}
 
+bool AnimatedBitmap::ReadFrames()
+{
     const UINT dimensions = image_->GetFrameDimensionsCount();
     if (dimensions == 0) return false;
     std::vector<GUID> list(dimensions);
@@ -115,15 +189,31 @@ bool AnimatedBitmap::MakeFrames()
             std::memcpy(frameDelays_.data(), item->value, count * sizeof(UINT));
         }
     }
-    frames_.resize(static_cast<size_t>(frameCount_));
-    current_ = 0;
-    // The first frame is made now: an image GDI+ cannot draw fails its load.
-    return Frame(0) != nullptr;
+    return true;
+}
+
+bool AnimatedBitmap::SelectFrame(int index)
+{
+    if (!gif_) return image_->SelectActiveFrame(&dimension_, static_cast<UINT>(index)) == Ok;
+    const std::vector<uint32_t>* pixels = gif_->Compose(static_cast<size_t>(index));
+    return pixels && CopyPixels(*pixels, *image_);
+}
+
+bool AnimatedBitmap::Convert()
+{
+    if (image_->GetPixelFormat() == PixelFormat32bppPARGB) return true;
+    std::unique_ptr<Bitmap> converted = ToPremultiplied(*image_);
+    if (!converted) {
+        status_ = GenericError;
+        return false;
+    }
+    image_ = std::move(converted);
+    return true;
 }
 
 bool AnimatedBitmap::MakeCellFrames()
 {
-    if (Width() <= 0 || Height() <= 0) return false;
+    if (Width() <= 0 || Height() <= 0 || !Convert()) return false;
     frameCount_ = cellCount_;
     frames_.resize(static_cast<size_t>(frameCount_));
     current_ = 0;
@@ -133,19 +223,30 @@ bool AnimatedBitmap::MakeCellFrames()
 std::unique_ptr<CachedBitmap> AnimatedBitmap::Decode(int index) const
 {
     ScreenGraphics screen;
-    std::unique_ptr<CachedBitmap> cached;
+    std::unique_ptr<Bitmap> frame;
     if (cellCount_ > 0) {
         const int width = Width();
-        std::unique_ptr<Bitmap> piece(image_->Clone(index * width, 0, width, Height(), image_->GetPixelFormat()));
-        if (!piece || (status_ = piece->GetLastStatus()) != Ok) return nullptr;
-        cached.reset(new CachedBitmap(piece.get(), &screen.Get()));
-    } else {
+        frame.reset(image_->Clone(index * width, 0, width, Height(), image_->GetPixelFormat()));
+        if (!frame || (status_ = frame->GetLastStatus()) != Ok) return nullptr;
+    } else if (gif_ && frameCount_ > 1) {
+        const std::vector<uint32_t>* pixels = gif_->Compose(static_cast<size_t>(index));
+        frame = NewPremultiplied(Width(), Height());
+        if (!pixels || !frame || !CopyPixels(*pixels, *frame)) {
+            status_ = GenericError;
+            return nullptr;
+        }
+    } else if (frameCount_ > 1) {
         status_ = image_->SelectActiveFrame(&dimension_, static_cast<UINT>(index));
         if (status_ != Ok) return nullptr;
-        cached.reset(new CachedBitmap(image_.get(), &screen.Get()));
+        frame = ToPremultiplied(*image_);
         // Stretched drawing and GetHBITMAP show the selected frame: keep it.
         if (index != selected_) image_->SelectActiveFrame(&dimension_, static_cast<UINT>(selected_));
+        if (!frame) {
+            status_ = GenericError;
+            return nullptr;
+        }
     }
+    std::unique_ptr<CachedBitmap> cached(new CachedBitmap(frame ? frame.get() : image_.get(), &screen.Get()));
     status_ = cached->GetLastStatus();
     return status_ == Ok ? std::move(cached) : nullptr;
 }
@@ -211,8 +312,7 @@ bool AnimatedBitmap::Animate(double speed, bool selectFrame, DWORD now)
     if (now - lastChange_ < due) return false;
     lastChange_ = now;
     current_ = (current_ + 1) % frameCount_;
-    if (selectFrame && cellCount_ <= 0 && image_->SelectActiveFrame(&dimension_, static_cast<UINT>(current_)) == Ok)
-        selected_ = current_;
+    if (selectFrame && cellCount_ <= 0 && SelectFrame(current_)) selected_ = current_;
     return true;
 }
 
@@ -240,5 +340,6 @@ HBITMAP AnimatedBitmap::GetHBITMAP(COLORREF background) const
     HBITMAP bitmap = nullptr;
     Color colour(255, GetRValue(background), GetGValue(background), GetBValue(background));
     if (image_->GetHBITMAP(colour, &bitmap) != Ok) return nullptr;
+    ClearAlpha(bitmap);
     return bitmap;
 }

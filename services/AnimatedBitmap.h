@@ -2,16 +2,18 @@
 #include <windows.h>
 #include <objidl.h>
 #include <gdiplus.h>
-#include <wrl/client.h>
 
 #include <memory>
 #include <vector>
 
+class GifFrames;
+
 // A GDI+ bitmap with frames: either the file's own frames (an animated GIF,
 // with their delays) or a horizontal strip of equal cells played with one
 // delay. A frame becomes a cached bitmap when it is first drawn, so a file of
-// thousands of frames opens at once (a GIF is cut after the last frame played);
-// the cached frames share a byte budget.
+// thousands of frames opens at once; the cached frames share a byte budget.
+// GIFs are decoded by GifFrames, other files by GDI+; every image and frame is
+// kept 32-bit premultiplied.
 class AnimatedBitmap : public Gdiplus::GdiplusBase {
 public:
     static constexpr int kDefaultFrameMs = 100;
@@ -57,19 +59,25 @@ private:
     AnimatedBitmap(std::unique_ptr<Gdiplus::Bitmap> image, int cellCount, int cellDelay);
     bool MakeFrames();
     bool MakeCellFrames();
+    // Frame count and delays of a file GDI+ opened.
+    bool ReadFrames();
+    // Makes frame index the one the image shows (for stretched drawing and GetHBITMAP).
+    bool SelectFrame(int index);
+    // Replaces a single image by its 32-bit premultiplied copy.
+    bool Convert();
     // The cached bitmap of frame index, made now if it is not there yet.
     Gdiplus::CachedBitmap* Frame(int index) const;
     std::unique_ptr<Gdiplus::CachedBitmap> Decode(int index) const;
 
     mutable Gdiplus::Status status_ = Gdiplus::Ok;
-    // Declared before the image, which reads from it until it goes.
-    Microsoft::WRL::ComPtr<IStream> stream_;
     std::unique_ptr<Gdiplus::Bitmap> image_;
+    // A GIF's frames, composed into image_ as they are selected.
+    std::unique_ptr<GifFrames> gif_;
     int frameCount_ = 0;
     int cellCount_ = 0;
     int current_ = 0;
     int cellDelay_ = 0;
-    int selected_ = 0;  // the frame selected in the GDI+ image
+    int selected_ = 0;  // the frame the image shows
     DWORD lastChange_ = 0;
     bool started_ = false;
     GUID dimension_{};

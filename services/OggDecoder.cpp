@@ -114,7 +114,7 @@ bool OggDecoder::Open(const char* path, SoundFormat& format)
     result->nBlockAlign = static_cast<WORD>(info->channels * 2);
     result->nAvgBytesPerSec = result->nBlockAlign * result->nSamplesPerSec;
     result->cbSize = 0;
-    if (!IsPlayableFormat(*result)) {
+    if (!Accept(*result)) {
         Close();
         return false;
     }

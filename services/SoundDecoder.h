@@ -4,6 +4,7 @@
 #include <mmreg.h>
 
 #include <memory>
+#include <string>
 
 // Frees a format that a decoder allocated with GlobalAlloc.
 struct SoundFormatFree {
@@ -11,18 +12,12 @@ struct SoundFormatFree {
 };
 using SoundFormat = std::unique_ptr<WAVEFORMATEX, SoundFormatFree>;
 
-// What a secondary buffer really plays: 8- or 16-bit PCM, mono or stereo, at
-// 100 Hz to 192 kHz, with a consistent frame size. Anything else is refused at
-// open: Wine's mixer divides by the rate ratio, and an absurd rate (10 MHz)
-// takes the host down on the first play instead of failing the load.
-inline bool IsPlayableFormat(const WAVEFORMATEX& format)
-{
-    constexpr DWORD kMinRate = 100, kMaxRate = 192000;
-    return format.wFormatTag == WAVE_FORMAT_PCM && (format.nChannels == 1 || format.nChannels == 2) &&
-           (format.wBitsPerSample == 8 || format.wBitsPerSample == 16) &&
-           format.nBlockAlign == format.nChannels * format.wBitsPerSample / 8 && format.nSamplesPerSec >= kMinRate &&
-           format.nSamplesPerSec <= kMaxRate;
-}
+// Why a secondary buffer would not play the format, empty when it does: it
+// plays 8- or 16-bit PCM, mono or stereo, at 100 Hz to 192 kHz, with a
+// consistent frame size. Anything else is refused at open: Wine's mixer
+// divides by the rate ratio, and an absurd rate (10 MHz) takes the host down
+// on the first play instead of failing the load.
+std::string FormatRefusal(const WAVEFORMATEX& format);
 
 // A source of PCM frames for a StreamSound.
 class SoundDecoder {
@@ -37,4 +32,17 @@ public:
     virtual bool Read(DWORD maxBytes, BYTE* buffer, DWORD* bytesRead) = 0;
     // Total PCM bytes of the file.
     virtual DWORD Size() const = 0;
+    // Why the last Open failed, when the file's format is the reason; else empty.
+    const std::string& Refusal() const { return refusal_; }
+
+protected:
+    // Keeps why format is refused; true when it plays.
+    bool Accept(const WAVEFORMATEX& format)
+    {
+        refusal_ = FormatRefusal(format);
+        return refusal_.empty();
+    }
+
+private:
+    std::string refusal_;
 };

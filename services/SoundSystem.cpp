@@ -1,5 +1,6 @@
 #include "services/SoundSystem.h"
 
+#include "services/KelDiagnostics.h"
 #include "services/StreamSound.h"
 
 #include <mmsystem.h>
@@ -125,7 +126,12 @@ int SoundSystem::Play(const char* path, int loop)
     Prune();
     FollowMainWindow();
     auto sound = std::make_unique<StreamSound>(device_.Get(), volume_, mute_ != 0);
-    if (!sound->Load(path) || !sound->Play(loop != 0)) return 0;
+    if (!sound->Load(path)) {
+        const std::string why = sound->FileFault();
+        if (!why.empty()) KelDiagnostics::Report(path ? path : "", 0, "sound not played: " + why);
+        return 0;
+    }
+    if (!sound->Play(loop != 0)) return 0;
     sounds_.push_back(std::move(sound));
     return 1;
 }

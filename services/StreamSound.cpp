@@ -53,6 +53,18 @@ bool StreamSound::Fail(DWORD code)
     return false;
 }
 
+std::string StreamSound::FileFault() const
+{
+    switch (error_) {
+    case kNoDecoder: return "the file is missing, or neither a RIFF/WAVE nor an Ogg file";
+    case kOpenFailed:
+        return decoder_ && !decoder_->Refusal().empty() ? decoder_->Refusal() : "its header cannot be read";
+    case kResetFailed: return "it has no sound data to start from";
+    case kDecoderShort: return "it holds less sound than its header says";
+    default: return std::string();
+    }
+}
+
 bool StreamSound::Load(const char* path)
 {
     if (Open(path)) return true;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 
 // ISound::Stop and IKelTimer::Stop share a signature; this layer gives the
 // sound's Stop its own name so that the timer's Stop keeps its meaning.
@@ -68,6 +69,9 @@ public:
     void SetListener(ISoundListener* listener) { listener_ = listener; }
 
     DWORD GetError() const { return error_; }
+    // Why the file could not be loaded when the file is the reason (not the
+    // device); empty otherwise.
+    std::string FileFault() const;
     long GetState() const { return state_; }
     DWORD GetBufferFrames() const { return bufferFrames_; }
     DWORD GetTotalFrames() const { return total_; }

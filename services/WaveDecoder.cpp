@@ -36,7 +36,7 @@ bool WaveDecoder::ReadFormat(SoundFormat& format)
         return false;
     WAVEFORMATEX declared{};
     std::memcpy(&declared, &pcm, sizeof(pcm));
-    if (!IsPlayableFormat(declared)) return false;
+    if (!Accept(declared)) return false;
 
     SoundFormat result(static_cast<WAVEFORMATEX*>(GlobalAlloc(GPTR, sizeof(WAVEFORMATEX))));
     if (!result) return false;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 
 namespace {
 
@@ -100,9 +101,6 @@ TEST_F(ImageTest, FramesAreDecodedWhenTheyComeRoundAndTheirCountIsCapped)
     CKelPtr<CKelImage> image = LoadImage(WriteGif("many.gif", 5, 20000).c_str(), nullptr, 0, 0, 0, 0, TRUE);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->FrameCount(), AnimatedBitmap::kMaxFrames);
-    GUID time = Gdiplus::FrameDimensionTime;
-    EXPECT_EQ(image->Bitmap()->Image()->GetFrameCount(&time), static_cast<UINT>(AnimatedBitmap::kMaxFrames))
-        << "the file is cut after the last frame played before GDI+ reads it";
     EXPECT_EQ(image->Bitmap()->CachedFrames(), 1) << "only the first frame is decoded on load";
     image->Animate(1.0, false);
     for (int frame = 1; frame <= 3; ++frame) {
@@ -132,6 +130,22 @@ TEST_F(ImageTest, DecodedFramesShareOneBudget)
     image->SetFrame(2);
     EXPECT_EQ(DrawnColour(*image), RGB(255, 0, 0));
     EXPECT_EQ(image->Bitmap()->CachedFrames(), 1);
+}
+
+// GIFs GifFrames refuses fail their load cleanly: a screen of 65535 x 65535
+// (16 GB of pixels) and one of no pixels, each around a 1 x 1 frame.
+TEST_F(ImageTest, AGifWhoseScreenCannotBeHeldFailsToLoad)
+{
+    for (const char* size : {"\xFF\xFF\xFF\xFF", "\0\0\0\0"}) {
+        const std::string path = WriteGif("screen.gif", 5, 1);
+        {
+            std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+            file.seekp(6);
+            file.write(size, 4);
+        }
+        EXPECT_FALSE(LoadImage(path.c_str(), nullptr, 0, 0, 0, 0, TRUE));
+    }
+    EXPECT_TRUE(LoadImage(WriteGif("screen.gif", 5, 1).c_str(), nullptr, 0, 0, 0, 0, TRUE));
 }
 
 TEST_F(ImageTest, SingleFramesDoNotAnimateAndFrameIndexWraps)

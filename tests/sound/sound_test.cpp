@@ -1,6 +1,7 @@
 // The player on a real DirectSound device (ALSA's null device under Wine):
 // buffer sizing, streaming threshold, list pruning, volume, the device's window,
 // and files that are broken in every way we could think of.
+#include "services/KelDiagnostics.h"
 #include "services/SoundSystem.h"
 #include "services/StreamSound.h"
 #include "sound_files.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 
 using namespace std::chrono_literals;
@@ -47,6 +49,21 @@ std::vector<char> MakeWav(uint32_t frames, uint32_t claimedFrames)
         std::memcpy(wav.data() + 44 + i * 2, &v, 2);
     }
     return wav;
+}
+
+// A WAV of 2000 frames whose format chunk declares the given format.
+std::vector<char> WavWithFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits)
+{
+    std::vector<char> bytes = MakeWav(2000, 2000);
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    const uint32_t perSecond = rate * align;
+    std::memcpy(bytes.data() + 20, &tag, 2);
+    std::memcpy(bytes.data() + 22, &channels, 2);
+    std::memcpy(bytes.data() + 24, &rate, 4);
+    std::memcpy(bytes.data() + 28, &perSecond, 4);
+    std::memcpy(bytes.data() + 32, &align, 2);
+    std::memcpy(bytes.data() + 34, &bits, 2);
+    return bytes;
 }
 
 class Sound : public ::testing::Test {
@@ -234,18 +251,6 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
     std::memcpy(psnPastEnd.data() + 20, &beyond, 4);
     std::vector<char> notVorbis = ogg;
     std::fill(notVorbis.begin() + 28, notVorbis.end(), '\0');
-    auto withFormat = [&](uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits) {
-        std::vector<char> bytes = wav;
-        const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-        const uint32_t perSecond = rate * align;
-        std::memcpy(bytes.data() + 20, &tag, 2);
-        std::memcpy(bytes.data() + 22, &channels, 2);
-        std::memcpy(bytes.data() + 24, &rate, 4);
-        std::memcpy(bytes.data() + 28, &perSecond, 4);
-        std::memcpy(bytes.data() + 32, &align, 2);
-        std::memcpy(bytes.data() + 34, &bits, 2);
-        return bytes;
-    };
     // A chunk whose size wraps to 40 bytes back: the system's chunk search
     // (found by the fuzzer) went round it for ever.
     std::vector<char> wrappingChunk = wav;
@@ -278,11 +283,11 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
         {"header-only.psn", cut(MakePsn(ogg, 0), 20), StreamSound::kOpenFailed},
         {"empty.psn", {}, StreamSound::kNoDecoder},
         // Formats no secondary buffer plays (a 10 MHz rate took the host down).
-        {"rate-10mhz.wav", withFormat(1, 2, 10000000, 16), StreamSound::kOpenFailed},
-        {"rate-50hz.wav", withFormat(1, 2, 50, 16), StreamSound::kOpenFailed},
-        {"six-channels.wav", withFormat(1, 6, 48000, 16), StreamSound::kOpenFailed},
-        {"24-bit.wav", withFormat(1, 2, 48000, 24), StreamSound::kOpenFailed},
-        {"adpcm.wav", withFormat(2, 2, 48000, 4), StreamSound::kOpenFailed},
+        {"rate-10mhz.wav", WavWithFormat(1, 2, 10000000, 16), StreamSound::kOpenFailed},
+        {"rate-50hz.wav", WavWithFormat(1, 2, 50, 16), StreamSound::kOpenFailed},
+        {"six-channels.wav", WavWithFormat(1, 6, 48000, 16), StreamSound::kOpenFailed},
+        {"24-bit.wav", WavWithFormat(1, 2, 48000, 24), StreamSound::kOpenFailed},
+        {"adpcm.wav", WavWithFormat(2, 2, 48000, 4), StreamSound::kOpenFailed},
         {"wrapping-chunk.wav", wrappingChunk, StreamSound::kResetFailed},
         {"rate-10mhz.ogg", WithOggRate(ogg, 10000000), StreamSound::kOpenFailed},
         {"huge-books.ogg", hugeBooks, StreamSound::kOpenFailed},
@@ -293,7 +298,7 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
         {"failed-book-setup.ogg", ReadBytes(KEL_OGG_CORPUS "/regress-failed-book-setup.ogg"), StreamSound::kOpenFailed},
     };
     // The rewritten headers are sound: at a playable rate the same files load.
-    for (const auto& [name, bytes] : {std::pair{"rate-22khz.wav", withFormat(1, 1, 22050, 8)},
+    for (const auto& [name, bytes] : {std::pair{"rate-22khz.wav", WavWithFormat(1, 1, 22050, 8)},
                                       std::pair{"rate-22khz.ogg", WithOggRate(ogg, 22050)}}) {
         WriteBytes(Scratch(name), bytes);
         StreamSound sound(System()->GetDevice(), 0, false);
@@ -312,6 +317,55 @@ TEST_F(Sound, BrokenFilesFailWithTheirCode)
     EXPECT_EQ(System()->GetCount(), 1u);
     EXPECT_EQ(bystander->GetError(), 0u);
     EXPECT_TRUE(bystander->IsPlaying()) << "the other sound plays on";
+}
+
+// What the diagnostics channel was told.
+struct Report {
+    std::string file;
+    int line;
+    std::string reason;
+};
+
+void __stdcall Record(void* reports, const char* file, int line, const char* reason)
+{
+    static_cast<std::vector<Report>*>(reports)->push_back({file, line, reason});
+}
+
+// A file that cannot be played answers 0 as before, and the author hears which
+// file and why; a file that plays, or a failure of the device, says nothing.
+TEST_F(Sound, AFileThatCannotBePlayedIsReportedWithItsReason)
+{
+    const std::vector<char> wav = MakeWav(2000, 2000);
+    const struct {
+        const char* name;
+        std::vector<char> bytes;
+        const char* reason;  // empty: nothing is reported
+    } cases[] = {
+        {"report-adpcm.wav", WavWithFormat(2, 2, 48000, 4), "sound not played: format tag 2 (MS-ADPCM) is not PCM"},
+        {"report-float.wav", WavWithFormat(3, 2, 48000, 32), "sound not played: format tag 3 (IEEE float)"},
+        {"report-six-channels.wav", WavWithFormat(1, 6, 48000, 16), "sound not played: 6 channels"},
+        {"report-24-bit.wav", WavWithFormat(1, 2, 48000, 24), "sound not played: 24 bits per sample"},
+        {"report-rate-50hz.wav", WavWithFormat(1, 2, 50, 16), "sound not played: rate 50 Hz"},
+        {"report-empty.wav", {}, "sound not played: the file is missing, or neither"},
+        {"report-no-data.wav", std::vector<char>(wav.begin(), wav.begin() + 36), "sound not played: it has no sound data"},
+        {"report-short.wav", MakeWav(2000, 30000), "sound not played: it holds less sound than its header says"},
+        {"report-plays.wav", wav, ""},
+    };
+    std::vector<Report> reports;
+    KelDiagnostics::Enable(true, &Record, &reports);
+    for (const auto& c : cases) {
+        WriteBytes(Scratch(c.name), c.bytes);
+        reports.clear();
+        EXPECT_EQ(System()->Play(Scratch(c.name).c_str(), 0), *c.reason ? 0 : 1) << c.name;
+        if (!*c.reason) {
+            EXPECT_TRUE(reports.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(reports.size(), 1u) << c.name;
+        EXPECT_EQ(reports[0].file, Scratch(c.name));
+        EXPECT_EQ(reports[0].reason.rfind(c.reason, 0), 0u) << reports[0].reason;
+    }
+    KelDiagnostics::Enable(false, nullptr, nullptr);
 }
 
 TEST_F(Sound, AnOggFileCutInItsAudioPlaysWhatItHoldsAndEnds)

@@ -624,7 +624,10 @@ void KelpackLint::CheckSoundFile(const std::string& path, const Place& place, in
         decoder = std::make_unique<OggDecoder>();
     }
     SoundFormat format;
-    if (!decoder || !decoder->Open(path.c_str(), format) || !format || !IsPlayableFormat(*format)) {
+    if (decoder && !decoder->Open(path.c_str(), format) && !decoder->Refusal().empty()) {
+        Report(KelpackFinding::Error, place.file, line,
+               "sound file cannot be played: " + path + ": " + decoder->Refusal());
+    } else if (!decoder || !format) {
         Report(KelpackFinding::Error, place.file, line,
                "sound file cannot be decoded: " + path + " (WAV PCM, Ogg Vorbis and .psn files play)");
     }
