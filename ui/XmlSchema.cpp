@@ -59,7 +59,7 @@ std::vector<XmlSchemaAttribute> Colors(bool menu)
     static const char* const kNames[][4] = {
         {"face3d", "COLOR_BTNFACE",
          "face of drawn buttons, scroll bar parts, list headers and combo boxes; fill of progress bars and colour "
-         "selectors; background of a disabled edit",
+         "selectors; background of TEXT and LINK controls drawn OPAQUE and of a disabled edit",
          "background of the icon column (xpstyle) and of checked icons"},
         {"light3d", "COLOR_3DLIGHT", "light outer edge of raised frames; fill of the selected colour swatch", ""},
         {"highlight3d", "COLOR_BTNHIGHLIGHT", "light inner edge of frames; outline of the selected colour swatch",
