@@ -66,6 +66,9 @@ public:
     void SetCustomWnd(std::string name) { SetRare(&RareTexts::customWnd, std::move(name)); }
     const std::string& GetIcon() const { return Rare().icon; }
     void SetIcon(std::string icon) { SetRare(&RareTexts::icon, std::move(icon)); }
+    // "file:line" of the definition, kept only while diagnostics are on.
+    const std::string& GetDefinedAt() const { return Rare().definedAt; }
+    void SetDefinedAt(std::string place) { SetRare(&RareTexts::definedAt, std::move(place)); }
     DWORD GetStyle() const { return style_; }
     void SetStyle(DWORD style) { style_ = style; }
     DWORD GetExStyle() const { return exStyle_; }
@@ -137,6 +140,7 @@ private:
         std::string tooltip;
         std::string customWnd;
         std::string icon;
+        std::string definedAt;
     };
     // Empty texts when none was given.
     const RareTexts& Rare() const;

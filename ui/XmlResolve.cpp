@@ -3,6 +3,7 @@
 #include "action/KelGdiHandle.h"
 #include "services/KelDiagnostics.h"
 #include "services/KelDraw.h"
+#include "ui/XmlDescriptor.h"
 #include "xml/KelFileBlowFish.h"
 #include "xml/XmlImageInfo.h"
 #include "xml/XmlImageSystem.h"
@@ -19,6 +20,17 @@ constexpr int kPlaceholderSize = 128;
 constexpr int kPlaceholderSquare = 8;
 constexpr DWORD kPlaceholderRed = 0x00FF0000;
 constexpr DWORD kPlaceholderWhite = 0x00FFFFFF;
+
+// The definition whose window is being made, if any.
+const XmlDescriptorProperty* g_askedBy = nullptr;
+
+// " (asked for by Main.Ok at windows.xml:12)", or "" outside a window's making.
+std::string Asker()
+{
+    if (!g_askedBy) return {};
+    const std::string& place = g_askedBy->GetDefinedAt();
+    return " (asked for by " + g_askedBy->GetName() + (place.empty() ? "" : " at " + place) + ")";
+}
 
 // Why the file at path gave no image.
 std::string WhyNotLoaded(const std::string& path)
@@ -37,7 +49,7 @@ CKelPtr<CKelImage> Placeholder(const std::string& name, const XmlImageInfo* info
 {
     const std::string why = info ? ": file " + info->GetFullPath() + " " + WhyNotLoaded(info->GetFullPath())
                                  : " names no IMAGE, and the file " + WhyNotLoaded(name);
-    KelDiagnostics::Report("image " + name + why + "; drawn as a placeholder");
+    KelDiagnostics::Report("image " + name + Asker() + why + "; drawn as a placeholder");
     const BITMAPINFO format = TopDownDibInfo(kPlaceholderSize, kPlaceholderSize);
     void* bits = nullptr;
     const CKelGdiHandle<HBITMAP> bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
@@ -87,6 +99,16 @@ CKelPtr<CKelImage> Image(const std::string& name, HWND hwnd, UINT message)
     // A remote image still on its way has no error yet.
     if (KelDiagnostics::IsOn() && (!image || image->Error() != 0)) return Placeholder(name, info);
     return image;
+}
+
+AskedBy::AskedBy(const XmlDescriptorProperty* property) : previous_(g_askedBy)
+{
+    g_askedBy = property;
+}
+
+AskedBy::~AskedBy()
+{
+    g_askedBy = previous_;
 }
 
 } // namespace XmlResolve

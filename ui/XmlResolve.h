@@ -6,6 +6,7 @@
 
 #include <string>
 
+class XmlDescriptorProperty;
 class XmlImageInfo;
 
 // Names a window definition gives, turned into what they name: the one place
@@ -26,5 +27,20 @@ std::string ImageFile(const std::string& name);
 // name is loaded as a path. A remote image posts message to hwnd when it has
 // arrived. Empty when there is nothing to load.
 CKelPtr<CKelImage> Image(const std::string& name, HWND hwnd = nullptr, UINT message = 0);
+
+// While one lives, the window of property is being made: an image that
+// cannot be loaded is reported as asked for by it (its qualified name and,
+// when kept, the file:line of its definition). Nests, as windows create
+// their children; UI thread only.
+class AskedBy {
+public:
+    explicit AskedBy(const XmlDescriptorProperty* property);
+    ~AskedBy();
+    AskedBy(const AskedBy&) = delete;
+    AskedBy& operator=(const AskedBy&) = delete;
+
+private:
+    const XmlDescriptorProperty* previous_;
+};
 
 } // namespace XmlResolve

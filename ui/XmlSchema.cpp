@@ -53,23 +53,43 @@ std::vector<XmlSchemaAttribute> Rect(std::string_view note, K kind = K::Coord)
 }
 
 // The 19 colours of COLORS, in colour-set order, with the system colour each
-// starts from.
-std::vector<XmlSchemaAttribute> Colors()
+// starts from and what it paints in a window and in a menu.
+std::vector<XmlSchemaAttribute> Colors(bool menu)
 {
-    static const char* const kNames[][2] = {
-        {"face3d", "COLOR_BTNFACE"},       {"light3d", "COLOR_3DLIGHT"},
-        {"highlight3d", "COLOR_BTNHIGHLIGHT"}, {"shadow3d", "COLOR_BTNSHADOW"},
-        {"dkshadow3d", "COLOR_3DDKSHADOW"}, {"menu", "COLOR_MENU"},
-        {"menutext", "COLOR_MENUTEXT"},     {"window", "COLOR_WINDOW"},
-        {"text", "COLOR_WINDOWTEXT"},       {"graytext", "COLOR_GRAYTEXT"},
-        {"highlight", "COLOR_HIGHLIGHT"},   {"highlighttext", "COLOR_HIGHLIGHTTEXT"},
-        {"btnhighlight", "COLOR_BTNHIGHLIGHT"}, {"btnshadow", "COLOR_BTNSHADOW"},
-        {"btnface", "COLOR_BTNFACE"},       {"activate", "COLOR_ACTIVECAPTION"},
-        {"focus", "COLOR_WINDOW"},          {"hover", "COLOR_ACTIVECAPTION"},
-        {"track", "COLOR_WINDOW"},
+    static const char* const kNames[][4] = {
+        {"face3d", "COLOR_BTNFACE",
+         "face of drawn buttons, scroll bar parts, list headers and combo boxes; fill of progress bars and colour "
+         "selectors; background of TEXT and LINK controls drawn OPAQUE and of a disabled edit",
+         "background of the icon column (xpstyle) and of checked icons"},
+        {"light3d", "COLOR_3DLIGHT", "light outer edge of raised frames; fill of the selected colour swatch", ""},
+        {"highlight3d", "COLOR_BTNHIGHLIGHT", "light inner edge of frames; outline of the selected colour swatch",
+         "light half of separators and icon frames; disabled icons"},
+        {"shadow3d", "COLOR_BTNSHADOW", "dark inner edge of frames; swatch outlines; text of a disabled combo box",
+         "dark half of separators and icon frames; disabled icons"},
+        {"dkshadow3d", "COLOR_3DDKSHADOW", "dark outer edge of frames; border of edits and combo boxes", ""},
+        {"menu", "COLOR_MENU", "not used by windows", "background of the items"},
+        {"menutext", "COLOR_MENUTEXT", "not used by windows", "item text and check marks"},
+        {"window", "COLOR_WINDOW",
+         "background of edits, lists, list cells and combo boxes, and of custom-drawn controls without an image", ""},
+        {"text", "COLOR_WINDOWTEXT", "text; scroll bar arrows", ""},
+        {"graytext", "COLOR_GRAYTEXT", "text of a disabled edit; arrows of a disabled scroll bar", "disabled item text"},
+        {"highlight", "COLOR_HIGHLIGHT", "background of the selected list row and combo box item",
+         "background of the item under the pointer"},
+        {"highlighttext", "COLOR_HIGHLIGHTTEXT", "text of the selected row or item and of a focused combo box",
+         "text of the item under the pointer"},
+        {"btnhighlight", "COLOR_BTNHIGHLIGHT", "not used by windows", "embossed shadow of disabled item text"},
+        {"btnshadow", "COLOR_BTNSHADOW", "not used", ""},
+        {"btnface", "COLOR_BTNFACE", "not used", ""},
+        {"activate", "COLOR_ACTIVECAPTION", "background of a focused combo box's text", ""},
+        {"focus", "COLOR_WINDOW", "background of an edit while it has the focus", ""},
+        {"hover", "COLOR_ACTIVECAPTION", "link text under the pointer; border of an edit or combo box under it", ""},
+        {"track", "COLOR_WINDOW", "scroll bar track", ""},
     };
     std::vector<XmlSchemaAttribute> attributes;
-    for (const auto& name : kNames) attributes.push_back(A(name[0], K::Color, name[1]));
+    for (const auto& name : kNames) {
+        const char* note = menu ? name[3] : name[2];
+        attributes.push_back(A(name[0], K::Color, name[1], *note ? note : "not used by menus"));
+    }
     return attributes;
 }
 
@@ -132,7 +152,7 @@ const XmlSchemaElement kMenu{
     {A("name", K::Text, "empty", "name; children are named \"<menu>.<popup>.<item>\"", "Main"),
      A("xpstyle", K::Bool, "false", "flat drawing")}};
 const XmlSchemaElement kMenuColors{"COLORS", "Colours of the menu before it; those left out keep the system's.",
-                                   Colors()};
+                                   Colors(true)};
 const XmlSchemaElement kMenuImageList{
     "IMAGELIST",
     "Icon strip of the menu before it.",
@@ -141,7 +161,7 @@ const XmlSchemaElement kMenuImageList{
 std::vector<XmlSchemaAttribute> MenuNode()
 {
     return {A("name", K::Text, "empty", "name below its parent", "Open"),
-            A("caption", K::Text, "empty", "the text shown"),
+            A("caption", K::Literal, "empty", "the text shown, as written"),
             Tabled("flag", K::Flags, T::MenuFlags, "0", "menu flags"),
             A("iconindex", K::Int, "-1: no icon", "cell of the IMAGELIST strip")};
 }
@@ -202,7 +222,10 @@ const XmlSchemaElement kBg{
      A("alphablend", K::Int, "0: opaque", "constant alpha 1-255 of a layered window"),
      A("bufferx", K::Int, "-1", "x of the buffer image"), A("buffery", K::Int, "-1", "y of the buffer image"),
      A("color", K::Color, "none", "background colour")}};
-const XmlSchemaElement kColors{"COLORS", "Colours; those left out keep the system's.", Colors()};
+const XmlSchemaElement kColors{"COLORS",
+                               "Colours of the window's own drawing; those left out keep the system's. A control "
+                               "drawn from images uses only the colours its type reads.",
+                               Colors(false)};
 const XmlSchemaElement kCommand{
     "COMMAND",
     "Calls a script method when a message arrives. For WM_COMMAND and WM_NOTIFY \"name\" picks the control; "
@@ -243,24 +266,25 @@ const XmlSchemaElement kLimitText{"LIMITTEXT", "Most characters the user may typ
 const XmlSchemaElement kIme{"IME", "Input method mode.",
                             {Tabled("code", K::Value, T::Value, "0", "an IME_CMODE_ name or number", "IME_CMODE_ALPHANUMERIC")}};
 const XmlSchemaElement kEditString{"STRING", "Initial text; \"\\r\\n\" in it becomes a line break.",
-                                   {A("name", K::Text, "empty", {})}};
-std::vector<XmlSchemaAttribute> RichContent()
+                                   {A("name", K::Literal, "empty", {})}};
+std::vector<XmlSchemaAttribute> RichContent(K nameKind)
 {
-    return {A("name", K::Text, "empty", "text, RTF, image or link text"),
+    return {A("name", nameKind, "empty", nameKind == K::Image ? "the image" : "the text, RTF or link text"),
             A("target", K::Text, "empty", "link target"), A("color", K::Color, "none", "text colour"),
             Tabled("align", K::Flags, T::Align, "0", "paragraph alignment", "HALIGN_LEFT")};
 }
 const XmlSchemaElement kRichString{
-    "STRING", "Appends text. A line longer than 16384 bytes is shown broken after every 16384 bytes.", RichContent()};
-const XmlSchemaElement kRichRtf{"RTF", "Appends RTF text.", RichContent()};
-const XmlSchemaElement kRichImage{"IMAGE", "Appends an image.", RichContent()};
-const XmlSchemaElement kRichLink{"LINK", "Appends a link.", RichContent()};
+    "STRING", "Appends text. A line longer than 16384 bytes is shown broken after every 16384 bytes.",
+    RichContent(K::StringId)};
+const XmlSchemaElement kRichRtf{"RTF", "Appends RTF text.", RichContent(K::StringId)};
+const XmlSchemaElement kRichImage{"IMAGE", "Appends an image.", RichContent(K::Image)};
+const XmlSchemaElement kRichLink{"LINK", "Appends a link.", RichContent(K::StringId)};
 const XmlSchemaElement kComboImage{"IMAGE", "Box and drop button images.",
                                    {A("bkimage", K::Image, "none", {}), A("dropimage", K::Image, "none", {})}};
 const XmlSchemaElement kComboItem{
     "ITEM",
     "One entry of the list.",
-    {A("name", K::Text, "empty", "text"), A("height", K::Int, "0", "row height"),
+    {A("name", K::StringId, "empty", "text"), A("height", K::Int, "0", "row height"),
      A("select", K::Bool, "false", "initially selected"), A("data", K::Text, "empty", "item data")}};
 const XmlSchemaElement kDropSize{"DROPSIZE", "Size of the drop-down list.",
                                  {A("cx", K::Int, "0", {}), A("cy", K::Int, "0", {})}};
@@ -304,7 +328,7 @@ const XmlSchemaElement kTickerButtons{
 const XmlSchemaElement kTickerMessage{
     "MESSAGE",
     "One message.",
-    {A("id", K::Int, "0", {}), A("name", K::Text, "empty", "text"), A("target", K::Text, "empty", "link target"),
+    {A("id", K::Int, "0", {}), A("name", K::StringId, "empty", "text"), A("target", K::Text, "empty", "link target"),
      Tabled("timeout", K::Value, T::Value, "0", "milliseconds or a value name", "5000")}};
 const XmlSchemaElement kColorEntity{"COLORENTITY", "One colour of the palette (at most 64).",
                                     {A("color", K::Color, "none", {})}};
@@ -330,7 +354,7 @@ const XmlSchemaElement kFormatItem{
 const XmlSchemaElement kFormatText{
     "TEXT",
     "Text of a TEXT or LINK item.",
-    {A("name", K::Text, "empty", "the text"), A("textcolor", K::Color, "none", {}),
+    {A("name", K::StringId, "empty", "the text"), A("textcolor", K::Color, "none", {}),
      A("hovercolor", K::Color, "none", "colour under the mouse"), A("bkcolor", K::Color, "none", {}),
      Tabled("bkmode", K::Flags, T::DrawType, "0", {})}};
 const XmlSchemaElement kFormatImage{
@@ -343,7 +367,7 @@ const XmlSchemaElement kFormatImage{
 const XmlSchemaElement kFormatNumber{
     "NUMBER",
     "Digits of a NUMBER item; its digit strip is the IMAGE before.",
-    {A("name", K::Text, "empty", "the digits: a string id or as written", "42"),
+    {A("name", K::StringId, "empty", "the digits", "42"),
      A("gap", K::Int, "0", "pixels between digits")}};
 const XmlSchemaElement kFormatTarget{"TARGET", "Link target of a LINK or LINKIMAGE item.",
                                      {A("name", K::Text, "empty", {})}};
@@ -391,7 +415,7 @@ const XmlSchemaElement kListElement{
     "A cell of the COLUMN or LISTITEM before it; FONT, BG and COLORS after it apply to the cell, and a "
     "LCTYPE_COMBOBOX cell takes the combo box elements.",
     {Tabled("type", K::Constant, T::ListCellType, "0", {}, "LCTYPE_TEXT"),
-     A("caption", K::Text, "empty", {}), A("imageIndex", K::Int, "0", "cell of the IMAGELIST strip"),
+     A("caption", K::StringId, "empty", {}), A("imageIndex", K::Int, "0", "cell of the IMAGELIST strip"),
      Tabled("align", K::Flags, T::ListAlign, "0", {}, "LCA_LEFT|LCA_VCENTER"), A("hmargin", K::Int, "0", {}),
      A("vmargin", K::Int, "0", {}), A("cx", K::Int, "0", {}), A("cy", K::Int, "0", {})}};
 
@@ -489,6 +513,7 @@ std::string SampleOf(const XmlSchemaScope& scope, const XmlSchemaAttribute& attr
     if (!attribute.sample.empty()) return std::string(attribute.sample);
     switch (attribute.kind) {
     case K::Text: return "text";
+    case K::Literal: return "Text";
     case K::StringId: return "IDS_SAMPLE";
     case K::Image:
     case K::Buffer: return "sample.image";
@@ -569,7 +594,8 @@ const std::vector<XmlSchemaScope>& WindowTypes()
                 {&kLinkTarget, &kDrawMode, &kTextTile, &kPosition, &kTextAlign}),
         Control("CTRL_TYPE_NUMBERDRAW", "A number drawn from a digit image strip; the caption is the number.",
                 {&kLinkTarget, &kDrawMode, &kNumberTile, &kPosition, &kNumberAlign}),
-        Control("CTRL_TYPE_PROGRESS", "A progress bar: BG image is the empty bar, BG buffer the full one.",
+        Control("CTRL_TYPE_PROGRESS", "A progress bar: BG buffer is the whole bar drawn behind (COLORS face3d fills it without one), BG image is "
+                "tiled over the filled part; without a BG image the system draws the bar.",
                 {&kProgressInfo}),
     };
     return types;

@@ -13,6 +13,7 @@
 // How an attribute's text is read.
 enum class XmlValueKind {
     Text,        // taken as written
+    Literal,     // text shown as written: no string table is looked up
     StringId,    // a string table id; an unknown id is shown as written
     Image,       // an IMAGE name, else a file path or http:// URL
     Buffer,      // an image as Image, a colour, "#PARENT" or "#SELF"

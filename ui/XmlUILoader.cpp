@@ -5,6 +5,7 @@
 #include "ui/XmlUISystem.h"
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlLoaderFactory.h"
+#include "xml/XmlScriptSystem.h"
 
 #include <string>
 
@@ -61,6 +62,7 @@ int XmlUILoader::OnElement(const XmlElement& element)
                                        (type ? std::string(" of unknown type ") + type : " without type"));
         }
         made->GetProperty()->SetDepth(depth);
+        made->GetProperty()->SetDefinedAt(XmlScriptSystem::Instance()->PlaceOf(element));
         made->ReserveChildren(CountWindowElements(element.FirstChildElement()));
         if (XmlDescriptor* parent = FindParent(depth)) parent->AddChild(made.Get());
         XmlUISystem::Instance()->KeepDescriptor(made);

@@ -6,6 +6,7 @@
 #include "ui/XmlControlTypes.h"
 #include "ui/XmlDescriptor.h"
 #include "ui/XmlMenu.h"
+#include "ui/XmlResolve.h"
 #include "ui/XmlScriptCommander.h"
 #include "ui/XmlUIFactory.h"
 #include "ui/XmlWnd.h"
@@ -175,6 +176,7 @@ XmlWnd* XmlUISystem::CreateWindowByName(const std::string& name, HWND parent, co
     bool custom = false;
     XmlWnd* window = MakeWindow(name, userData, &custom);
     if (!window) return nullptr;
+    const XmlResolve::AskedBy asking(window->GetProperty());
     // A modal dialog runs and releases itself inside Create: nothing is left
     // to hand back.
     const auto* dialog = dynamic_cast<const XmlDialogContainerProperty*>(window->GetProperty());
@@ -197,7 +199,9 @@ int XmlUISystem::RunModalByName(const std::string& name, HWND parent, const CKel
 {
     bool custom = false;
     XmlWnd* window = MakeWindow(name, userData, &custom);
-    return window ? window->Create(parent) : 0;
+    if (!window) return 0;
+    const XmlResolve::AskedBy asking(window->GetProperty());
+    return window->Create(parent);
 }
 
 std::vector<XmlWnd*> XmlUISystem::AllWindows() const

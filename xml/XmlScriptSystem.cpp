@@ -393,17 +393,31 @@ void XmlScriptSystem::ReportFailure(const XmlElement* element, std::string_view 
     ReportAt(element && *element ? element->GetNode().offset_debug() : -1, reason);
 }
 
+int XmlScriptSystem::LineAt(std::ptrdiff_t offset) const
+{
+    const Source* source = sources_.empty() ? nullptr : &sources_.back();
+    if (!source || !source->text || offset < 0) return 0;
+    const std::string& text = *source->text;
+    offset = std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
+    if (offset < source->countedTo) {
+        source->countedTo = 0;
+        source->linesBefore = 1;
+    }
+    source->linesBefore += static_cast<int>(std::count(text.begin() + source->countedTo, text.begin() + offset, '\n'));
+    source->countedTo = offset;
+    return source->linesBefore;
+}
+
+std::string XmlScriptSystem::PlaceOf(const XmlElement& element) const
+{
+    const int line = element ? LineAt(element.GetNode().offset_debug()) : 0;
+    return line ? sources_.back().path + ":" + std::to_string(line) : std::string();
+}
+
 void XmlScriptSystem::ReportAt(std::ptrdiff_t offset, std::string_view reason)
 {
     ++failures_;
     if (!observer_) return;
-    const Source* source = sources_.empty() ? nullptr : &sources_.back();
-    int line = 0;
-    if (source && source->text && offset >= 0) {
-        const std::string& text = *source->text;
-        const auto end = text.begin() + std::min<std::ptrdiff_t>(offset, static_cast<std::ptrdiff_t>(text.size()));
-        line = 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
-    }
     const std::string message(reason);
-    observer_->OnLoadFailure(source ? source->path.c_str() : "", line, message.c_str());
+    observer_->OnLoadFailure(sources_.empty() ? "" : sources_.back().path.c_str(), LineAt(offset), message.c_str());
 }

@@ -82,14 +82,23 @@ public:
     // Number of failures reported so far; lets the walk avoid a second, vaguer
     // report for an element whose loader already explained its refusal.
     unsigned GetFailureCount() const { return failures_; }
+    // "file:line" of an element of the file being read, for messages about
+    // what it defines; empty without an observer, which alone keeps the text
+    // that gives line numbers.
+    std::string PlaceOf(const XmlElement& element) const;
 
 private:
     // A file being read; text (its bytes, kept only for an observer) gives
-    // line numbers.
+    // line numbers. Elements are asked for in document order, so lines are
+    // counted on from the last place asked for.
     struct Source {
         std::string path;
         const std::string* text;
+        mutable std::ptrdiff_t countedTo = 0;
+        mutable int linesBefore = 1;
     };
+    // The 1-based line of offset in the file being read; 0 for none.
+    int LineAt(std::ptrdiff_t offset) const;
 
     // Parses text in place and walks it; parsedAhead: a document already
     // parsed from text, with its result.

@@ -1,6 +1,7 @@
 # kelpack pack and unpack on the skin template: every XML file comes out
-# enciphered, with its includes marked; the packed folder loads to the same
-# window tree as the plain one; unpack gives back the plain files byte for byte.
+# enciphered, with its includes marked, and the files its ignore file names
+# left out; the packed folder loads to the same window tree as the plain one;
+# unpack gives back the plain files byte for byte.
 # -DKELPACK=... -DWINE_ENV=... -DSKIN=samples/skin -DWORK=scratch folder
 function(kelpack)
     execute_process(COMMAND ${WINE_ENV} run ${KELPACK} ${ARGN}
@@ -15,8 +16,15 @@ file(REMOVE_RECURSE ${WORK})
 kelpack(pack ${SKIN} ${WORK}/packed)
 kelpack(unpack ${WORK}/packed ${WORK}/unpacked)
 
+# The template's .kelpackignore leaves out the script, and never ships itself.
 file(GLOB_RECURSE files RELATIVE ${SKIN} ${SKIN}/*)
 foreach(file IN LISTS files)
+    if(file STREQUAL "skin.lua" OR file STREQUAL ".kelpackignore")
+        if(EXISTS ${WORK}/packed/${file})
+            message(FATAL_ERROR "packed ${file}, which the template's .kelpackignore leaves out")
+        endif()
+        continue()
+    endif()
     file(READ ${WORK}/packed/${file} head LIMIT 4 HEX)
     file(READ ${SKIN}/${file} plainHead LIMIT 4 HEX)
     if(file MATCHES "\\.xml$" AND head STREQUAL plainHead)

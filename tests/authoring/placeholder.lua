@@ -1,6 +1,7 @@
 -- An image that cannot be loaded: with the diagnostics channel on (kelhost
 -- --log) it is drawn as red and white squares and logged once per window that
--- names it; off, the window draws without it, as always.
+-- names it, with the window's qualified name and the file:line of its
+-- definition; off, the window draws without it, as always.
 -- arg[1]: the log kelhost writes, or "off" when run without --log;
 -- arg[2]: tests/host (the shared helpers).
 local log = arg[1] ~= "off" and arg[1] or nil
@@ -21,7 +22,8 @@ local cases = {
     why = "names no IMAGE, and the file is missing" },
 }
 local controls = {}
-for _, case in ipairs(cases) do
+for index, case in ipairs(cases) do
+  case.line = index
   controls[#controls + 1] = string.format(
     '<CONTROL name="%s" type="CTRL_TYPE_PICTURE" style="WS_CHILD|WS_VISIBLE">' ..
     '<COORD x="%d" y="10" cx="40" cy="40"/><BG image="%s"/></CONTROL>', case.control, case.x, case.image)
@@ -34,9 +36,10 @@ write("placeholder_images.xml", '<IMAGE_INFO><IMAGE name="missing" file="placeho
 write("placeholder_broken.png", "not a picture")
 -- The enciphered-file header's signature, then zeros.
 write("placeholder_sealed.png", "TORVA\2\4\9" .. string.rep("\0", 32))
-write("placeholder_windows.xml", '<GUI_INFO><CONTAINER name="MainWindow" type="CTRL_TYPE_NORMAL" ' ..
-  'style="WS_POPUP|WS_VISIBLE"><COORD x="300" y="300" cx="210" cy="60"/><BG color="#203850"/>' ..
-  table.concat(controls) .. '</CONTAINER></GUI_INFO>')
+-- One control a line: each report names its own line (the first is line 3).
+write("placeholder_windows.xml", '<GUI_INFO>\n<CONTAINER name="MainWindow" type="CTRL_TYPE_NORMAL" ' ..
+  'style="WS_POPUP|WS_VISIBLE"><COORD x="300" y="300" cx="210" cy="60"/><BG color="#203850"/>\n' ..
+  table.concat(controls, "\n") .. '\n</CONTAINER></GUI_INFO>')
 
 check.eq(kel.call("ContainerXmlScriptSystem", "Initialize",
   { common_path = folder, specific_path = folder, config_xml = "placeholder_config.xml" }), check.S_OK, "loads")
@@ -68,10 +71,12 @@ for _, case in ipairs(cases) do
       return seen[RED] and seen[WHITE]
     end)
     local lines = 0
+    local asker = "asked for by MainWindow." .. case.control .. " at " .. folder .. "placeholder_windows.xml:" ..
+      (2 + case.line)
     for _, line in ipairs(logged) do
       -- The module's own report (the load's check says it too, as "check: ...").
       if not line:find("^check: ") and line:find(case.file) and line:find(case.why, 1, true) and
-        line:find("placeholder") then
+        line:find("placeholder") and line:find(asker, 1, true) then
         lines = lines + 1
       end
     end

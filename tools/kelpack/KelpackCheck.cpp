@@ -182,14 +182,23 @@ int KelpackCheck(int argc, char** argv)
 
     // One message per mistake: the module's own report of a place wins, and
     // an enciphered include read as plain text is said once, at its FILE.
+    // A suggestion the checker makes for that place is added to the module's report.
     std::vector<KelpackFinding> failures;
     for (const KelpackFinding& failure : observer.failures) {
         if (!lint.MisreadFiles().count(Lower(failure.file))) failures.push_back(failure);
     }
     std::vector<KelpackFinding> findings;
     for (const KelpackFinding& finding : lint.Findings()) {
-        const auto same = [&](const KelpackFinding& failure) { return SamePlace(failure, finding); };
-        if (std::none_of(failures.begin(), failures.end(), same)) findings.push_back(finding);
+        const auto same = std::find_if(failures.begin(), failures.end(),
+                                       [&](const KelpackFinding& failure) { return SamePlace(failure, finding); });
+        if (same == failures.end()) {
+            findings.push_back(finding);
+            continue;
+        }
+        const size_t hint = finding.text.find(" (did you mean ");
+        if (hint != std::string::npos && same->text.find(" (did you mean ") == std::string::npos) {
+            same->text += finding.text.substr(hint);
+        }
     }
     const auto errors = failures.size() + static_cast<size_t>(std::count_if(findings.begin(), findings.end(), [](const auto& f) {
                             return f.severity == KelpackFinding::Error;

@@ -161,6 +161,12 @@ bool LooksLikeUtf8(std::string_view text)
     return multiByte;
 }
 
+// A name with '_' and no blank: what string ids look like, not text.
+bool LooksLikeId(const std::string& text)
+{
+    return text.find(' ') == std::string::npos && text.find('_') != std::string::npos;
+}
+
 bool FileExists(const std::string& path)
 {
     const DWORD attributes = GetFileAttributesA(path.c_str());
@@ -436,7 +442,8 @@ void KelpackLint::CheckElement(const Place& place, const XmlSchemaWalker::Visit&
         const char* target = AttributeText(node, "name");
         const char* action = AttributeText(node, "action");
         const char* method = AttributeText(node, "method");
-        Command command{windows.back().second, "", action ? action : "", method ? method : "", place.file, line};
+        Command command{windows.back().second, "", action ? action : "", method ? method : "", place.file, line,
+                        visit.scope->kind == XmlSchemaScopeKind::Control};
         if ((message == WM_COMMAND || message == WM_NOTIFY) && target && *target) command.name = target;
         if (!action) {
             // The window's customwnd stands in for a missing action.
@@ -478,7 +485,9 @@ void KelpackLint::CheckAttribute(const Place& place, int line, const XmlSchemaEl
     case K::Color:
         if (!IsColor(text)) {
             std::vector<std::string_view> names(std::begin(kColorNames), std::end(kColorNames));
-            error("malformed colour " + Quoted(text) + " in " + what + ": #RRGGBB or a colour name" +
+            std::string list;
+            for (const char* name : kColorNames) list += (list.empty() ? "" : ", ") + std::string(name);
+            error("malformed colour " + Quoted(text) + " in " + what + ": #RRGGBB or one of " + list +
                   DidYouMean(text, names));
         }
         break;
@@ -527,7 +536,8 @@ void KelpackLint::CheckAttribute(const Place& place, int line, const XmlSchemaEl
     case K::Image:
     case K::Sound:
     case K::StringId:
-        if (!text.empty()) references_.push_back({attribute.kind, std::string(text), what, place.file, line});
+    case K::Literal:
+        references_.push_back({attribute.kind, std::string(text), what, place.file, line});
         break;
     case K::Text:
     case K::File:
@@ -647,8 +657,13 @@ void KelpackLint::ResolveReferences()
             Report(KelpackFinding::Error, reference.file, reference.line,
                    "sound " + Quoted(reference.name) + " in " + reference.what + " names no SOUND and no file" +
                        DidYouMean(reference.name, sounds_));
-        } else if (!strings_.count(reference.name) && reference.name.find(' ') == std::string::npos &&
-                   reference.name.find('_') != std::string::npos) {
+        } else if (reference.kind == K::Literal) {
+            if (!strings_.count(reference.name) && !LooksLikeId(reference.name)) continue;
+            Report(KelpackFinding::Warning, reference.file, reference.line,
+                   Quoted(reference.name) + " in " + reference.what +
+                       " looks like a string id, but this text is shown as written: no string table is looked up "
+                       "for it");
+        } else if (!strings_.count(reference.name) && LooksLikeId(reference.name)) {
             // Text is shown as written when it is no id; an id-like one is likely a slip.
             Report(KelpackFinding::Warning, reference.file, reference.line,
                    "string id " + Quoted(reference.name) + " in " + reference.what +
@@ -656,7 +671,17 @@ void KelpackLint::ResolveReferences()
         }
     }
     for (const Command& command : commands_) {
-        if (!command.name.empty() && !ids_.count(command.owner + "." + command.name) && !ids_.count(command.name)) {
+        const size_t dot = command.owner.rfind('.');
+        const std::string ownName = dot == std::string::npos ? command.owner : command.owner.substr(dot + 1);
+        if (command.inControl && !command.name.empty() && (command.name == ownName || command.name == command.owner)) {
+            // A control's notifications go to its parent, which holds the COMMANDs that answer them.
+            Report(KelpackFinding::Warning, command.file, command.line,
+                   "COMMAND inside " + Quoted(command.owner) + " names that control: it never fires there; move "
+                   "it to the window that holds the control" +
+                       (dot == std::string::npos ? std::string() : " (" + Quoted(command.owner.substr(0, dot)) + ")") +
+                       ", before its first CONTROL");
+        } else if (!command.name.empty() && !ids_.count(command.owner + "." + command.name) &&
+                   !ids_.count(command.name)) {
             Report(KelpackFinding::Warning, command.file, command.line,
                    "COMMAND name " + Quoted(command.name) + " names no control of " + Quoted(command.owner) +
                        " and nothing else that has an id (menu items, link targets): it never fires");

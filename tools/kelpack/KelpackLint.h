@@ -50,6 +50,7 @@ private:
         std::string method;
         std::string file;
         int line;
+        bool inControl;  // the COMMAND is a CONTROL's, not a CONTAINER's
     };
     struct Place {
         std::string file;

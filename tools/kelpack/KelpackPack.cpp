@@ -3,9 +3,11 @@
 // enciphered-file reader, so they are enciphered and every FILE include of an
 // XML file says encrypt="true"; everything else (images, sounds) is copied.
 // Includes are edited in the text itself, so lines, comments and layout stay
-// as written and unpack gives back the files pack was given.
+// as written and unpack gives back the files pack was given. Pack leaves out
+// what --exclude and the folder's ignore file name.
 #include "action/KelFolderWalk.h"
 #include "tools/kelpack/Kelpack.h"
+#include "tools/kelpack/KelpackExclude.h"
 #include "xml/KelFileBlowFish.h"
 
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,14 +113,35 @@ bool EditIncludes(std::string& text, bool pack)
 
 int Convert(const char* command, int argc, char** argv, bool pack)
 {
-    if (argc != 2) return kKelpackUsage;
-    const std::string source = argv[0], target = argv[1];
+    std::vector<const char*> positional;
+    KelpackExclusions exclusions;
+    for (int i = 0; i < argc; ++i) {
+        if (pack && std::strcmp(argv[i], "--exclude") == 0 && i + 1 < argc) {
+            exclusions.Add(argv[++i]);
+        } else if (argv[i][0] != '-' || argv[i][1] == '\0') {
+            positional.push_back(argv[i]);
+        } else {
+            return kKelpackUsage;
+        }
+    }
+    if (positional.size() != 2) return kKelpackUsage;
+    const std::string source = positional[0], target = positional[1];
     const DWORD attributes = GetFileAttributesA(source.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         std::fprintf(stderr, "kelpack %s: '%s' is not a folder\n", command, source.c_str());
         return kKelpackFailed;
     }
-    const std::vector<KelFolderFile> files = KelListFolder(source);
+    std::vector<KelFolderFile> files = KelListFolder(source);
+    size_t leftOut = 0;
+    if (pack) {
+        exclusions.Add(KelpackExclusions::kIgnoreFile);
+        exclusions.AddIgnoreFile(source + "/" + KelpackExclusions::kIgnoreFile);
+        const auto kept = std::remove_if(files.begin(), files.end(), [&](const KelFolderFile& file) {
+            return exclusions.Excludes(file.relative);
+        });
+        leftOut = static_cast<size_t>(files.end() - kept);
+        files.erase(kept, files.end());
+    }
     // Before anything is written: such a name opens a device (reading may
     // never end, writing loses the file).
     for (const KelFolderFile& file : files) {
@@ -149,8 +173,10 @@ int Convert(const char* command, int argc, char** argv, bool pack)
         if (!written) return kKelpackFailed;
         ++converted;
     }
-    std::printf("%s: %u files, %u of them XML %s\n", target.c_str(), static_cast<unsigned>(files.size()), converted,
+    std::printf("%s: %u files, %u of them XML %s", target.c_str(), static_cast<unsigned>(files.size()), converted,
                 pack ? "enciphered" : "deciphered");
+    if (leftOut) std::printf(", %u left out", static_cast<unsigned>(leftOut));
+    std::printf("\n");
     return kKelpackOk;
 }
 

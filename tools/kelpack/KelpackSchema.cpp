@@ -37,6 +37,7 @@ std::string KindText(const XmlSchemaAttribute& attribute)
 {
     switch (attribute.kind) {
     case K::Text: return "text";
+    case K::Literal: return "text shown as written (no string id)";
     case K::StringId: return "string id or text";
     case K::Image: return "image name";
     case K::Buffer: return "image name, colour, #PARENT or #SELF";
