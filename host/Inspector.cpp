@@ -1,6 +1,7 @@
 #include "host/Inspector.h"
 
 #include "action/ActionHost.h"
+#include "host/HostDiagnostics.h"
 #include "host/HostState.h"
 
 #include <cstdio>
@@ -25,10 +26,26 @@ LRESULT CALLBACK InfoProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
-void RegisterClass(const char* name, HBRUSH background)
+// The outline paints itself red: its region leaves only the edge.
+LRESULT CALLBACK OutlineProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_ERASEBKGND) return TRUE;
+    if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wparam, lparam);
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(hwnd, &paint);
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    FillRect(dc, &client, red);
+    DeleteObject(red);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+void RegisterClass(const char* name, WNDPROC procedure, HBRUSH background)
 {
     WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = InfoProc;
+    windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hbrBackground = background;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
@@ -70,6 +87,7 @@ std::string Describe(CKelVariant& about)
                   rect.Child("right").AsInt(), rect.Child("bottom").AsInt());
     std::string text = std::string(about.Child("name").AsString()) + " [" + about.Child("type").AsString() +
                        "] id " + about.Child("id").AsString() + " " + place;
+    if (about.HasChild("defined")) text += "\r\ndefined at " + std::string(about.Child("defined").AsString());
     if (about.Child("images").ChildCount() > 0) text += "\r\nimages: " + Named(about.Child("images"));
     if (about.Child("commands").ChildCount() > 0) text += "\r\ncommands: " + Numbered(about.Child("commands"), "\r\n  ");
     if (about.Child("colors").ChildCount() > 0) text += "\r\ncolors: " + Named(about.Child("colors"));
@@ -87,18 +105,14 @@ bool IsInspectorWindow(HWND hwnd)
 
 Inspector::Inspector()
 {
-    RegisterClass(kInfoClass, GetSysColorBrush(COLOR_INFOBK));
-    // One brush for the life of the process, as the class that paints with it.
-    static const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-    RegisterClass(kOutlineClass, red);
-    const int right = GetSystemMetrics(SM_CXSCREEN);
-    info_ = MakeTopmost(kInfoClass, WS_BORDER, 0, RECT{right - kInfoSize.cx, 0, right, kInfoSize.cy});
-    text_ = CreateWindowExA(0, "STATIC", "Point at a control", WS_CHILD | WS_VISIBLE | SS_LEFT, 4, 4,
-                            kInfoSize.cx - 10, kInfoSize.cy - 10, info_, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-    // A frame the pointer falls through: the window is only its edge.
-    outline_ = MakeTopmost(kOutlineClass, 0, WS_EX_TRANSPARENT, RECT{0, 0, 1, 1});
-    ShowWindow(info_, SW_SHOWNOACTIVATE);
+    // The modules' diagnostics on: definitions loaded from now on keep their
+    // file:line, and what goes wrong shows on the console.
+    if (HostDiagnostics* diagnostics = State().diagnostics) {
+        diagnostics->SetConsole(true);
+        for (const HMODULE module : State().modules) diagnostics->Connect(module);
+    }
+    RegisterClass(kInfoClass, InfoProc, GetSysColorBrush(COLOR_INFOBK));
+    RegisterClass(kOutlineClass, OutlineProc, nullptr);
     timer_ = SetTimer(nullptr, 0, kPollMs, &PollTimer);
 }
 
@@ -143,6 +157,15 @@ void Inspector::Poll()
 void Inspector::Show(HWND control)
 {
     shown_ = control;
+    // Made with the first control described, above the windows there are then.
+    if (!info_) {
+        const int right = GetSystemMetrics(SM_CXSCREEN);
+        info_ = MakeTopmost(kInfoClass, WS_BORDER, 0, RECT{right - kInfoSize.cx, 0, right, kInfoSize.cy});
+        text_ = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT, 4, 4, kInfoSize.cx - 10,
+                                kInfoSize.cy - 10, info_, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(text_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        ShowWindow(info_, SW_SHOWNOACTIVATE);
+    }
     const std::string text = Describe(last_);
     std::printf("inspect: %s\n", text.c_str());
     std::fflush(stdout);
@@ -152,13 +175,19 @@ void Inspector::Show(HWND control)
     InflateRect(&rect, kOutline, kOutline);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
+    // Made anew for each control: windows made since the last one (a skin's
+    // own) would otherwise cover it. The window is only its edge, so the
+    // pointer reaches the control inside.
+    if (outline_) DestroyWindow(outline_);
+    outline_ = MakeTopmost(kOutlineClass, 0, 0, rect);
     HRGN frame = CreateRectRgn(0, 0, width, height);
     HRGN hole = CreateRectRgn(kOutline, kOutline, width - kOutline, height - kOutline);
     CombineRgn(frame, frame, hole, RGN_DIFF);
     DeleteObject(hole);
     SetWindowRgn(outline_, frame, FALSE);  // the window owns the region now
     SetWindowPos(outline_, HWND_TOPMOST, rect.left, rect.top, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    InvalidateRect(outline_, nullptr, TRUE);
+    // Painted now: nothing under it may ask for a repaint soon.
+    RedrawWindow(outline_, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 } // namespace kelhost

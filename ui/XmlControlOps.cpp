@@ -89,8 +89,9 @@ std::string CommandText(const _st_XMLCOMMANDINFO& command)
 }
 
 // What an inspector shows of a control: its qualified name, type, id and
-// screen rectangle, the images and colours of its definition, and the
-// COMMAND entries it fires (its window's entries naming it, and its own).
+// screen rectangle, where it is defined (when known), the images and colours
+// of its definition, and the COMMAND entries it fires (its window's entries
+// naming it, and its own).
 bool Describe(XmlWnd& control, XmlControlCall& call)
 {
     namespace A = XmlControlArg;
@@ -108,6 +109,8 @@ bool Describe(XmlWnd& control, XmlControlCall& call)
         rect->Child("bottom").SetInt(screen.bottom);
     }
     if (!property) return true;
+    // Known when the definitions were loaded with diagnostics on.
+    if (!property->GetDefinedAt().empty()) call.SetText(A::kDefined, property->GetDefinedAt());
     if (CKelVariant* images = call.Out(A::kImages)) {
         if (!property->GetBgImage().empty()) images->Child("bg").SetString(property->GetBgImage().c_str());
         if (!property->GetBuffer().empty()) images->Child("buffer").SetString(property->GetBuffer().c_str());

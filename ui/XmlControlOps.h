@@ -68,6 +68,7 @@ inline constexpr const char* kRect = "rect";
 inline constexpr const char* kImages = "images";
 inline constexpr const char* kColors = "colors";
 inline constexpr const char* kCommands = "commands";
+inline constexpr const char* kDefined = "defined";
 } // namespace XmlControlArg
 
 // One call of an operation: the script's argument (empty children read as 0
