@@ -1,5 +1,6 @@
 #include "controls/KelListElement.h"
 
+#include "action/KelGdiHandle.h"
 #include "controls/KelTextDrawString.h"
 #include "services/KelDraw.h"
 #include "wnd/KelDC.h"
@@ -217,7 +218,9 @@ void LCPICTUREELEMENT::Draw(const LCCONTEXT& context, const RECT& cell) const
         return;
     }
     if (colourKey_) {
-        DrawTransparent(context.dc, picture_->GetHBITMAP(), at.x, at.y, nullptr, CKelImage::kColourKey);
+        // A bitmap made for this draw: it goes with it.
+        const CKelGdiHandle<HBITMAP> bitmap(picture_->GetHBITMAP());
+        DrawTransparent(context.dc, bitmap.Get(), at.x, at.y, nullptr, CKelImage::kColourKey);
         return;
     }
     picture_->AnimateAndDraw(context.dc, at.x, at.y, 1.0);

@@ -8,6 +8,7 @@
 #include "controls/KelListWindowElement.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
+#include "tests/support/GuiCounts.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
 
@@ -710,6 +711,11 @@ TEST_F(ListTest, PictureCellsDrawPlainKeyedAndGreyed)
             EXPECT_EQ(Painted(*list, POINT{4 + 1, top + 1}), kWindow) << "the keyed corner";
         }
     }
+    // Drawing the keyed cell again and again holds on to no GDI object.
+    Painted(*list, POINT{0, 0});
+    const std::size_t before = GdiObjectCount();
+    for (int i = 0; i < 20; ++i) Painted(*list, POINT{0, 0});
+    EXPECT_EQ(GdiObjectCount(), before) << "GDI objects after 20 paints";
 }
 
 TEST(ListElements, StateMachinesFollowThePointer)
