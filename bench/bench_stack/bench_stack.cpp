@@ -1,6 +1,7 @@
 // Stacking one window name: the skin template's MainWindow (a control of every
 // type) created again and again without closing the earlier ones. Each group
-// of ten creations should cost what the first ten cost.
+// of ten creations should cost what the first ten cost, and the stack left
+// idle should cost what the window on top costs.
 #include "bench/KelBenchClock.h"
 #include "module/XmlScript.h"
 #include "ui/XmlUISystem.h"
@@ -10,6 +11,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,20 @@ namespace {
 
 constexpr int kGroups = 5;
 constexpr int kGroupSize = 10;
+constexpr double kIdleSeconds = 2;
+
+// CPU seconds of every thread of the process: the timer threads of the
+// windows already made count too.
+double ProcessCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+    const auto seconds = [](const FILETIME& time) {
+        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
+               1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
 
 } // namespace
 
@@ -31,8 +47,9 @@ int main()
     std::vector<HWND> windows;
     std::printf("MainWindow of the skin template, %d at a time, none closed:\n", kGroupSize);
     for (int group = 0; group < kGroups; ++group) {
-        double creating = 0;
+        std::vector<double> creates;
         double pumping = 0;
+        const double cpu = ProcessCpuSeconds();
         for (int i = 0; i < kGroupSize; ++i) {
             const double start = KelBenchSeconds();
             XmlWnd* window = XmlUISystem::Instance()->CreateWindowByName("MainWindow", nullptr, nullptr);
@@ -43,12 +60,23 @@ int main()
             windows.push_back(window->GetHwnd());
             const double created = KelBenchSeconds();
             KelBenchPump();
-            creating += created - start;
+            creates.push_back(created - start);
             pumping += KelBenchSeconds() - created;
         }
-        std::printf("  windows %2d-%2d  creating %8.1f ms each, then pumping %8.1f ms\n", group * kGroupSize + 1,
-                    (group + 1) * kGroupSize, creating * 1000.0 / kGroupSize, pumping * 1000.0 / kGroupSize);
+        const double mean = std::accumulate(creates.begin(), creates.end(), 0.0) / kGroupSize;
+        std::printf("  windows %2d-%2d  creating: median %7.1f ms, mean %7.1f ms; then pumping %7.1f ms; "
+                    "process CPU %6.2f s\n",
+                    group * kGroupSize + 1, (group + 1) * kGroupSize, KelBenchMedian(creates) * 1000.0, mean * 1000.0,
+                    pumping * 1000.0 / kGroupSize, ProcessCpuSeconds() - cpu);
     }
+    // Stacked windows idle: only the one on top should draw.
+    const double idleCpu = ProcessCpuSeconds();
+    for (const double until = KelBenchSeconds() + kIdleSeconds; KelBenchSeconds() < until;) {
+        KelBenchPump();
+        Sleep(10);
+    }
+    std::printf("  %zu windows idle for %.0f s: process CPU %6.2f s\n", windows.size(), kIdleSeconds,
+                ProcessCpuSeconds() - idleCpu);
     for (const HWND hwnd : windows) DestroyWindow(hwnd);
     KelBenchPump();
     XmlScript::Release();
