@@ -2,7 +2,6 @@
 
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
-#include "wnd/KelDC.h"
 #include "services/KelMMTimer.h"
 #include "services/KelTRTimer.h"
 #include "services/KelWMTimer.h"
@@ -171,7 +170,7 @@ bool CKelPictureBox::OnTimer(IKelTimer*)
 {
     // Nothing to draw while nothing of the box shows (hidden, or under other
     // windows): it is painted afresh when it shows again.
-    if (IsClientShown(GetSafeHwnd())) Redraw();
+    if (shown_.IsShown(GetSafeHwnd())) Redraw();
     return true;
 }
 

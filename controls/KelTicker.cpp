@@ -267,7 +267,7 @@ void CKelTicker::TickLocked()
     } else {
         StepLocked(strip, size);
     }
-    if (IsClientShown(window_)) {
+    if (shownWatch_.IsShown(window_)) {
         DrawLocked(strip, size);
     } else {
         shown_ = Shown{};

@@ -171,6 +171,7 @@ private:
     CKelPtr<CKelImage> background_;
     Surfaces surfaces_;
     Shown shown_;
+    CKelShownWatch shownWatch_;
     unsigned drawn_ = 0;
     // Removed messages on their way to the window thread, by serial.
     std::deque<std::pair<WPARAM, TICKERMESSAGENODE>> removed_;

@@ -255,9 +255,8 @@ TEST(Ticker, CoveredBannerMovesOnButDrawsNothing)
         ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return Joined(ticker.removed) == "a"; }));
 
         cover.reset();
-        PumpMessages();
-        ASSERT_TRUE(ticker.OnTimer(nullptr));
-        EXPECT_GT(ticker.DrawCount(), drawn) << "shown again, it draws";
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return ticker.OnTimer(nullptr) && ticker.DrawCount() > drawn; }))
+            << "shown again, it draws";
     }
 }
 
