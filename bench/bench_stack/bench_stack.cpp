@@ -21,17 +21,27 @@ constexpr int kGroups = 5;
 constexpr int kGroupSize = 10;
 constexpr double kIdleSeconds = 2;
 
+double Seconds(const FILETIME& time)
+{
+    return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) / 1e7;
+}
+
 // CPU seconds of every thread of the process: the timer threads of the
 // windows already made count too.
 double ProcessCpuSeconds()
 {
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
-    const auto seconds = [](const FILETIME& time) {
-        return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime) /
-               1e7;
-    };
-    return seconds(kernel) + seconds(user);
+    return Seconds(kernel) + Seconds(user);
+}
+
+// CPU seconds of the creating thread alone: what other threads and other
+// programs take from a busy machine does not count.
+double ThreadCpuSeconds()
+{
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return 0;
+    return Seconds(kernel) + Seconds(user);
 }
 
 } // namespace
@@ -48,10 +58,12 @@ int main()
     std::printf("MainWindow of the skin template, %d at a time, none closed:\n", kGroupSize);
     for (int group = 0; group < kGroups; ++group) {
         std::vector<double> creates;
+        double creatingCpu = 0;
         double pumping = 0;
         const double cpu = ProcessCpuSeconds();
         for (int i = 0; i < kGroupSize; ++i) {
             const double start = KelBenchSeconds();
+            const double startCpu = ThreadCpuSeconds();
             XmlWnd* window = XmlUISystem::Instance()->CreateWindowByName("MainWindow", nullptr, nullptr);
             if (!window) {
                 std::fprintf(stderr, "creation %d failed\n", group * kGroupSize + i + 1);
@@ -59,15 +71,16 @@ int main()
             }
             windows.push_back(window->GetHwnd());
             const double created = KelBenchSeconds();
+            creatingCpu += ThreadCpuSeconds() - startCpu;
             KelBenchPump();
             creates.push_back(created - start);
             pumping += KelBenchSeconds() - created;
         }
         const double mean = std::accumulate(creates.begin(), creates.end(), 0.0) / kGroupSize;
-        std::printf("  windows %2d-%2d  creating: median %7.1f ms, mean %7.1f ms; then pumping %7.1f ms; "
-                    "process CPU %6.2f s\n",
+        std::printf("  windows %2d-%2d  creating: median %7.1f ms, mean %7.1f ms, its thread's CPU %7.1f ms; "
+                    "then pumping %7.1f ms; process CPU %6.2f s\n",
                     group * kGroupSize + 1, (group + 1) * kGroupSize, KelBenchMedian(creates) * 1000.0, mean * 1000.0,
-                    pumping * 1000.0 / kGroupSize, ProcessCpuSeconds() - cpu);
+                    creatingCpu * 1000.0 / kGroupSize, pumping * 1000.0 / kGroupSize, ProcessCpuSeconds() - cpu);
     }
     // Stacked windows idle: only the one on top should draw.
     const double idleCpu = ProcessCpuSeconds();
