@@ -74,6 +74,9 @@ private:
     std::unique_ptr<IKelTimer> timer_;
     // Asked by the timer's tick only.
     CKelShownWatch shown_;
+    // Nothing of the box showed at the last tick of a window-message timer,
+    // which then ticks slowly.
+    bool resting_ = false;
     // One paint at a time; also held while the images or colours it reads change,
     // since the timer of draw modes 1 and 2 paints from another thread.
     CKelCriticalSection paintLock_;

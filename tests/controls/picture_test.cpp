@@ -312,6 +312,46 @@ TEST(PictureBox, CoveredBoxTimerDrawsNothing)
     strip.Reselect();
 }
 
+// The timer of window messages ticks in the message loop: under another
+// window it slows down (ten ticks a second while shown, two or three under the
+// cover), so boxes stacked under others leave the loop free; shown again, it
+// takes its pace again.
+TEST(PictureBox, CoveredBoxWindowMessageTimerSlowsDown)
+{
+    class TickingBox : public CKelPictureBox {
+    public:
+        int ticks = 0;
+
+    protected:
+        bool OnTimer(IKelTimer* timer) override
+        {
+            ++ticks;
+            return CKelPictureBox::OnTimer(timer);
+        }
+    };
+    Dib strip(40, 10, RGB(0, 0, 255));
+    strip.Deselect();
+    RecordingWindow parent(kShown);
+    TickingBox box;
+    ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 1));
+    box.SetDrawMode(CKelPictureBox::DRAW_MODE_WMTIMER);
+    box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return box.ticks > 2; })) << "it animates while shown";
+    auto cover = std::make_unique<RecordingWindow>(kShown);
+    PumpFor(std::chrono::milliseconds(200));
+    const int covered = box.ticks;
+    PumpFor(std::chrono::milliseconds(1000));
+    EXPECT_LT(box.ticks - covered, 5) << "its timer kept its pace under another window";
+    cover.reset();
+    // The first slow tick sees the box shown again.
+    PumpFor(std::chrono::milliseconds(700));
+    const int shown = box.ticks;
+    PumpFor(std::chrono::milliseconds(1000));
+    EXPECT_GE(box.ticks - shown, 5) << "shown again, it keeps the slow pace";
+    box.DestroyWindow();
+    strip.Reselect();
+}
+
 // "http://" click sounds are handed to the file cache and its local file kept;
 // other text is kept as it is; without a file cache there is no sound.
 TEST(PictureBox, RemoteClickSoundIsTheCachedFile)
