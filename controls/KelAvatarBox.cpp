@@ -115,6 +115,7 @@ void CKelAvatarBox::UpdateAnimation()
     const bool animated = draw_.IsAnimated();
     if (animated == animating_) return;
     animating_ = animated;
+    resting_ = false;
     if (animated) {
         SetTimer(hwnd, kComposeTimer, kComposePeriodMs, nullptr);
     } else {
@@ -148,9 +149,15 @@ LRESULT CKelAvatarBox::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_TIMER:
         if (wparam == kComposeTimer) {
             // A box nothing of which shows (hidden, or under other windows)
-            // composes when it is painted again: many boxes stacked cost
-            // what the one on top costs.
-            if (IsClientShown(GetSafeHwnd())) {
+            // composes when it is painted again and only looks now and then
+            // whether it shows: many boxes stacked cost what the one on top
+            // costs.
+            const bool shown = IsClientShown(GetSafeHwnd());
+            if (shown == resting_) {
+                resting_ = !shown;
+                SetTimer(GetSafeHwnd(), kComposeTimer, resting_ ? CKelShownWatch::kRestMs : kComposePeriodMs, nullptr);
+            }
+            if (shown) {
                 Compose();
             } else {
                 stale_ = true;

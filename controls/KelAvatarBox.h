@@ -75,4 +75,6 @@ private:
     unsigned composed_ = 0;
     // An animation step went by while nothing of the box showed.
     bool stale_ = false;
+    // Nothing of the box showed at the last tick: the timer ticks slowly.
+    bool resting_ = false;
 };

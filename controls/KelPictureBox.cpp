@@ -2,7 +2,6 @@
 
 #include "action/KelGdiHandle.h"
 #include "controls/KelMemDC.h"
-#include "wnd/KelDC.h"
 #include "services/KelMMTimer.h"
 #include "services/KelTRTimer.h"
 #include "services/KelWMTimer.h"
@@ -159,6 +158,7 @@ void CKelPictureBox::UpdateTimer()
         if (!image_ || !image_->EnsureLoaded() || image_->FrameCount() <= 1) return;
     }
     if (timer_) timer_->Stop();
+    resting_ = false;
     switch (drawMode_) {
     case DRAW_MODE_MMTIMER: timer_ = std::make_unique<CKelMMTimer>(this); break;
     case DRAW_MODE_TRTIMER: timer_ = std::make_unique<CKelTRTimer>(this); break;
@@ -167,11 +167,18 @@ void CKelPictureBox::UpdateTimer()
     timer_->Start(kFramePeriodMs);
 }
 
-bool CKelPictureBox::OnTimer(IKelTimer*)
+bool CKelPictureBox::OnTimer(IKelTimer* timer)
 {
     // Nothing to draw while nothing of the box shows (hidden, or under other
     // windows): it is painted afresh when it shows again.
-    if (IsClientShown(GetSafeHwnd())) Redraw();
+    const bool shown = shown_.IsShown(GetSafeHwnd());
+    if (shown) Redraw();
+    // A timer of window messages ticks in the message loop: under other
+    // windows it slows down, so stacked boxes leave the loop free.
+    if (drawMode_ == DRAW_MODE_WMTIMER && shown == resting_) {
+        resting_ = !shown;
+        timer->Start(resting_ ? CKelShownWatch::kRestMs : kFramePeriodMs);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "controls/KelWnd.h"
 #include "services/IKelTimer.h"
 #include "services/KelImage.h"
+#include "wnd/KelDC.h"
 
 #include <memory>
 #include <string>
@@ -71,6 +72,11 @@ private:
     CKelControlSkin skin_;
     int drawMode_ = DRAW_MODE_WMTIMER;
     std::unique_ptr<IKelTimer> timer_;
+    // Asked by the timer's tick only.
+    CKelShownWatch shown_;
+    // Nothing of the box showed at the last tick of a window-message timer,
+    // which then ticks slowly.
+    bool resting_ = false;
     // One paint at a time; also held while the images or colours it reads change,
     // since the timer of draw modes 1 and 2 paints from another thread.
     CKelCriticalSection paintLock_;

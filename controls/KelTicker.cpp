@@ -206,11 +206,17 @@ std::vector<HGDIOBJ> CKelTicker::GdiObjects() const
     return objects;
 }
 
+unsigned CKelTicker::DrawCount() const
+{
+    CKelLockGuard guard(lock_);
+    return drawn_;
+}
+
 bool CKelTicker::OnTimer(IKelTimer*)
 {
     CKelLockGuard guard(lock_);
     if (stopping_) return false;
-    DrawLocked();
+    TickLocked();
     return true;
 }
 
@@ -246,30 +252,48 @@ void CKelTicker::RebuildLocked()
 
 // A pass first moves the banner on (which may change or remove the current
 // message), then draws that state: what the screen shows is always the
-// message a click calls.
-void CKelTicker::DrawLocked()
+// message a click calls. A banner nothing of which shows (hidden, or under
+// other windows) only moves on: many stacked banners cost what the one on
+// top costs, and the first pass it shows again draws afresh.
+void CKelTicker::TickLocked()
+{
+    const HDC strip = surfaces_.strip ? surfaces_.strip->Get() : nullptr;
+    if (!window_ || !strip) return;
+    const SIZE size = SizeOf(surfaces_.text);
+    // Moving on measures text in the font it is drawn in.
+    const HGDIOBJ oldFont = SelectObject(strip, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
+    if (expanded_ && !listView_) {
+        DropTimedOutLocked();
+    } else {
+        StepLocked(strip, size);
+    }
+    if (shownWatch_.IsShown(window_)) {
+        DrawLocked(strip, size);
+    } else {
+        shown_ = Shown{};
+    }
+    SelectObject(strip, oldFont);
+}
+
+void CKelTicker::DrawLocked(HDC strip, SIZE size)
 {
     const HDC back = surfaces_.back ? surfaces_.back->Get() : nullptr;
-    const HDC strip = surfaces_.strip ? surfaces_.strip->Get() : nullptr;
     const HDC background = surfaces_.background ? surfaces_.background->Get() : nullptr;
-    if (!window_ || !back || !strip || !background) return;
+    if (!back || !background) return;
 
-    const RECT& text = surfaces_.text;
-    const SIZE size = SizeOf(text);
     BitBlt(strip, 0, 0, size.cx, size.cy, background, 0, 0, SRCCOPY);
-    const HGDIOBJ oldFont = SelectObject(strip, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(strip, TRANSPARENT);
     if (expanded_ && !listView_) {
         DrawListLocked(strip, size);
     } else {
-        StepLocked(strip, size);
         DrawByTypeLocked(strip, size);
     }
-    SelectObject(strip, oldFont);
 
     const Shown now{queue_.Current(), position_, queue_.Revision(), look_};
     if (now == shown_) return;
     shown_ = now;
+    ++drawn_;
+    const RECT& text = surfaces_.text;
     BitBlt(back, text.left, text.top, size.cx, size.cy, strip, 0, 0, SRCCOPY);
     if (const HDC dc = GetDC(window_)) {
         BitBlt(dc, text.left, text.top, size.cx, size.cy, back, text.left, text.top, SRCCOPY);
@@ -358,18 +382,22 @@ void CKelTicker::DrawByTypeLocked(HDC dc, SIZE strip)
     }
 }
 
-void CKelTicker::DrawListLocked(HDC dc, SIZE strip)
+void CKelTicker::DropTimedOutLocked()
 {
-    const int line = LineHeightLocked() + kLineGap;
-    int y = 0;
     for (int i = 0; i < queue_.Size();) {
         if (queue_.IsTimedOut(i)) {
             PostRemovedLocked(std::move(*queue_.Remove(i)));
-            continue;
+        } else {
+            ++i;
         }
-        DrawTextLocked(dc, i, (strip.cx - TextSizeLocked(dc, i).cx) / 2, y);
-        y += line;
-        ++i;
+    }
+}
+
+void CKelTicker::DrawListLocked(HDC dc, SIZE strip)
+{
+    const int line = LineHeightLocked() + kLineGap;
+    for (int i = 0; i < queue_.Size(); ++i) {
+        DrawTextLocked(dc, i, (strip.cx - TextSizeLocked(dc, i).cx) / 2, i * line);
     }
 }
 

@@ -88,7 +88,7 @@ public:
     void ClearMessages();
     bool RemoveMessage(int index);
 
-    // One drawing pass, as the timer thread runs it; false once stopping.
+    // One pass, as the timer thread runs it; false once stopping.
     bool OnTimer(IKelTimer* timer) override;
 
     std::vector<std::string> Messages() const;
@@ -99,6 +99,8 @@ public:
     HWND GetButton(Button id) const;
     // The bitmaps and memory DCs the banner draws with (for leak checks).
     std::vector<HGDIOBJ> GdiObjects() const;
+    // The passes that reached the window.
+    unsigned DrawCount() const;
 
 protected:
     // On the window thread, for every message removed (timed out or by
@@ -125,11 +127,15 @@ private:
     };
 
     void RebuildLocked();
-    void DrawLocked();
+    // One pass of the timer: moves on, and draws when anything of it shows.
+    void TickLocked();
+    void DrawLocked(HDC strip, SIZE size);
     // Moves the banner on by one tick of its type.
     void StepLocked(HDC dc, SIZE strip);
     int NextPositionLocked(HDC dc, SIZE strip);
     void DrawByTypeLocked(HDC dc, SIZE strip);
+    // The expanded list moves on by losing its timed-out messages.
+    void DropTimedOutLocked();
     void DrawListLocked(HDC dc, SIZE strip);
     SIZE TextSizeLocked(HDC dc, int index) const;
     void DrawTextLocked(HDC dc, int index, int x, int y) const;
@@ -165,6 +171,8 @@ private:
     CKelPtr<CKelImage> background_;
     Surfaces surfaces_;
     Shown shown_;
+    CKelShownWatch shownWatch_;
+    unsigned drawn_ = 0;
     // Removed messages on their way to the window thread, by serial.
     std::deque<std::pair<WPARAM, TICKERMESSAGENODE>> removed_;
     WPARAM removedSerial_ = 0;

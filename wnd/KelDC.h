@@ -66,6 +66,34 @@ inline bool IsClientShown(HWND hwnd)
     return true;
 }
 
+// IsClientShown for the tick of an animation. Once nothing of the window
+// shows, the ticks of the next restMs answer "not shown" without asking the
+// system: the question costs several server round trips under Wine, and
+// windows stacked under others would ask it on every tick. A window shown
+// again is drawn by its next tick after the rest. One thread at a time asks.
+class CKelShownWatch {
+public:
+    static constexpr DWORD kRestMs = 500;
+    explicit CKelShownWatch(DWORD restMs = kRestMs) : restMs_(restMs) {}
+
+    bool IsShown(HWND hwnd)
+    {
+        if (resting_ && GetTickCount() - restedAt_ < restMs_) return false;
+        resting_ = !IsClientShown(hwnd);
+        if (resting_) restedAt_ = GetTickCount();
+        ++asked_;
+        return !resting_;
+    }
+    // How often the system was asked.
+    unsigned Asked() const { return asked_; }
+
+private:
+    const DWORD restMs_;
+    bool resting_ = false;
+    DWORD restedAt_ = 0;
+    unsigned asked_ = 0;
+};
+
 // Selects a GDI object into a DC and puts the displaced one back.
 class CKelSelectObject {
 public:

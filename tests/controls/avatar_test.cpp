@@ -150,8 +150,8 @@ TEST(AvatarBox, LateRemoteLayerAppearsByItself)
 }
 
 // A box nothing of which shows (a window over its own) does not compose on
-// its animation timer, so boxes stacked under others cost nothing; it
-// composes again once it shows.
+// its animation timer, and the timer slows to a look now and then, so boxes
+// stacked under others cost little; it composes again once it shows.
 TEST(AvatarBox, CoveredBoxRestsUntilItShowsAgain)
 {
     ShownBox shown;
@@ -161,8 +161,11 @@ TEST(AvatarBox, CoveredBoxRestsUntilItShowsAgain)
     auto cover = std::make_unique<RecordingWindow>(kShown);
     PumpFor(200ms);
     const unsigned covered = shown.box.ComposeCount();
-    PumpFor(500ms);
+    MessageSpy ticks(shown.Hwnd(), [](UINT message) { return message == WM_TIMER; });
+    PumpFor(1000ms);
     EXPECT_EQ(shown.box.ComposeCount(), covered) << "composed under another window";
+    // Ten a second while shown; two or three under the cover.
+    EXPECT_LT(ticks.Log().Size(), 5u) << "its timer kept its pace under another window";
     cover.reset();
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return shown.box.ComposeCount() > covered; })) << "shown again";
 }

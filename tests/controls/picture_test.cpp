@@ -289,27 +289,80 @@ TEST(PictureBox, TimerAndWindowPaintsNeverInterleave)
     strip.Reselect();
 }
 
+// A box on a shown parent, animating a four-frame strip on the timer of a
+// draw mode.
+template <class Box>
+struct AnimatedBox {
+    Dib strip{40, 10, RGB(0, 0, 255)};
+    RecordingWindow parent{kShown};
+    Box box;
+
+    explicit AnimatedBox(int mode)
+    {
+        strip.Deselect();
+        EXPECT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 1));
+        box.SetDrawMode(mode);
+        box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
+    }
+    ~AnimatedBox()
+    {
+        box.DestroyWindow();
+        strip.Reselect();
+    }
+    // Another window over the parent, once the timer has had time to see it.
+    static std::unique_ptr<RecordingWindow> Cover()
+    {
+        auto cover = std::make_unique<RecordingWindow>(kShown);
+        PumpFor(std::chrono::milliseconds(200));
+        return cover;
+    }
+};
+
 // Under another window the timer draws nothing, so pictures stacked under
 // other windows cost nothing; shown again, the box is drawn again.
 TEST(PictureBox, CoveredBoxTimerDrawsNothing)
 {
-    Dib strip(40, 10, RGB(0, 0, 255));
-    strip.Deselect();
-    RecordingWindow parent(kShown);
-    CountingBox box;
-    ASSERT_TRUE(box.CreateBox(WS_CHILD | WS_VISIBLE, 0, {0, 0, 20, 20}, parent.Get(), 1));
-    box.SetDrawMode(CKelPictureBox::DRAW_MODE_TRTIMER);
-    box.SetImage(LoadImageFromBitmap(strip.Bitmap(), TRUE, FALSE, 4, 100));
+    AnimatedBox<CountingBox> animated(CKelPictureBox::DRAW_MODE_TRTIMER);
+    CountingBox& box = animated.box;
     ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return box.timerPaints > 2; })) << "it animates while shown";
-    auto cover = std::make_unique<RecordingWindow>(kShown);
-    PumpFor(std::chrono::milliseconds(200));
+    auto cover = animated.Cover();
     const int covered = box.timerPaints;
     PumpFor(std::chrono::milliseconds(500));
     EXPECT_EQ(box.timerPaints, covered) << "drawn under another window";
     cover.reset();
     EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return box.timerPaints > covered; })) << "shown again";
-    box.DestroyWindow();
-    strip.Reselect();
+}
+
+// The timer of window messages ticks in the message loop: under another
+// window it slows down (ten ticks a second while shown, two or three under the
+// cover), so boxes stacked under others leave the loop free; shown again, it
+// takes its pace again.
+TEST(PictureBox, CoveredBoxWindowMessageTimerSlowsDown)
+{
+    class TickingBox : public CKelPictureBox {
+    public:
+        int ticks = 0;
+
+    protected:
+        bool OnTimer(IKelTimer* timer) override
+        {
+            ++ticks;
+            return CKelPictureBox::OnTimer(timer);
+        }
+    };
+    AnimatedBox<TickingBox> animated(CKelPictureBox::DRAW_MODE_WMTIMER);
+    TickingBox& box = animated.box;
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return box.ticks > 2; })) << "it animates while shown";
+    auto cover = animated.Cover();
+    const int covered = box.ticks;
+    PumpFor(std::chrono::milliseconds(1000));
+    EXPECT_LT(box.ticks - covered, 5) << "its timer kept its pace under another window";
+    cover.reset();
+    // The first slow tick sees the box shown again.
+    PumpFor(std::chrono::milliseconds(700));
+    const int shown = box.ticks;
+    PumpFor(std::chrono::milliseconds(1000));
+    EXPECT_GE(box.ticks - shown, 5) << "shown again, it takes its pace again";
 }
 
 // "http://" click sounds are handed to the file cache and its local file kept;

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -204,6 +205,58 @@ TEST(Ticker, QueueRules)
         PumpMessages();
         EXPECT_EQ(Joined(ticker.removed), c.removed);
         EXPECT_FALSE(ticker.removedOnOtherThread);
+    }
+}
+
+// A banner under another window draws nothing on its ticks, yet moves on as
+// if shown: the current message changes and time-outs remove messages, in
+// the standing banner and in the expanded list. Shown again, it draws.
+TEST(Ticker, CoveredBannerMovesOnButDrawsNothing)
+{
+    const struct {
+        const char* name;
+        bool expanded;
+    } cases[] = {{"standing", false}, {"expanded list", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_now = 0;
+        RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 200}});
+        RecordingTicker ticker(&TestNow);
+        ASSERT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+        ticker.SetColors(Colors());
+        ticker.SetType(CKelTicker::TICKER_TYPE_NONE);
+        ticker.SetTiming(30, 2, 100);
+        GiveButtons(ticker);
+        ExpandClickable(ticker);
+        ticker.AddMessage("a", nullptr, 0, 300);
+        ticker.AddMessage("b", nullptr, 0, INFINITE);
+        ticker.AddMessage("c", nullptr, 0, INFINITE);
+        if (c.expanded) {
+            ClickClient(ticker.GetButton(CKelTicker::kExpand), {3, 3});
+            ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return ticker.IsExpanded(); }));
+        }
+        ASSERT_TRUE(ticker.OnTimer(nullptr));
+        ASSERT_GT(ticker.DrawCount(), 0u) << "shown, it draws";
+
+        auto cover = std::make_unique<RecordingWindow>(
+            RecordingWindowOptions{.shown = true, .at = kShownAt, .size = {300, 200}});
+        PumpMessages();
+        const unsigned drawn = ticker.DrawCount();
+        // Standing 100 ms each, "a" leaves the second time it is current.
+        for (const DWORD at : {150u, 400u, 600u, 800u}) {
+            g_now = at;
+            ASSERT_TRUE(ticker.OnTimer(nullptr));
+        }
+        EXPECT_EQ(ticker.DrawCount(), drawn) << "drew under another window";
+        EXPECT_EQ(Joined(ticker.Messages()), "b,c") << "the time-out went by";
+        const std::vector<std::string> texts = ticker.Messages();
+        const int current = ticker.CurrentIndex();
+        EXPECT_EQ(current >= 0 ? texts[static_cast<size_t>(current)] : "", "b");
+        ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return Joined(ticker.removed) == "a"; }));
+
+        cover.reset();
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return ticker.OnTimer(nullptr) && ticker.DrawCount() > drawn; }))
+            << "shown again, it draws";
     }
 }
 

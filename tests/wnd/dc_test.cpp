@@ -1,11 +1,14 @@
 // Device-context helpers: pixels drawn through a memory DC with its own
 // bitmap, selection restored, painting through the paint DC.
 #include "tests/support/Pump.h"
+#include "tests/support/RecordingWindow.h"
 #include "tests/wnd/wnd_test_support.h"
 #include "wnd/KelDC.h"
 #include "wnd/KelWindow.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -91,6 +94,29 @@ TEST(PaintDC, PaintsWhatTheClientDCReadsBack)
     ASSERT_NE(dc.Get(), nullptr);
     EXPECT_EQ(GetPixel(dc.Get(), 20, 15), RGB(0, 0, 200));
     EXPECT_FALSE(GetUpdateRect(window.GetSafeHwnd(), nullptr, FALSE)) << "EndPaint validated the window";
+}
+
+// Once nothing of a window shows, the watch asks the system again only after
+// its rest, however often it is asked meanwhile; a shown window is looked at
+// every time. After the rest, a window shown again is seen.
+TEST(ShownWatch, AsksOncePerRestWhileCovered)
+{
+    const RecordingWindowOptions shown{.shown = true, .at = {300, 300}, .size = {100, 100}};
+    RecordingWindow window(shown);
+    CKelShownWatch watch(600000);
+    CKelShownWatch brief(50);
+    EXPECT_TRUE(watch.IsShown(window.Get()));
+    EXPECT_TRUE(watch.IsShown(window.Get()));
+    EXPECT_EQ(watch.Asked(), 2u);
+
+    auto cover = std::make_unique<RecordingWindow>(shown);
+    PumpMessages();
+    for (int tick = 0; tick < 20; ++tick) EXPECT_FALSE(watch.IsShown(window.Get()));
+    EXPECT_EQ(watch.Asked(), 3u) << "asked again within its rest";
+    EXPECT_FALSE(brief.IsShown(window.Get()));
+
+    cover.reset();
+    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return brief.IsShown(window.Get()); })) << "shown again";
 }
 
 } // namespace
