@@ -2,6 +2,7 @@
 // items measure and draw in both looks, icons, ownership of sub-menus and of
 // the menus the UI system hands out.
 #include "tests/images/image_test_support.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/Pump.h"
 #include "tests/ui/UITestSupport.h"
 #include "ui/XmlMenu.h"
@@ -145,6 +146,32 @@ TEST_F(MenuBuildTest, NamesGiveMenusOfTheirSubtree)
     ASSERT_TRUE(sub);
     EXPECT_EQ(GetMenuItemID(sub, 0), IdOf("XP.FILE.SUB.DEEP"));
     EXPECT_NE(CKelMenuObject::FromHandlePermanent(sub), nullptr);
+}
+
+// Captions are text of the system code page: its letters (Hangul under 949,
+// accented Latin under 1252) draw as themselves, eight "\xE9" under 1252 are
+// eight e-acute (as wide as eight e), and a lone lead byte at the end is left out.
+TEST_F(MenuBuildTest, CaptionsShowTheCodePageAndNoHalfCharacter)
+{
+    XmlMenu* menu = Menus()->CreateMenu("LOOSE");
+    ASSERT_TRUE(menu);
+    const CodePageText text = NonAsciiText();
+    const std::string lone = std::string("A") + kLeadByte;
+    const std::vector<std::string> captions = {"A", lone, text.first, text.second, std::string(8, '\xE9'), "eeeeeeee"};
+    const int first = menu->GetRecordCount();
+    for (size_t i = 0; i < captions.size(); ++i) {
+        ASSERT_TRUE(menu->AppendItem(captions[i].c_str(), 0, 900 + static_cast<UINT>(i), -1));
+    }
+    const auto width = [&](size_t i) { return Measure(*menu, first + static_cast<int>(i)).cx; };
+    const auto drawn = [&](size_t i) { return Draw(*menu, first + static_cast<int>(i), SIZE{120, 24})->Bytes(); };
+    EXPECT_NE(drawn(2), drawn(3)) << "different letters draw differently";
+    if (KoreanCodePage()) {
+        EXPECT_EQ(width(1), width(0));
+        EXPECT_EQ(drawn(1), drawn(0)) << "the lone lead byte draws nothing";
+    } else {
+        EXPECT_GT(width(1), width(0)) << "the degree sign";
+        EXPECT_EQ(width(4), width(5)) << "eight e-acute";
+    }
 }
 
 TEST_F(MenuBuildTest, ItemStatesFollowTheirFlags)
