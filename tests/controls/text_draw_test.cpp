@@ -160,7 +160,7 @@ TEST(CodePageText, WidensWholeCharactersOfTheSystemCodePage)
 
 // A GDI-drawn caption (buttons, tickers) and its GDI+ twin: the letters of
 // the code page draw, a lone lead byte at the end draws nothing.
-TEST(DrawText, CaptionsDrawTheCodePageAndNoHalfCharacter)
+TEST(CaptionText, DrawsTheCodePageAndNoHalfCharacter)
 {
     const CodePageText text = NonAsciiText();
     const auto draw = [](const std::string& caption, bool gdiPlus) {
