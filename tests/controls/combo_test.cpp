@@ -438,7 +438,6 @@ TEST_F(ComboTest, DroppingDownTellsTheParentFirstSoItCanFillTheList)
 // at the end is left out.
 TEST_F(ComboTest, FaceShowsTheCodePageAndNoHalfCharacter)
 {
-    const CodePageText text = NonAsciiText();
     const auto face = [&](const std::string& item) {
         const auto combo = MakeCombo(parent, CBS_DROPDOWNLIST, 0);
         EXPECT_EQ(combo->AddString(item), 0);
@@ -447,13 +446,7 @@ TEST_F(ComboTest, FaceShowsTheCodePageAndNoHalfCharacter)
         SendMessageA(combo->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Dc()), PRF_CLIENT);
         return shot.Bytes();
     };
-    EXPECT_NE(face(text.first), face(text.second)) << "different letters draw differently";
-    const std::string lone = std::string("A") + kLeadByte;
-    if (KoreanCodePage()) {
-        EXPECT_EQ(face(lone), face("A")) << "the lone lead byte draws nothing";
-    } else {
-        EXPECT_NE(face(lone), face("A")) << "the degree sign draws";
-    }
+    ExpectCodePageText(face, "the face");
 }
 
 TEST_F(ComboTest, FaceAndDropButtonFollowTheState)

@@ -319,12 +319,7 @@ TEST(Edit, TextOfTheCodePageAndNoHalfCharacter)
     EXPECT_EQ(shown.Text(), KoreanCodePage() ? "A" : lone);
     SetWindowTextA(shown.hwnd, (text.first + text.second).c_str());
     EXPECT_EQ(shown.Text(), text.first + text.second);
-    EXPECT_NE(shows(text.first), shows(text.second)) << "different letters draw differently";
-    if (KoreanCodePage()) {
-        EXPECT_EQ(shows(lone), shows("A")) << "the lone lead byte draws nothing";
-    } else {
-        EXPECT_NE(shows(lone), shows("A")) << "the degree sign draws";
-    }
+    ExpectCodePageText(shows, "the edit");
 }
 
 TEST(Edit, ConversionModeReservedLeavesTheInputMethod)

@@ -656,7 +656,6 @@ TEST(ListText, CopiesAreBoundedAndKeepWholeCharacters)
 // byte at the end is left out.
 TEST(ListText, CellsShowTheCodePageAndNoHalfCharacter)
 {
-    const CodePageText text = NonAsciiText();
     Dib dib(120, 20);
     const LCCONTEXT context{dib.Dc(), nullptr, CLR_INVALID};
     const auto element = [](const std::string& caption) {
@@ -671,11 +670,10 @@ TEST(ListText, CellsShowTheCodePageAndNoHalfCharacter)
         return dib.Bytes();
     };
     const auto width = [&](const std::string& caption) { return element(caption).GetSize(context).cx; };
-    EXPECT_NE(drawn(text.first), drawn(text.second)) << "different letters draw differently";
+    ExpectCodePageText(drawn, "a cell");
     const std::string lone = std::string("A") + kLeadByte;
     if (KoreanCodePage()) {
-        EXPECT_EQ(width(lone), width("A"));
-        EXPECT_EQ(drawn(lone), drawn("A")) << "the lone lead byte draws nothing";
+        EXPECT_EQ(width(lone), width("A")) << "the lone lead byte takes no room";
     } else {
         EXPECT_GT(width(lone), width("A")) << "the degree sign";
         EXPECT_EQ(width(std::string(8, '\xE9')), width("eeeeeeee")) << "eight e-acute";

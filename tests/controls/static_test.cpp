@@ -291,7 +291,6 @@ TEST(Static, TooltipShowsUnderTheRealPointer)
 TEST(Static, LabelsAndLinksShowTheCodePageAndNoHalfCharacter)
 {
     const CKelGdiHandle<HFONT> font = SharpFont();
-    const CodePageText text = NonAsciiText();
     for (const bool isLink : {false, true}) {
         const auto shown = [&](const std::string& caption) {
             SkinnedParent parent(true);
@@ -312,14 +311,7 @@ TEST(Static, LabelsAndLinksShowTheCodePageAndNoHalfCharacter)
             CaptureClient(hwnd, shot);
             return shot.Bytes();
         };
-        const char* const kind = isLink ? "link" : "label";
-        EXPECT_NE(shown(text.first), shown(text.second)) << kind << ": different letters draw differently";
-        const std::string lone = std::string("A") + kLeadByte;
-        if (KoreanCodePage()) {
-            EXPECT_EQ(shown(lone), shown("A")) << kind << ": the lone lead byte draws nothing";
-        } else {
-            EXPECT_NE(shown(lone), shown("A")) << kind << ": the degree sign draws";
-        }
+        ExpectCodePageText(shown, isLink ? "link" : "label");
     }
 }
 

@@ -162,7 +162,6 @@ TEST(CodePageText, WidensWholeCharactersOfTheSystemCodePage)
 // the code page draw, a lone lead byte at the end draws nothing.
 TEST(CaptionText, DrawsTheCodePageAndNoHalfCharacter)
 {
-    const CodePageText text = NonAsciiText();
     const auto draw = [](const std::string& caption, bool gdiPlus) {
         auto dib = std::make_unique<Dib>(60, 20, kPaper);
         const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -178,15 +177,7 @@ TEST(CaptionText, DrawsTheCodePageAndNoHalfCharacter)
         return dib->Bytes();
     };
     for (const bool gdiPlus : {false, true}) {
-        const char* const how = gdiPlus ? "GDI+" : "GDI";
-        EXPECT_NE(draw("A" + text.first, gdiPlus), draw("A", gdiPlus)) << how;
-        EXPECT_NE(draw("A" + text.first, gdiPlus), draw("A" + text.second, gdiPlus)) << how << ": different letters";
-        const std::string lone = draw(std::string("A") + kLeadByte, gdiPlus);
-        if (KoreanCodePage()) {
-            EXPECT_EQ(lone, draw("A", gdiPlus)) << how << ": the lone lead byte draws nothing";
-        } else {
-            EXPECT_NE(lone, draw("A", gdiPlus)) << how << ": the degree sign draws";
-        }
+        ExpectCodePageText([&](const std::string& caption) { return draw(caption, gdiPlus); }, gdiPlus ? "GDI+" : "GDI");
     }
 }
 

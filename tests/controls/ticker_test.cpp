@@ -532,7 +532,6 @@ TEST(Ticker, ButtonsExpandListAndRestore)
 // out of the drawing and of the measure that centres it.
 TEST(Ticker, MessagesShowTheCodePageAndNoHalfCharacter)
 {
-    const CodePageText text = NonAsciiText();
     const SIZE strip{kTicker.right - kTicker.left, kTicker.bottom - kTicker.top};
     const auto shown = [&](const std::string& message) {
         RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});
@@ -553,13 +552,11 @@ TEST(Ticker, MessagesShowTheCodePageAndNoHalfCharacter)
         })) << "the message shows";
         return seen;
     };
-    EXPECT_NE(shown(text.first), shown(text.second)) << "different letters draw differently";
-    const std::string lone = std::string("A") + kLeadByte;
-    if (KoreanCodePage()) {
-        EXPECT_EQ(shown(lone), shown("A")) << "the lone lead byte draws nothing and takes no room";
-    } else {
-        EXPECT_NE(shown(lone), shown("A")) << "the degree sign draws";
-    }
+    // Centred by its measure: a lone lead byte that took room would move "A".
+    ExpectCodePageText([&](const std::string& message) {
+        const std::vector<COLORREF> seen = shown(message);
+        return std::string(reinterpret_cast<const char*>(seen.data()), seen.size() * sizeof(COLORREF));
+    }, "the ticker");
 }
 
 TEST(Ticker, DrawsTextThroughTheSharedTextPath)

@@ -1,6 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 // Text tests run twice: under code page 1252 and again under 949 (ctest sets
@@ -29,3 +31,20 @@ inline CodePageText NonAsciiText()
 // A byte that leads a double-byte character under 949 and is a letter of its
 // own under 1252 ("\xB0": the degree sign).
 constexpr char kLeadByte[] = "\xB0";
+
+// The one text rule, seen through what a control shows of a text (pixels,
+// most often): two letters of the code page show differently (no boxes, no
+// question marks), and "A" with a lone lead byte after it shows as "A" under
+// 949 (half a character is left out) but not under 1252 (a letter).
+inline void ExpectCodePageText(const std::function<std::string(const std::string&)>& shown,
+                               const std::string& context)
+{
+    const CodePageText text = NonAsciiText();
+    EXPECT_NE(shown(text.first), shown(text.second)) << context << ": different letters show differently";
+    const std::string lone = std::string("A") + kLeadByte;
+    if (KoreanCodePage()) {
+        EXPECT_EQ(shown(lone), shown("A")) << context << ": the lone lead byte shows nothing";
+    } else {
+        EXPECT_NE(shown(lone), shown("A")) << context << ": the degree sign shows";
+    }
+}

@@ -155,22 +155,23 @@ TEST_F(MenuBuildTest, CaptionsShowTheCodePageAndNoHalfCharacter)
 {
     XmlMenu* menu = Menus()->CreateMenu("LOOSE");
     ASSERT_TRUE(menu);
-    const CodePageText text = NonAsciiText();
+    // Each caption a new item of its own, measured and drawn as its window would.
+    const auto added = [&](const std::string& caption) {
+        const UINT id = 900 + static_cast<UINT>(menu->GetRecordCount());
+        EXPECT_TRUE(menu->AppendItem(caption.c_str(), 0, id, -1));
+        return menu->GetRecordCount() - 1;
+    };
+    const auto width = [&](const std::string& caption) { return Measure(*menu, added(caption)).cx; };
+    const auto drawn = [&](const std::string& caption) {
+        return Draw(*menu, added(caption), SIZE{120, 24})->Bytes();
+    };
+    ExpectCodePageText(drawn, "a menu item");
     const std::string lone = std::string("A") + kLeadByte;
-    const std::vector<std::string> captions = {"A", lone, text.first, text.second, std::string(8, '\xE9'), "eeeeeeee"};
-    const int first = menu->GetRecordCount();
-    for (size_t i = 0; i < captions.size(); ++i) {
-        ASSERT_TRUE(menu->AppendItem(captions[i].c_str(), 0, 900 + static_cast<UINT>(i), -1));
-    }
-    const auto width = [&](size_t i) { return Measure(*menu, first + static_cast<int>(i)).cx; };
-    const auto drawn = [&](size_t i) { return Draw(*menu, first + static_cast<int>(i), SIZE{120, 24})->Bytes(); };
-    EXPECT_NE(drawn(2), drawn(3)) << "different letters draw differently";
     if (KoreanCodePage()) {
-        EXPECT_EQ(width(1), width(0));
-        EXPECT_EQ(drawn(1), drawn(0)) << "the lone lead byte draws nothing";
+        EXPECT_EQ(width(lone), width("A")) << "the lone lead byte takes no room";
     } else {
-        EXPECT_GT(width(1), width(0)) << "the degree sign";
-        EXPECT_EQ(width(4), width(5)) << "eight e-acute";
+        EXPECT_GT(width(lone), width("A")) << "the degree sign";
+        EXPECT_EQ(width(std::string(8, '\xE9')), width("eeeeeeee")) << "eight e-acute";
     }
 }
 
