@@ -671,13 +671,7 @@ TEST(ListText, CellsShowTheCodePageAndNoHalfCharacter)
     };
     const auto width = [&](const std::string& caption) { return element(caption).GetSize(context).cx; };
     ExpectCodePageText(drawn, "a cell");
-    const std::string lone = std::string("A") + kLeadByte;
-    if (KoreanCodePage()) {
-        EXPECT_EQ(width(lone), width("A")) << "the lone lead byte takes no room";
-    } else {
-        EXPECT_GT(width(lone), width("A")) << "the degree sign";
-        EXPECT_EQ(width(std::string(8, '\xE9')), width("eeeeeeee")) << "eight e-acute";
-    }
+    ExpectCodePageWidths(width, "a cell");
 }
 
 TEST_F(ListTest, RowsShowSelectionFocusAndRowImageFrames)

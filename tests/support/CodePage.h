@@ -48,3 +48,16 @@ inline void ExpectCodePageText(const std::function<std::string(const std::string
         EXPECT_NE(shown(lone), shown("A")) << context << ": the degree sign shows";
     }
 }
+
+// The same rule in measured widths: a lone lead byte takes no room under 949;
+// under 1252 "\xE9" is e-acute, so eight of them are as wide as eight e.
+inline void ExpectCodePageWidths(const std::function<int(const std::string&)>& width, const std::string& context)
+{
+    const std::string lone = std::string("A") + kLeadByte;
+    if (KoreanCodePage()) {
+        EXPECT_EQ(width(lone), width("A")) << context << ": the lone lead byte takes no room";
+    } else {
+        EXPECT_GT(width(lone), width("A")) << context << ": the degree sign";
+        EXPECT_EQ(width(std::string(8, '\xE9')), width("eeeeeeee")) << context << ": eight e-acute";
+    }
+}

@@ -166,13 +166,7 @@ TEST_F(MenuBuildTest, CaptionsShowTheCodePageAndNoHalfCharacter)
         return Draw(*menu, added(caption), SIZE{120, 24})->Bytes();
     };
     ExpectCodePageText(drawn, "a menu item");
-    const std::string lone = std::string("A") + kLeadByte;
-    if (KoreanCodePage()) {
-        EXPECT_EQ(width(lone), width("A")) << "the lone lead byte takes no room";
-    } else {
-        EXPECT_GT(width(lone), width("A")) << "the degree sign";
-        EXPECT_EQ(width(std::string(8, '\xE9')), width("eeeeeeee")) << "eight e-acute";
-    }
+    ExpectCodePageWidths(width, "a menu item");
 }
 
 TEST_F(MenuBuildTest, ItemStatesFollowTheirFlags)
