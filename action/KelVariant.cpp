@@ -175,7 +175,8 @@ void CKelVariant::SetString(const char* text)
     vt = VT_BSTR;
     bstrVal = nullptr;
     if (!text) return;
-    const int length = static_cast<int>(std::strlen(text));
+    // Half a character at the end is not text: left out, not turned into "?".
+    const int length = static_cast<int>(KelWholeCharacters(text).size());
     const int wide = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
     BSTR value = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
     if (!value) {

@@ -48,3 +48,27 @@ function(kel_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# kel_add_codepage_run(NAME [FILTER gtest-filter]): runs the test program NAME
+# a second time, as test NAME_949, under the Korean code page 949 (the first
+# run gets 1252): text tests pick their expectations by the code page they run
+# under. FILTER keeps the second run to the tests that draw text.
+function(kel_add_codepage_run name)
+    cmake_parse_arguments(ARG "" "FILTER" "" ${ARGN})
+    set(filter "")
+    if(ARG_FILTER)
+        set(filter "--gtest_filter=${ARG_FILTER}")
+    endif()
+    add_test(NAME ${name}_949 COMMAND ${name} --gtest_brief=1 ${filter}
+             WORKING_DIRECTORY $<TARGET_FILE_DIR:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT KEL_CODEPAGE=1252)
+    set_tests_properties(${name}_949 PROPERTIES ENVIRONMENT KEL_CODEPAGE=949)
+    get_test_property(${name} RUN_SERIAL serial)
+    if(serial)
+        set_tests_properties(${name}_949 PROPERTIES RUN_SERIAL TRUE)
+    endif()
+    get_test_property(${name} FIXTURES_REQUIRED fixtures)
+    if(fixtures)
+        set_tests_properties(${name}_949 PROPERTIES FIXTURES_REQUIRED "${fixtures}")
+    endif()
+endfunction()

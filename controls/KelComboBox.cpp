@@ -1,6 +1,7 @@
 #include "controls/KelComboBox.h"
 
 #include "action/KelGdiHandle.h"
+#include "action/KelString.h"
 #include "controls/KelMemDC.h"
 #include "services/KelDraw.h"
 #include "wnd/KelDC.h"
@@ -604,7 +605,8 @@ void CKelComboBox::PaintText(HDC dc, RECT text, Look look)
     }
     ::SetTextColor(dc, colour);
     ::SetBkMode(dc, TRANSPARENT);
-    DrawTextA(dc, text_.c_str(), static_cast<int>(text_.size()), &text,
+    const std::string_view shown = KelWholeCharacters(text_);
+    DrawTextA(dc, shown.data(), static_cast<int>(shown.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 

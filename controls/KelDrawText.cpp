@@ -1,20 +1,10 @@
 #include "controls/KelDrawText.h"
 
-#include "controls/KelTextDrawString.h"
+#include "action/KelString.h"
 
 #include <string>
 
 namespace {
-
-std::wstring Wide(std::string_view text)
-{
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(static_cast<size_t>(size), L'\0');
-    const int made = MultiByteToWideChar(CKelTextDrawString::kCodePage, 0, text.data(), size, wide.data(), size);
-    wide.resize(static_cast<size_t>(made > 0 ? made : 0));
-    return wide;
-}
 
 Gdiplus::RectF Layout(const RECT& rect)
 {
@@ -56,7 +46,7 @@ bool CKelDrawText::DrawString(Gdiplus::Graphics* graphics, const RECT& rect, std
 {
     if (!graphics || !font_) return false;
     graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = KelWiden(text);
     const Gdiplus::SolidBrush brush(
         Gdiplus::Color(255, GetRValue(colour), GetGValue(colour), GetBValue(colour)));
     Gdiplus::StringFormat format;
@@ -76,7 +66,8 @@ void CKelDrawText::DrawAt(HDC dc, int x, int y, SIZE size, std::string_view text
         if (DrawString(&graphics, box, text, colour, 0)) return;
     }
     ::SetTextColor(dc, colour);
-    TextOutA(dc, x, y, text.data(), static_cast<int>(text.size()));
+    const std::string_view drawn = KelWholeCharacters(text);
+    TextOutA(dc, x, y, drawn.data(), static_cast<int>(drawn.size()));
 }
 
 std::optional<SIZE> CKelDrawText::MeasureString(Gdiplus::Graphics* graphics, std::string_view text,
@@ -84,7 +75,7 @@ std::optional<SIZE> CKelDrawText::MeasureString(Gdiplus::Graphics* graphics, std
 {
     if (!graphics || !font_) return std::nullopt;
     graphics->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = KelWiden(text);
     Gdiplus::RectF box;
     if (graphics->MeasureString(wide.c_str(), static_cast<INT>(wide.size()), font_.Get(), Layout(rect), &box) !=
         Gdiplus::Ok) {

@@ -1,5 +1,9 @@
 #include "controls/KelEdit.h"
 
+#include "action/KelString.h"
+
+#include <string>
+
 CKelEdit::CKelEdit()
 {
     SetStateColors(kFocused, GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW));
@@ -45,6 +49,15 @@ HBRUSH CKelEdit::OnReflectedCtlColor(UINT msg, HDC dc)
 LRESULT CKelEdit::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
 {
     const auto standard = [this](UINT m, WPARAM w, LPARAM l) { return CKelWindow::WindowProc(m, w, l); };
+    if (msg == WM_SETTEXT && lparam) {
+        // Half a character at the end is not kept, as no control draws it.
+        const std::string_view text = reinterpret_cast<const char*>(lparam);
+        const std::string_view kept = KelWholeCharacters(text);
+        if (kept.size() != text.size()) {
+            const std::string copy(kept);
+            return skin_.Route(msg, wparam, reinterpret_cast<LPARAM>(copy.c_str()), standard);
+        }
+    }
     const LRESULT result = skin_.Route(msg, wparam, lparam, standard);
     switch (msg) {
     case WM_SETFOCUS:

@@ -336,7 +336,7 @@ void CKelFormatDraw::LayText(HDC dc, Item& item, int yOffset, Pen& pen)
     GetTextMetricsA(dc, &metrics);
     const int height = metrics.tmHeight;
     const long long lineHeight = static_cast<long long>(metrics.tmHeight) + metrics.tmExternalLeading + yOffset;
-    const std::string_view text = item.text;
+    const std::string_view text = KelWholeCharacters(item.text);
 
     size_t lineStart = 0;
     for (;;) {

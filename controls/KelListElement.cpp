@@ -1,26 +1,15 @@
 #include "controls/KelListElement.h"
 
 #include "action/KelGdiHandle.h"
-#include "controls/KelTextDrawString.h"
+#include "action/KelString.h"
 #include "services/KelDraw.h"
 #include "wnd/KelDC.h"
 
-#include <algorithm>
 
 namespace {
 
 // "Dotum" in code page 949.
 constexpr char kDefaultFace[] = "\xB5\xB8\xBF\xF2";
-
-std::wstring Wide(const std::string& text)
-{
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    std::wstring wide(text.size(), L'\0');
-    const int made = MultiByteToWideChar(CKelTextDrawString::kCodePage, 0, text.data(), size, wide.data(), size);
-    wide.resize(static_cast<size_t>(std::max(made, 0)));
-    return wide;
-}
 
 SIZE IconSize(HIMAGELIST imageList)
 {
@@ -60,7 +49,7 @@ std::string LCTEXTELEMENT::Bounded(const std::string& text, size_t limit)
     if (text.size() <= limit) return text;
     size_t end = 0;
     while (end < limit) {
-        const size_t step = IsDBCSLeadByteEx(CKelTextDrawString::kCodePage, static_cast<BYTE>(text[end])) ? 2 : 1;
+        const size_t step = KelCharLength(text, end);
         if (end + step > limit) break;
         end += step;
     }
@@ -70,7 +59,7 @@ std::string LCTEXTELEMENT::Bounded(const std::string& text, size_t limit)
 void LCTEXTELEMENT::SetText(const std::string& text)
 {
     text_ = Bounded(text);
-    wide_ = Wide(text_);
+    wide_ = KelWiden(text_);
     extent_ = SIZE{-1, -1};
 }
 

@@ -1,11 +1,10 @@
 #include "controls/KelMenu.h"
 
 #include "action/KelGdiHandle.h"
-#include "controls/KelTextDrawString.h"
+#include "action/KelString.h"
 #include "wnd/KelDC.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 namespace {
@@ -55,13 +54,7 @@ HDC MeasureDC()
 
 std::wstring Widen(const char* text)
 {
-    if (!text || !*text) return {};
-    // A character takes at least one byte: the byte count is room enough.
-    const int length = static_cast<int>(std::strlen(text));
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    const int count = MultiByteToWideChar(CKelTextDrawString::kCodePage, 0, text, length, wide.data(), length);
-    wide.resize(static_cast<size_t>(std::max(count, 0)));
-    return wide;
+    return text ? KelWiden(text) : std::wstring();
 }
 
 // The caption (before the first tab) and the accelerator (after the last).

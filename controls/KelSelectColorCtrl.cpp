@@ -1,6 +1,7 @@
 #include "controls/KelSelectColorCtrl.h"
 
 #include "action/KelGdiHandle.h"
+#include "action/KelString.h"
 #include "controls/KelMemDC.h"
 #include "services/KelDraw.h"
 #include "wnd/KelDC.h"
@@ -12,20 +13,6 @@ namespace {
 
 // One Hangul syllable in code page 949.
 constexpr char kDefaultSample[] = "\xB0\xA1";
-constexpr UINT kTextCodePage = 949;
-
-std::wstring Wide(const std::string& text)
-{
-    for (const UINT codePage : {kTextCodePage, static_cast<UINT>(CP_ACP)}) {
-        const int length = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        if (length <= 0) continue;
-        std::wstring wide(static_cast<size_t>(length), L'\0');
-        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-        return wide;
-    }
-    return {};
-}
-
 void Fill(HDC dc, const RECT& rect, COLORREF colour)
 {
     const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(colour));
@@ -125,7 +112,7 @@ void CKelSelectColorCtrl::Paint(HDC dc, const RECT& client)
         Box(dc, swatch, colors[UI_COLOR_SHADOW3D], colours_[static_cast<size_t>(i)]);
     }
     Box(dc, RECT{5, 5, 29, 29}, colors[UI_COLOR_SHADOW3D], RGB(255, 255, 255));
-    const std::wstring sample = Wide(sampleText_);
+    const std::wstring sample = KelWiden(sampleText_);
     {
         const CKelSelectObject useFont(dc, GetFont());
         SetBkMode(dc, TRANSPARENT);

@@ -1,5 +1,7 @@
 #include "controls/KelTextDrawString.h"
 
+#include "action/KelString.h"
+
 #include <utility>
 
 CKelTextDrawString::CKelTextDrawString(std::string text) : text_(std::move(text))
@@ -9,7 +11,7 @@ CKelTextDrawString::CKelTextDrawString(std::string text) : text_(std::move(text)
 
 size_t CKelTextDrawString::CharLength(std::string_view text, size_t at)
 {
-    return at + 1 < text.size() && IsDBCSLeadByteEx(kCodePage, static_cast<BYTE>(text[at])) ? 2 : 1;
+    return KelCharLength(text, at);
 }
 
 std::string_view CKelTextDrawString::Character(int i) const

@@ -5,13 +5,11 @@
 #include <string_view>
 #include <vector>
 
-// A text of the content's code page (949) cut into characters: one byte, or a
-// lead byte and its trail byte. Measuring, splitting and drawing all step
-// through this one tokenizer, whatever the system's ANSI code page is.
+// A text of the system's ANSI code page cut into characters: one byte, or a
+// lead byte and its trail byte (KelCharLength). A lead byte left alone at the
+// end counts as a character of its own.
 class CKelTextDrawString {
 public:
-    static constexpr UINT kCodePage = 949;
-
     CKelTextDrawString() = default;
     explicit CKelTextDrawString(std::string text);
 

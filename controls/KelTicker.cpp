@@ -1,6 +1,7 @@
 #include "controls/KelTicker.h"
 
 #include "action/KelGdiHandle.h"
+#include "action/KelString.h"
 #include "controls/KelCursor.h"
 
 #include <algorithm>
@@ -403,7 +404,7 @@ void CKelTicker::DrawListLocked(HDC dc, SIZE strip)
 
 SIZE CKelTicker::TextSizeLocked(HDC dc, int index) const
 {
-    const std::string& text = queue_.At(index).text;
+    const std::string_view text = KelWholeCharacters(queue_.At(index).text);
     SIZE size{};
     GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
     return size;

@@ -314,6 +314,16 @@ else
   failed[#failed + 1] = "the menu (CreateMenu gave none)"
 end
 
+-- Korean texts as the module takes them: bytes of code page 949 (make demo
+-- runs the gallery under 949, so they show as Hangul).
+local KO = {
+  hello = "\xBE\xC8\xB3\xE7\xC7\xCF\xBC\xBC\xBF\xE4",  -- "annyeonghaseyo"
+  news = "\xC7\xD1\xB1\xB9\xBE\xEE \xB4\xBA\xBD\xBA",   -- "Korean news"
+  hangul = "\xC7\xD1\xB1\xDB",                            -- "hangeul"
+  red = "\xBB\xA1\xB0\xAD",                               -- "red"
+  delta = "\xB5\xA8\xC5\xB8",                             -- "delta"
+}
+
 -- The control element from the script: every method once on the template's
 -- controls, each answered and, where the control can say, read back.
 print("The control element (kel.control):")
@@ -323,8 +333,8 @@ local function is(field, expected)
 end
 local steps = {
   { "Label", "Find", nil, function(r) return r and r.hwnd ~= nil end },
-  { "Label", "SetText", { text = "Hello from the script" } },
-  { "Label", "GetText", nil, is("text", "Hello from the script") },
+  { "Label", "SetText", { text = "Hello " .. KO.hello } },
+  { "Label", "GetText", nil, is("text", "Hello " .. KO.hello) },
   { "Label", "SetToolTip", { text = "set by the script" } },
   { "Label", "Enable", { enable = 1 } },
   { "Label", "Show", { show = 1 } },
@@ -349,13 +359,13 @@ local steps = {
   { "Score", "SetToolTip", { text = "points" } },
   { "News", "AddMessage", { text = "A message from the script", command = "News", timeout = 60000, data = 1 } },
   { "News", "ClearMessages" },
-  { "News", "AddMessage", { text = "Server news, fed by the script", command = "News" } },
+  { "News", "AddMessage", { text = KO.news .. " " .. KO.hangul .. " " .. KO.news, command = "News" } },
   { "Face", "SetLayers", { layers = { [1] = "spinner" } } },
   { "Story", "SetContent", { content = {
     -- Colours here are COLORREF values (0x00BBGGRR), as a definition's are.
     baseinfo = { leftmargin = 2, topmargin = 2, bkcolor = 0x302010 },
     [0] = { type = "LINK", text = "A new link", textcolor = 0x70E0FF, hovercolor = 0xFFC080, target = "Story" },
-    [1] = { type = "TEXT", text = " set by the script", textcolor = 0xF0F0F0 },
+    [1] = { type = "TEXT", text = " " .. KO.hangul .. " set by the script", textcolor = 0xF0F0F0 },
   } } },
   { "Colour", "AddItem", { text = "Yellow" }, is("item", 3) },
   { "Colour", "InsertItem", { item = 0, text = "Black" }, is("item", 0) },
@@ -366,11 +376,11 @@ local steps = {
   { "Colour", "GetValue", nil, is("value", 3) },
   { "Colour", "GetText", nil, is("text", "Yellow") },
   { "Colour", "ResetContent" },
-  { "Colour", "AddItem", { text = "Red" } },
+  { "Colour", "AddItem", { text = "Red " .. KO.red } },
   { "Colour", "SetValue", { value = 0 } },
   { "Page", "Navigate", { url = "about:blank" } },
   { "Games", "DeleteAllRows" },
-  { "Games", "InsertRow", { cells = { "Delta", "12" }, data = 4 }, is("row", 0) },
+  { "Games", "InsertRow", { cells = { KO.delta, "12" }, data = 4 }, is("row", 0) },
   { "Games", "InsertRow", { row = 0, cells = { { text = "Alpha", textcolor = 0x3A6EA5 }, "30" } }, is("row", 0) },
   { "Games", "GetRowCount", nil, is("count", 2) },
   { "Games", "SetCell", { row = 1, column = 1, cell = "14" } },
@@ -403,7 +413,20 @@ waitFor(3, function()
   return true
 end)
 kel.pump(200)
-kel.screenshot(main.hwnd, out .. "/gallery.png")
+-- The picture: the window with the skin's menu open over its bare corner
+-- (Escape closes it unchosen).
+local VK_ESCAPE = 0x1B
+local _, shown = kel.call("ContainerXmlMenuSystem", "CreateMenu", { name = "Skin.File" })
+if shown and shown.hmenu then
+  kel.popupmenu(main.hwnd, shown.hmenu, 490, 270, function()
+    kel.pump(100)
+    kel.screenshot(main.hwnd, out .. "/gallery.png")
+    return { VK_ESCAPE }
+  end)
+  kel.call("ContainerXmlMenuSystem", "DestroyMenu", { menu = shown.menu })
+else
+  kel.screenshot(main.hwnd, out .. "/gallery.png")
+end
 print("Gallery: " .. out .. "/gallery.png and one gallery-NAME.png per control")
 kel.send(main.hwnd, WM_CLOSE, 0, 0)
 kel.pump(100)

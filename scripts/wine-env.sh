@@ -8,6 +8,11 @@
 #   wine-env.sh run EXE [ARGS...]      run one Windows program (used as CMake's
 #                                      cross-compiling emulator); outside a session
 #                                      it opens a private one for this program only.
+#
+# KEL_CODEPAGE=N picks the ANSI code page the Windows programs see: Wine takes
+# it from the locale it starts under (949 Korean, 936 Chinese, 932 Japanese,
+# 1252 Western). Unset, the locale of the caller stays (1252 in a plain shell,
+# which most tests expect).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,6 +24,16 @@ export WINEDEBUG=${WINEDEBUG:--all}
 # once instead of waiting in winedbg.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree,mshtml=;winedbg.exe=d"}
 export WINEARCH=win32
+# The Linux locale need not be installed for Wine; bash's warning that it is
+# not is silenced.
+case ${KEL_CODEPAGE:-} in
+    '') ;;
+    949) export LC_ALL=ko_KR.UTF-8 2>/dev/null ;;
+    936) export LC_ALL=zh_CN.UTF-8 2>/dev/null ;;
+    932) export LC_ALL=ja_JP.UTF-8 2>/dev/null ;;
+    1252) export LC_ALL=en_US.UTF-8 2>/dev/null ;;
+    *) echo "wine-env: KEL_CODEPAGE=$KEL_CODEPAGE is not one of 949, 936, 932, 1252" >&2; exit 2 ;;
+esac
 # ALSA reads this file instead of the system one: the system configuration plus a
 # default device that accepts and discards what is played, so DirectSound opens
 # without sound hardware. Tests that capture sound point KEL_ALSA_CONF elsewhere.

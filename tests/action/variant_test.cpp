@@ -1,6 +1,7 @@
 #include "action/KelPtr.h"
 #include "action/KelSingleton.h"
 #include "action/KelVariant.h"
+#include "tests/support/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,33 @@ TEST(KelVariant, ConversionsFollowTheSystem)
         c.set(v);
         EXPECT_EQ(std::string(v.AsString()), c.text) << c.label;
         EXPECT_EQ(v.AsInt(), c.integer) << c.label;
+    }
+}
+
+// Text round trips through the system code page (run under 1252 and 949); half
+// a character at the end is left out rather than kept as "?".
+TEST(KelVariant, TextKeepsWholeCharactersOfTheSystemCodePage)
+{
+    const CodePageText text = NonAsciiText();
+    const bool korean = KoreanCodePage();
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string read;
+        std::wstring stored;
+    } const cases[] = {
+        {"letters of the code page", text.first + text.second, text.first + text.second,
+         text.wideFirst + text.wideSecond},
+        {"a lone lead byte at the end", std::string("A") + kLeadByte, korean ? "A" : std::string("A") + kLeadByte,
+         korean ? L"A" : L"A\xB0"},
+        {"only a lone lead byte", kLeadByte, korean ? "" : kLeadByte, korean ? L"" : L"\xB0"},
+    };
+    for (const Case& c : cases) {
+        CKelVariant v;
+        v.SetString(c.text.c_str());
+        ASSERT_EQ(v.vt, VT_BSTR) << c.label;
+        EXPECT_EQ(std::wstring(v.bstrVal, SysStringLen(v.bstrVal)), c.stored) << c.label;
+        EXPECT_EQ(std::string(v.AsString()), c.read) << c.label;
     }
 }
 

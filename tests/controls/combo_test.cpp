@@ -11,6 +11,7 @@
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
 #include "tests/sound/sound_files.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
 
@@ -430,6 +431,22 @@ TEST_F(ComboTest, DroppingDownTellsTheParentFirstSoItCanFillTheList)
     PumpMessages();
     parent.onCommand = nullptr;
     EXPECT_EQ(heard, (std::vector<std::string>{"DROPDOWN 0", "CLOSEUP"}));
+}
+
+// The chosen item's text in the face: letters of the system code page (Hangul
+// under 949, accented Latin under 1252) draw as themselves, a lone lead byte
+// at the end is left out.
+TEST_F(ComboTest, FaceShowsTheCodePageAndNoHalfCharacter)
+{
+    const auto face = [&](const std::string& item) {
+        const auto combo = MakeCombo(parent, CBS_DROPDOWNLIST, 0);
+        EXPECT_EQ(combo->AddString(item), 0);
+        combo->SendMessage(CB_SETCURSEL, 0);
+        Dib shot(kComboRect.right - kComboRect.left, kComboRect.bottom - kComboRect.top);
+        SendMessageA(combo->GetSafeHwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Dc()), PRF_CLIENT);
+        return shot.Bytes();
+    };
+    ExpectCodePageText(face, "the face");
 }
 
 TEST_F(ComboTest, FaceAndDropButtonFollowTheState)

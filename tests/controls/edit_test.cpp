@@ -6,6 +6,7 @@
 #include "tests/controls/EditTestParent.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/Pump.h"
 #include "tests/support/RecordingWindow.h"
 
@@ -298,6 +299,29 @@ TEST(Edit, DraggingTheSkinnedThumbScrollsWithoutJumpingBack)
 
 // IME_CMODE_RESERVED leaves the conversion mode as the user set it; another
 // value becomes the mode.
+// The text of the system code page is kept and shown as the other controls
+// show it: its letters (Hangul under 949, accented Latin under 1252) draw, and
+// a lone lead byte at the end is left out, not shown as "?".
+TEST(Edit, TextOfTheCodePageAndNoHalfCharacter)
+{
+    ShownEdit shown(ES_AUTOHSCROLL);
+    ASSERT_TRUE(shown.created);
+    const CodePageText text = NonAsciiText();
+    const auto shows = [&](const std::string& caption) {
+        SetWindowTextA(shown.hwnd, caption.c_str());
+        UpdateWindow(shown.hwnd);
+        Dib shot(60, 20);
+        CaptureClient(shown.hwnd, shot);
+        return shot.Bytes();
+    };
+    const std::string lone = std::string("A") + kLeadByte;
+    SetWindowTextA(shown.hwnd, lone.c_str());
+    EXPECT_EQ(shown.Text(), KoreanCodePage() ? "A" : lone);
+    SetWindowTextA(shown.hwnd, (text.first + text.second).c_str());
+    EXPECT_EQ(shown.Text(), text.first + text.second);
+    ExpectCodePageText(shows, "the edit");
+}
+
 TEST(Edit, ConversionModeReservedLeavesTheInputMethod)
 {
     ShownEdit shown(0);

@@ -9,6 +9,7 @@
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
 #include "tests/sound/sound_files.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
 #include "ui/XmlFormatDraw.h"
@@ -164,10 +165,11 @@ TEST(FormatDraw, LaysOutContentAsPiecesAndLinks)
         const char* what;
         CKelVariant content;
         int columns;  // view width in characters
-        const char* pieces;
+        std::string pieces;
         const char* links;
     };
     const std::string longLine(2500, 'a');
+    const bool korean = KoreanCodePage();
     const std::vector<Case> cases = {
         {"a lower-case type draws nothing", Content({{"text", "abc"}, {"TEXT", "xy"}}), 20, "1:xy@0,0", ""},
         {"items follow on one line", Content({{"TEXT", "ab"}, {"TEXT", "cd"}}), 20, "0:ab@0,0 1:cd@2,0", ""},
@@ -176,15 +178,17 @@ TEST(FormatDraw, LaysOutContentAsPiecesAndLinks)
         {"empty lines are kept", Content({{"TEXT", "ab\n\ncd"}}), 20, "0:ab@0,0 0:cd@0,2", ""},
         {"a line wraps inside a word", Content({{"TEXT", "abcdefghijklmno"}}), 10, "0:abcdefghij@0,0 0:klmno@0,1",
          ""},
+        // Under 1252 the two bytes are two letters, and the wrap falls between them.
         {"a wrap never splits a double-byte character", Content({{"TEXT", "abcd\xB0\xA1" "ef"}}), 5,
-         "0:abcd@0,0 0:\xB0\xA1" "ef@0,1", ""},
+         korean ? "0:abcd\xB0\xA1@0,0 0:ef@0,1" : "0:abcd\xB0@0,0 0:\xA1" "ef@0,1", ""},
         {"the next item wraps when its first character does not fit", Content({{"TEXT", "abcde"}, {"TEXT", "xy"}}),
          5, "0:abcde@0,0 1:xy@0,1", ""},
         {"a wrapped link has two rectangles", Content({{"TEXT", "abcdefgh"}, {"LINK", "ijklmn"}}), 10,
          "0:abcdefgh@0,0 1:ij@8,0 1:klmn@0,1", "1@8,0+2 1@0,1+4"},
         {"a character wider than the view takes a line of its own", Content({{"TEXT", "abc"}}), 0,
          "0:a@0,0 0:b@0,1 0:c@0,2", ""},
-        {"a lone lead byte at the end stands alone", Content({{"TEXT", "ab\xB0"}}), 20, "0:ab\xB0@0,0", ""},
+        {"a lone lead byte at the end is not laid out", Content({{"TEXT", "ab\xB0"}}), 20,
+         korean ? "0:ab@0,0" : "0:ab\xB0@0,0", ""},
     };
     const SIZE cell = Cell();
     ASSERT_GT(cell.cx, 0);

@@ -8,6 +8,7 @@
 #include "controls/KelListWindowElement.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/GuiCounts.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
@@ -636,7 +637,8 @@ TEST(ListText, CopiesAreBoundedAndKeepWholeCharacters)
     } const cases[] = {
         {std::string(1023, 'a'), 1023},
         {std::string(5000, 'a'), 1023},
-        {std::string(1022, 'a') + hangul, 1022},  // would end inside the character
+        // Under 949 it would end inside the character; under 1252 they are two letters.
+        {std::string(1022, 'a') + hangul, KoreanCodePage() ? 1022u : 1023u},
         {std::string(1021, 'a') + hangul + "b", 1023},
         {std::string(1022, 'a') + "\xB0", 1023},  // a lone lead byte at the end
         {"", 0},
@@ -647,6 +649,30 @@ TEST(ListText, CopiesAreBoundedAndKeepWholeCharacters)
         EXPECT_EQ(text.GetText().size(), c.kept) << c.text.size();
         EXPECT_EQ(text.GetText(), c.text.substr(0, c.kept));
     }
+}
+
+// A cell's text is measured and drawn in the system code page: its letters
+// (Hangul under 949, accented Latin under 1252) draw as themselves, eight
+// "\xE9" under 1252 are eight e-acute (as wide as eight e), and a lone lead
+// byte at the end is left out.
+TEST(ListText, CellsShowTheCodePageAndNoHalfCharacter)
+{
+    Dib dib(120, 20);
+    const LCCONTEXT context{dib.Dc(), nullptr, CLR_INVALID};
+    const auto element = [](const std::string& caption) {
+        LCTEXTELEMENT made;
+        made.SetText(caption);
+        return made;
+    };
+    const auto drawn = [&](const std::string& caption) {
+        dib.Fill(RGB(255, 255, 255));
+        element(caption).Draw(context, RECT{0, 0, 120, 20});
+        GdiFlush();
+        return dib.Bytes();
+    };
+    const auto width = [&](const std::string& caption) { return element(caption).GetSize(context).cx; };
+    ExpectCodePageText(drawn, "a cell");
+    ExpectCodePageWidths(width, "a cell");
 }
 
 TEST_F(ListTest, RowsShowSelectionFocusAndRowImageFrames)

@@ -8,6 +8,7 @@
 #include "services/SoundSystem.h"
 #include "tests/images/image_test_support.h"
 #include "tests/sound/sound_files.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
 
@@ -281,6 +282,36 @@ TEST(Static, TooltipShowsUnderTheRealPointer)
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return IsWindowVisible(tip) != FALSE; })) << "moved";
         MoveTo({150, 50});
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !IsWindowVisible(tip); }));
+    }
+}
+
+// Labels and links show text of the system code page: its letters (Hangul
+// under 949, accented Latin under 1252) draw as themselves, a lone lead byte at
+// the end is left out.
+TEST(Static, LabelsAndLinksShowTheCodePageAndNoHalfCharacter)
+{
+    const CKelGdiHandle<HFONT> font = SharpFont();
+    for (const bool isLink : {false, true}) {
+        const auto shown = [&](const std::string& caption) {
+            SkinnedParent parent(true);
+            CKelStatic label;
+            CKelLinkStatic link;
+            const DWORD style = WS_CHILD | WS_VISIBLE | SS_LEFT;
+            if (isLink) {
+                EXPECT_TRUE(link.CreateLink(caption.c_str(), style, kControl, parent.GetSafeHwnd(), kId));
+                link.SetupLink(kText, kFace, TRANSPARENT, "", kHover, "");
+            } else {
+                EXPECT_TRUE(label.CreateStatic(caption.c_str(), style, kControl, parent.GetSafeHwnd(), kId));
+                label.Setup(kText, kFace, TRANSPARENT, "");
+            }
+            const HWND hwnd = isLink ? link.GetSafeHwnd() : label.GetSafeHwnd();
+            SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
+            EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return Look(hwnd, kText).colour > 0; })) << caption;
+            Dib shot(kControl.right - kControl.left, kControl.bottom - kControl.top);
+            CaptureClient(hwnd, shot);
+            return shot.Bytes();
+        };
+        ExpectCodePageText(shown, isLink ? "link" : "label");
     }
 }
 

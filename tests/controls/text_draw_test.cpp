@@ -1,12 +1,14 @@
-// Image-font text and numbers: the code-page 949 tokenizer, the alignment
-// rule, glyph and digit strips drawn and read back, the controls that place
-// them, and GDI+ text.
+// Image-font text and numbers: the tokenizer of the system code page (run
+// under 1252 and 949), the alignment rule, glyph and digit strips drawn and
+// read back, the controls that place them, and GDI+ text.
+#include "action/KelString.h"
 #include "controls/KelDrawText.h"
 #include "controls/KelNumberDrawCtrl.h"
 #include "controls/KelTextDraw.h"
 #include "controls/KelTextDrawCtrl.h"
 #include "controls/KelTextDrawString.h"
 #include "tests/images/image_test_support.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/RecordingWindow.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,8 @@ constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kBack = RGB(0, 0, 180);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
-// Two Hangul syllables of code page 949, lead bytes both.
+// Two Hangul syllables of code page 949, lead bytes both: the glyph strip's
+// double-byte characters, so its tests need the 949 run.
 const std::string kGa = "\xB0\xA1";
 const std::string kGak = "\xB0\xA2";
 
@@ -87,21 +90,29 @@ CKelColorSet InkColors(COLORREF window)
 
 } // namespace
 
-TEST(TextDrawString, StepsThroughCodePage949Characters)
+// The glyph strip's tests use double-byte characters, which code page 1252
+// has none of.
+#define REQUIRE_DOUBLE_BYTE_CODE_PAGE() \
+    if (!KoreanCodePage()) GTEST_SKIP() << "needs double-byte characters: the _949 run has them"
+
+TEST(TextDrawString, StepsThroughTheSystemCodePage)
 {
     struct Case {
         const char* what;
         std::string text;
         std::vector<std::string> characters;
     };
+    const bool korean = KoreanCodePage();
+    using Chars = std::vector<std::string>;
     const std::vector<Case> cases = {
         {"ASCII", "ab", {"a", "b"}},
-        {"double-byte between ASCII", "a" + kGa + "b", {"a", kGa, "b"}},
-        {"two double-byte", kGa + kGak, {kGa, kGak}},
+        {"double-byte between ASCII", "a" + kGa + "b", korean ? Chars{"a", kGa, "b"} : Chars{"a", "\xB0", "\xA1", "b"}},
+        {"two double-byte", kGa + kGak, korean ? Chars{kGa, kGak} : Chars{"\xB0", "\xA1", "\xB0", "\xA2"}},
         // 0x80 leads nothing in 949, whatever the high bit says.
         {"high bit without a lead byte", "\x80" "A", {"\x80", "A"}},
-        {"a trail byte in the ASCII range", "\x81" "A", {"\x81" "A"}},
+        {"a trail byte in the ASCII range", "\x81" "A", korean ? Chars{"\x81" "A"} : Chars{"\x81", "A"}},
         {"a lone lead byte at the end", "A\xB0", {"A", "\xB0"}},
+        {"accented Latin", "\xE9\xE9\xE9", korean ? Chars{"\xE9\xE9", "\xE9"} : Chars{"\xE9", "\xE9", "\xE9"}},
         {"empty", "", {}},
     };
     for (const Case& c : cases) {
@@ -112,9 +123,73 @@ TEST(TextDrawString, StepsThroughCodePage949Characters)
         EXPECT_EQ(text.Character(text.Count()), "") << c.what;
     }
     const CKelTextDrawString set(kGlyphSet);
-    EXPECT_EQ(set.Find("A"), 2) << "the first of two";
-    EXPECT_EQ(set.Find(kGak), 1);
-    EXPECT_EQ(set.Find("\xB0"), -1) << "a lead byte alone is not the syllable";
+    EXPECT_EQ(set.Find("A"), korean ? 2 : 4) << "the first of two";
+    EXPECT_EQ(set.Find(kGak), korean ? 1 : -1);
+    EXPECT_EQ(set.Find("\xB0"), korean ? -1 : 0) << "a lead byte alone is not the syllable";
+}
+
+// Widening for GDI+, menus and list cells: the system code page, whole
+// characters only (a lone lead byte at the end draws as nothing, as statics
+// and links show it).
+TEST(CodePageText, WidensWholeCharactersOfTheSystemCodePage)
+{
+    const CodePageText text = NonAsciiText();
+    const bool korean = KoreanCodePage();
+    struct Case {
+        const char* what;
+        std::string text;
+        std::wstring wide;
+        std::string drawable;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "Ab", L"Ab", "Ab"},
+        {"the code page's letters", text.first + "A" + text.second, text.wideFirst + L"A" + text.wideSecond,
+         text.first + "A" + text.second},
+        {"eight accented letters", std::string(8, '\xE9'), korean ? std::wstring(4, L'\x91EA') : std::wstring(8, L'\xE9'),
+         std::string(8, '\xE9')},
+        {"a lone lead byte at the end", std::string("A") + kLeadByte, korean ? L"A" : L"A\xB0",
+         korean ? "A" : std::string("A") + kLeadByte},
+        {"only a lone lead byte", kLeadByte, korean ? L"" : L"\xB0", korean ? "" : kLeadByte},
+        {"empty", "", L"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(KelWiden(c.text), c.wide) << c.what;
+        EXPECT_EQ(KelWholeCharacters(c.text), c.drawable) << c.what;
+    }
+}
+
+// A GDI-drawn caption (buttons, tickers) and its GDI+ twin: the letters of
+// the code page draw, a lone lead byte at the end draws nothing.
+TEST(CaptionText, DrawsTheCodePageAndNoHalfCharacter)
+{
+    const auto draw = [](const std::string& caption, bool gdiPlus) {
+        auto dib = std::make_unique<Dib>(60, 20, kPaper);
+        const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        const HGDIOBJ old = SelectObject(dib->Dc(), font);
+        SetBkMode(dib->Dc(), TRANSPARENT);
+        CKelDrawText drawText;
+        if (gdiPlus) {
+            drawText.SetGdiPlusFont(dib->Dc(), font);
+            drawText.EnableGdiPlus(true);
+        }
+        drawText.DrawAt(dib->Dc(), 0, 0, SIZE{60, 20}, caption, RGB(0, 0, 0));
+        SelectObject(dib->Dc(), old);
+        return dib->Bytes();
+    };
+    for (const bool gdiPlus : {false, true}) {
+        ExpectCodePageText([&](const std::string& caption) { return draw(caption, gdiPlus); }, gdiPlus ? "GDI+" : "GDI");
+    }
+}
+
+// The image font of the system code page: under 1252 "\xE9" is a letter of
+// its own (a half cell), under 949 it leads a double-byte character.
+TEST(TextDraw, CellsFollowTheSystemCodePage)
+{
+    const CodePageText text = NonAsciiText();
+    CKelTextDraw engine;
+    engine.Set(GlyphStrip(), text.first + "A", 1);
+    engine.SetCells(4, 8);
+    EXPECT_EQ(engine.Measure(text.first + "A").cx, KoreanCodePage() ? 9 + 5 : 5 + 5);
 }
 
 TEST(TextPlacement, FlagsAndMarginsMoveThePosition)
@@ -148,6 +223,7 @@ TEST(TextPlacement, FlagsAndMarginsMoveThePosition)
 
 TEST(TextDraw, MeasuresWhatItDraws)
 {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     struct Case {
         const char* what;
         std::string_view text;
@@ -189,6 +265,7 @@ TEST(TextDraw, MeasuresWhatItDraws)
 // 0, 9, 14, 23 and 28; the run is 37 wide.
 TEST(TextDraw, GlyphsTakeTheInkAndMagentaShowsThrough)
 {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     const std::string text = kGak + "A?B" + kGa;
     struct Probe {
         const char* what;
@@ -225,6 +302,7 @@ TEST(TextDraw, GlyphsTakeTheInkAndMagentaShowsThrough)
 
 TEST(TextDraw, LoneLeadByteReadsNothingPastTheEnd)
 {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     // The byte after the view would make kGa of the lead byte.
     const std::string buffer = "A" + kGa;
     const std::string_view text(buffer.data(), 2);
@@ -331,6 +409,7 @@ TEST(NumberDrawCtrl, RightAlignedNumbersEndOnTheClientEdge)
 
 TEST(TextDrawCtrl, PlacesItsTextAndDrawsNothingForEmptyText)
 {
+    REQUIRE_DOUBLE_BYTE_CODE_PAGE();
     RecordingWindow parent;
     CKelTextDrawCtrl text;
     ASSERT_TRUE(text.CreateBox(WS_CHILD, 0, {0, 0, 60, 20}, parent.Get(), 1));

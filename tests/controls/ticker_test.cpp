@@ -4,12 +4,14 @@
 #include "controls/KelTicker.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
 #include "tests/support/RecordingWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -578,6 +580,38 @@ TEST(Ticker, ButtonsExpandListAndRestore)
 // path the other controls share, not with GDI. The anti-aliased greys differ
 // between a DIB and the banner's own bitmaps, so where ink lies is compared:
 // far closer to what the shared path draws than to what GDI draws.
+// A message of the system code page: its letters (Hangul under 949, accented
+// Latin under 1252) draw as themselves, a lone lead byte at the end is left
+// out of the drawing and of the measure that centres it.
+TEST(Ticker, MessagesShowTheCodePageAndNoHalfCharacter)
+{
+    const SIZE strip{kTicker.right - kTicker.left, kTicker.bottom - kTicker.top};
+    const auto shown = [&](const std::string& message) {
+        RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});
+        CKelTicker ticker(&TestNow);
+        EXPECT_TRUE(ticker.CreateTicker(WS_CHILD | WS_VISIBLE, 0, kTicker, parent.Get(), kId));
+        ticker.SetColors(Colors());
+        ticker.SetType(CKelTicker::TICKER_TYPE_NONE);
+        ticker.AddMessage(message, nullptr, 0, INFINITE);
+        EXPECT_TRUE(ticker.OnTimer(nullptr));
+        std::vector<COLORREF> seen;
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
+            seen.clear();
+            for (int y = 0; y < strip.cy; ++y) {
+                const std::vector<COLORREF> row = ScreenRow(ticker.GetSafeHwnd(), y, strip.cx);
+                seen.insert(seen.end(), row.begin(), row.end());
+            }
+            return std::count_if(seen.begin(), seen.end(), [](COLORREF c) { return c != kPaper; }) > 0;
+        })) << "the message shows";
+        return seen;
+    };
+    // Centred by its measure: a lone lead byte that took room would move "A".
+    ExpectCodePageText([&](const std::string& message) {
+        const std::vector<COLORREF> seen = shown(message);
+        return std::string(reinterpret_cast<const char*>(seen.data()), seen.size() * sizeof(COLORREF));
+    }, "the ticker");
+}
+
 TEST(Ticker, DrawsTextThroughTheSharedTextPath)
 {
     RecordingWindow parent({.shown = true, .at = kShownAt, .size = {300, 100}});

@@ -2,6 +2,7 @@
 // items measure and draw in both looks, icons, ownership of sub-menus and of
 // the menus the UI system hands out.
 #include "tests/images/image_test_support.h"
+#include "tests/support/CodePage.h"
 #include "tests/support/Pump.h"
 #include "tests/ui/UITestSupport.h"
 #include "ui/XmlMenu.h"
@@ -145,6 +146,27 @@ TEST_F(MenuBuildTest, NamesGiveMenusOfTheirSubtree)
     ASSERT_TRUE(sub);
     EXPECT_EQ(GetMenuItemID(sub, 0), IdOf("XP.FILE.SUB.DEEP"));
     EXPECT_NE(CKelMenuObject::FromHandlePermanent(sub), nullptr);
+}
+
+// Captions are text of the system code page: its letters (Hangul under 949,
+// accented Latin under 1252) draw as themselves, eight "\xE9" under 1252 are
+// eight e-acute (as wide as eight e), and a lone lead byte at the end is left out.
+TEST_F(MenuBuildTest, CaptionsShowTheCodePageAndNoHalfCharacter)
+{
+    XmlMenu* menu = Menus()->CreateMenu("LOOSE");
+    ASSERT_TRUE(menu);
+    // Each caption a new item of its own, measured and drawn as its window would.
+    const auto added = [&](const std::string& caption) {
+        const UINT id = 900 + static_cast<UINT>(menu->GetRecordCount());
+        EXPECT_TRUE(menu->AppendItem(caption.c_str(), 0, id, -1));
+        return menu->GetRecordCount() - 1;
+    };
+    const auto width = [&](const std::string& caption) { return Measure(*menu, added(caption)).cx; };
+    const auto drawn = [&](const std::string& caption) {
+        return Draw(*menu, added(caption), SIZE{120, 24})->Bytes();
+    };
+    ExpectCodePageText(drawn, "a menu item");
+    ExpectCodePageWidths(width, "a menu item");
 }
 
 TEST_F(MenuBuildTest, ItemStatesFollowTheirFlags)

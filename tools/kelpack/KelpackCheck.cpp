@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -100,10 +101,11 @@ std::string JsonFinding(const KelpackFinding& finding)
            ", \"message\": " + Json(finding.text) + "}";
 }
 
-// --json, --elements A,B,... and --methods A.m,B.n,... out of the arguments;
-// the rest stays.
+// --json, --elements A,B,..., --methods A.m,B.n,... and --codepage N out of
+// the arguments; the rest stays.
 struct CheckOptions {
     bool json = false;
+    unsigned codePage = 0;
     std::vector<std::string> elements;
     std::vector<std::string> methods;
 };
@@ -128,6 +130,14 @@ bool TakeCheckOptions(int& argc, char** argv, CheckOptions& options)
             const bool elements = argv[i][2] == 'e';
             if (++i == argc) return false;
             SplitNames(argv[i], elements ? options.elements : options.methods);
+        } else if (std::strcmp(argv[i], "--codepage") == 0) {
+            if (++i == argc) return false;
+            char* end = nullptr;
+            options.codePage = static_cast<unsigned>(std::strtoul(argv[i], &end, 10));
+            if (*end || !IsValidCodePage(options.codePage)) {
+                std::fprintf(stderr, "kelpack check: '%s' is no code page of this system\n", argv[i]);
+                return false;
+            }
         } else {
             argv[kept++] = argv[i];
         }
@@ -177,6 +187,7 @@ int KelpackCheck(int argc, char** argv)
                   static_cast<unsigned>(XmlMenuSystem::Instance()->GetCount()));
 
     KelpackLint lint(common, specific, checkOptions.elements, checkOptions.methods);
+    lint.SetCodePage(checkOptions.codePage);
     lint.Run(config);
     XmlScript::Release();
 

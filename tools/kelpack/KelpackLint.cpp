@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -165,6 +166,29 @@ bool LooksLikeUtf8(std::string_view text)
 bool LooksLikeId(const std::string& text)
 {
     return text.find(' ') == std::string::npos && text.find('_') != std::string::npos;
+}
+
+// Why text is not text of the code page (the first bad byte), or "".
+std::string NotTextOf(std::string_view text, UINT codePage)
+{
+    char hex[8];
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t length = IsDBCSLeadByteEx(codePage, c) ? 2 : 1;
+        std::snprintf(hex, sizeof hex, "0x%02X", c);
+        if (i + length > text.size()) return "a lone lead byte " + std::string(hex) + " at its end";
+        if (MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, text.data() + i, static_cast<int>(length), nullptr,
+                                0) <= 0) {
+            return std::string(length == 2 ? "the pair starting with " : "the byte ") + hex + " at byte " +
+                   std::to_string(i);
+        }
+        i += length;
+    }
+    return {};
 }
 
 bool FileExists(const std::string& path)
@@ -408,6 +432,12 @@ void KelpackLint::CheckElement(const Place& place, const XmlSchemaWalker::Visit&
                    "UTF-8 text in " + what +
                        ": the module reads the system's code page and shows it garbled (save the file in the "
                        "code page, or as UTF-16)");
+        }
+        const std::string notText = codePage_ ? NotTextOf(attribute.value, codePage_) : std::string();
+        if (!notText.empty()) {
+            Report(KelpackFinding::Error, place.file, line,
+                   what + " is not text of code page " + std::to_string(codePage_) + ": " + notText +
+                       (LooksLikeUtf8(attribute.value) ? " (the file looks saved as UTF-8)" : ""));
         }
         if (element.anyAttribute) continue;
         const XmlSchemaAttribute* known = XmlSchema::FindAttribute(element, attribute.name);

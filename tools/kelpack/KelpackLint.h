@@ -28,6 +28,10 @@ public:
     KelpackLint(std::string common, std::string specific, std::vector<std::string> scriptElements,
                 std::vector<std::string> scriptMethods = {});
 
+    // A code page (949, 1252, ...) whose text every attribute value must be;
+    // 0: none is checked.
+    void SetCodePage(unsigned codePage) { codePage_ = codePage; }
+
     void Run(const std::string& config);
 
     const std::vector<KelpackFinding>& Findings() const { return findings_; }
@@ -88,4 +92,5 @@ private:
     std::set<std::string> ids_;
     std::vector<Reference> references_;
     std::vector<Command> commands_;
+    unsigned codePage_ = 0;
 };
