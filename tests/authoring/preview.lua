@@ -2,7 +2,9 @@
 -- an edit of the window file shows without a restart; a broken edit is
 -- reported with file and line and leaves no window, and the fix brings the
 -- window back; no window of an earlier load is left behind; a saved script
--- runs again; what the checker finds is reported with every load.
+-- runs again; what the checker finds (a misspelt attribute, a malformed
+-- colour, a COMMAND in the wrong place, a misspelt type) is reported with
+-- every load.
 -- arg[1]: the copy of samples/skin; arg[2]: the diagnostics log (--log);
 -- arg[3]: tests/host (the shared helpers).
 local folder, log = arg[1], arg[2]
@@ -60,6 +62,25 @@ check.eventually("the checker's finding is reported", 20, function()
   kel.pump(100)
   return logHas("^check: error: unknown attribute colr on COLORS at .*windows%.xml:%d+$")
 end)
+
+-- The mistakes authors make most, planted at once: a malformed colour, a
+-- COMMAND inside the control it names, a control type misspelt. Each comes
+-- with file:line and what to do about it.
+local planted = wider:gsub('<COLORS text="#F0F0F0"/>', '<COLORS text="blurple"/>', 1)
+planted = planted:gsub('(<BG image="button"/>)',
+  '%1\n            <COMMAND msg="WM_COMMAND" name="Ok" module="script" action="Skin" method="OnOk"/>', 1)
+planted = planted:gsub('type="CTRL_TYPE_LINK"', 'type="CTRL_TYPE_LNK"', 1)
+rewrite(planted)
+for _, finding in ipairs({
+  "^check: error: malformed colour 'blurple' in COLORS text: #RRGGBB or one of [^\n]* at .*windows%.xml:%d+$",
+  "^check: warning: COMMAND inside 'MainWindow%.Ok' names that control[^\n]*move it to[^\n]* at .*windows%.xml:%d+$",
+  "^check: error: CONTROL of unknown type CTRL_TYPE_LNK %(did you mean CTRL_TYPE_LINK%?%) at .*windows%.xml:%d+$",
+}) do
+  check.eventually("reported: " .. finding, 20, function()
+    kel.pump(100)
+    return logHas(finding)
+  end)
+end
 
 -- A quote left open: the load fails where the file breaks.
 rewrite((wider:gsub('name="Label"', 'name="Label', 1)))
