@@ -509,6 +509,7 @@ CKelListCtrl::Geometry CKelListCtrl::Layout() const
 void CKelListCtrl::EnsureTops() const
 {
     if (topsValid_) return;
+    ++topsRebuilds_;
     tops_.resize(rows_.size() + 1);
     tops_[0] = 0;
     for (size_t i = 0; i < rows_.size(); ++i) tops_[i + 1] = tops_[i] + rows_[i].height;

@@ -130,6 +130,9 @@ public:
     void DeleteAllRows();
 
     int GetRowCount() const { return static_cast<int>(rows_.size()); }
+    // How often the row tops were worked out again over every row (each such
+    // pass walks all rows): filling a list must not do it per row.
+    unsigned GetTopsRebuilds() const { return topsRebuilds_; }
     int GetColumnCount() const { return static_cast<int>(columnWidths_.size()); }
     int GetColumnWidth(int column) const;
     int GetRowHeight(int row) const;
@@ -299,6 +302,7 @@ private:
     // one more than the rows; rebuilt after a height changes.
     mutable std::vector<long long> tops_;
     mutable bool topsValid_ = true;
+    mutable unsigned topsRebuilds_ = 0;
     bool inLayout_ = false;
     // WM_SETREDRAW: while off, updates wait for it to come on again.
     bool redraw_ = true;

@@ -409,6 +409,19 @@ TEST_F(ComboTest, ItemsGoInAndOutAnywhereAndSortUnderCbsSort)
         << "an insertion goes where it is asked, sorted or not";
 }
 
+TEST_F(ComboTest, FillingTheListWalksItsRowsOnce)
+{
+    // Each item added used to lay the drop-down's rows out again: 100,000
+    // items took seconds. Now the rows are walked a bounded number of times.
+    const auto combo = MakeCombo(parent, CBS_DROPDOWNLIST, 0);
+    const unsigned before = combo->GetList()->GetTopsRebuilds();
+    for (int i = 0; i < 2000; ++i) combo->AddString("item " + std::to_string(i));
+    EXPECT_EQ(combo->GetCount(), 2000);
+    EXPECT_LE(combo->GetList()->GetTopsRebuilds() - before, 2u) << "passes over every row while filling";
+    const RECT drop = combo->GetList()->GetCellRect(1999, 0);
+    EXPECT_EQ(drop.bottom - drop.top, kItemHeight) << "every row still has the item height";
+}
+
 TEST_F(ComboTest, DroppingDownTellsTheParentFirstSoItCanFillTheList)
 {
     const auto combo = MakeCombo(parent, CBS_DROPDOWNLIST, 0);
