@@ -244,11 +244,7 @@ CKelButton::StateRecord CKelButton::CurrentState() const
         ScreenToClient(hwnd, &cursor);
         state.hover = HitTest(cursor);
     }
-    const int length = GetWindowTextLengthA(hwnd);
-    if (length > 0) {
-        state.caption.resize(static_cast<size_t>(length) + 1);
-        state.caption.resize(static_cast<size_t>(GetWindowTextA(hwnd, state.caption.data(), length + 1)));
-    }
+    state.caption = KelWindowText(hwnd);
     return state;
 }
 

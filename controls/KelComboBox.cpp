@@ -281,6 +281,12 @@ bool CKelComboBox::Select(int index)
     return true;
 }
 
+std::string CKelComboBox::GetShownText() const
+{
+    const CKelComboEdit* edit = GetEdit();
+    return edit ? KelWindowText(edit->GetSafeHwnd()) : text_;
+}
+
 void CKelComboBox::SetShownText(const std::string& text)
 {
     if (const CKelComboEdit* edit = GetEdit()) {

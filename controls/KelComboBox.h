@@ -67,6 +67,8 @@ public:
     int FindString(int after, const std::string& text, bool exact) const;
     int GetCount() const;
     int GetCurSel() const { return selected_; }
+    // The text on the face: the edit's, else the chosen item's.
+    std::string GetShownText() const;
     // The item shown in the face; -1 shows none. False for another index.
     bool Select(int index);
 

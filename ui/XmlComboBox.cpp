@@ -49,10 +49,7 @@ void XmlComboBox::DescribeEvent(UINT msg, WPARAM, LPARAM lparam, CKelVariant& ar
 {
     if (msg != WM_COMMAND || reinterpret_cast<HWND>(lparam) != GetSafeHwnd()) return;
     args.Child(XmlControlArg::kSelection).SetInt(GetCurSel());
-    const CKelComboEdit* edit = GetEdit();
-    const std::string text = edit ? XmlControlOps::WindowText(edit->GetSafeHwnd())
-                                  : GetItemText(GetCurSel()).value_or(std::string());
-    args.Child(XmlControlArg::kText).SetString(text.c_str());
+    args.Child(XmlControlArg::kText).SetString(GetShownText().c_str());
 }
 
 // Script operations ------------------------------------------------------------
@@ -114,14 +111,9 @@ bool GetItemText(CKelComboBox& combo, XmlControlCall& call)
     return true;
 }
 
-// The text on the face: the edit's, else the chosen item's.
 bool GetText(CKelComboBox& combo, XmlControlCall& call)
 {
-    if (const CKelComboEdit* edit = combo.GetEdit()) {
-        call.SetText(A::kText, XmlControlOps::WindowText(edit->GetSafeHwnd()));
-        return true;
-    }
-    call.SetText(A::kText, combo.GetItemText(combo.GetCurSel()).value_or(std::string()));
+    call.SetText(A::kText, combo.GetShownText());
     return true;
 }
 

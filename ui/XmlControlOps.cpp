@@ -280,7 +280,7 @@ XmlControlOpList WindowTextOps()
 
 bool GetWindowText(XmlWnd& control, XmlControlCall& call)
 {
-    call.SetText(XmlControlArg::kText, WindowText(control.GetHwnd()));
+    call.SetText(XmlControlArg::kText, KelWindowText(control.GetHwnd()));
     return true;
 }
 
@@ -291,13 +291,6 @@ bool SetWindowText(XmlWnd& control, XmlControlCall& call)
     // Custom-drawn captions and statics over a skin are not repainted by the text change.
     InvalidateRect(hwnd, nullptr, TRUE);
     return true;
-}
-
-std::string WindowText(HWND hwnd)
-{
-    std::string text(static_cast<size_t>(std::max(0, GetWindowTextLengthA(hwnd))) + 1, '\0');
-    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd, text.data(), static_cast<int>(text.size())))));
-    return text;
 }
 
 bool ImageArg(XmlControlCall& call, HWND hwnd, UINT message, CKelPtr<CKelImage>& image)

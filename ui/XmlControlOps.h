@@ -155,8 +155,6 @@ XmlControlOpList Common();
 XmlControlOpList WindowTextOps();
 bool GetWindowText(XmlWnd& control, XmlControlCall& call);
 bool SetWindowText(XmlWnd& control, XmlControlCall& call);
-// A window's own text, whole.
-std::string WindowText(HWND hwnd);
 // The "image" argument as the controls load images (a registered name or a
 // path; a remote one tells hwnd with message when it arrives). False when a
 // name is given and names nothing loadable; an empty name gives no image.

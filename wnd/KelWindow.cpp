@@ -3,6 +3,7 @@
 #include "action/KelLock.h"
 #include "wnd/KelMenu.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -388,4 +389,13 @@ LRESULT CALLBACK KelWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     }
     window->Leave();
     return result;
+}
+
+std::string KelWindowText(HWND hwnd)
+{
+    const int length = GetWindowTextLengthA(hwnd);
+    if (length <= 0) return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowTextA(hwnd, text.data(), length + 1))));
+    return text;
 }

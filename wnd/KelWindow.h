@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 // CKelWindow: one C++ object per window. The layer maps handles to objects,
 // routes every message of a bound window to the virtual WindowProc and gives
 // unhandled messages their default processing (the previous window procedure
@@ -143,3 +145,6 @@ private:
 };
 
 LRESULT CALLBACK KelWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
+
+// The whole text of a window ("" when it has none or is no window).
+std::string KelWindowText(HWND hwnd);
