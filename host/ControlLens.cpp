@@ -1,4 +1,4 @@
-#include "host/Inspector.h"
+#include "host/ControlLens.h"
 
 #include "action/ActionHost.h"
 #include "host/HostDiagnostics.h"
@@ -18,7 +18,7 @@ constexpr SIZE kInfoSize{360, 200};
 
 void CALLBACK PollTimer(HWND, UINT, UINT_PTR, DWORD)
 {
-    if (Inspector* inspector = State().inspector.get()) inspector->Poll();
+    if (ControlLens* lens = State().lens.get()) lens->Poll();
 }
 
 LRESULT CALLBACK InfoProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
@@ -56,7 +56,7 @@ void RegisterClass(const char* name, WNDPROC procedure, HBRUSH background)
 HWND MakeTopmost(const char* className, DWORD style, DWORD exStyle, RECT rect)
 {
     return CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | exStyle, className,
-                           "kelhost inspector", WS_POPUP | style, rect.left, rect.top, rect.right - rect.left,
+                           "kelhost control lens", WS_POPUP | style, rect.left, rect.top, rect.right - rect.left,
                            rect.bottom - rect.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -96,14 +96,14 @@ std::string Describe(CKelVariant& about)
 
 } // namespace
 
-bool IsInspectorWindow(HWND hwnd)
+bool IsLensWindow(HWND hwnd)
 {
     char name[32] = {};
     GetClassNameA(hwnd, name, sizeof name);
-    return std::strcmp(name, Inspector::kInfoClass) == 0 || std::strcmp(name, Inspector::kOutlineClass) == 0;
+    return std::strcmp(name, ControlLens::kInfoClass) == 0 || std::strcmp(name, ControlLens::kOutlineClass) == 0;
 }
 
-Inspector::Inspector()
+ControlLens::ControlLens()
 {
     // The modules' diagnostics on: definitions loaded from now on keep their
     // file:line, and what goes wrong shows on the console.
@@ -116,14 +116,14 @@ Inspector::Inspector()
     timer_ = SetTimer(nullptr, 0, kPollMs, &PollTimer);
 }
 
-Inspector::~Inspector()
+ControlLens::~ControlLens()
 {
     if (timer_) KillTimer(nullptr, timer_);
     if (outline_) DestroyWindow(outline_);
     if (info_) DestroyWindow(info_);
 }
 
-void Inspector::Poll()
+void ControlLens::Poll()
 {
     POINT at{};
     GetCursorPos(&at);
@@ -138,7 +138,7 @@ void Inspector::Poll()
     }
     // The innermost window a module describes: static text and the like
     // inside a control stand for it.
-    for (; hwnd && !IsInspectorWindow(hwnd); hwnd = GetParent(hwnd)) {
+    for (; hwnd && !IsLensWindow(hwnd); hwnd = GetParent(hwnd)) {
         DWORD pid = 0;
         GetWindowThreadProcessId(hwnd, &pid);
         if (pid != GetCurrentProcessId()) return;
@@ -154,7 +154,7 @@ void Inspector::Poll()
     }
 }
 
-void Inspector::Show(HWND control)
+void ControlLens::Show(HWND control)
 {
     shown_ = control;
     // Made with the first control described, above the windows there are then.

@@ -7,21 +7,21 @@
 
 namespace kelhost {
 
-// The control under the pointer, described: while on, the inspector follows
+// The control under the pointer, described: while on, the lens follows
 // the pointer; over a control of a module that offers "Describe" of
 // ContainerXmlControl it outlines the control in red, prints its qualified
 // name, type, rectangle, images, colours and COMMAND entries, and shows them
 // in a small always-on-top window. Polls on a thread timer, so any message
 // loop of the host drives it.
-class Inspector {
+class ControlLens {
 public:
-    static constexpr const char* kInfoClass = "KelInspectorInfo";
-    static constexpr const char* kOutlineClass = "KelInspectorOutline";
+    static constexpr const char* kInfoClass = "KelLensInfo";
+    static constexpr const char* kOutlineClass = "KelLensOutline";
 
-    Inspector();
-    ~Inspector();
-    Inspector(const Inspector&) = delete;
-    Inspector& operator=(const Inspector&) = delete;
+    ControlLens();
+    ~ControlLens();
+    ControlLens(const ControlLens&) = delete;
+    ControlLens& operator=(const ControlLens&) = delete;
 
     // Looks under the pointer now.
     void Poll();
@@ -40,7 +40,7 @@ private:
     CKelVariant last_;
 };
 
-// Whether hwnd is one of the inspector's own windows.
-bool IsInspectorWindow(HWND hwnd);
+// Whether hwnd is one of the lens's own windows.
+bool IsLensWindow(HWND hwnd);
 
 } // namespace kelhost

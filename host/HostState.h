@@ -11,7 +11,7 @@ class ActionHost;
 namespace kelhost {
 
 class HostDiagnostics;
-class Inspector;
+class ControlLens;
 class Preview;
 
 // What the Lua API shares: the host, the script's state, and what a script
@@ -31,8 +31,8 @@ struct HostState {
     HostDiagnostics* diagnostics = nullptr;
     // The running preview, if any; ended before the modules go.
     std::unique_ptr<Preview> preview;
-    // The inspector while it is on (kelhost --inspect, kel.inspect, F12 in a preview).
-    std::unique_ptr<Inspector> inspector;
+    // The control lens while it is on (kelhost --inspect, kel.inspect, F12 in a preview).
+    std::unique_ptr<ControlLens> lens;
 };
 
 HostState& State();

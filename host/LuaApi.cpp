@@ -4,7 +4,7 @@
 #include "action/KelVariant.h"
 #include "host/HostDiagnostics.h"
 #include "host/HostState.h"
-#include "host/Inspector.h"
+#include "host/ControlLens.h"
 #include "host/LuaVariant.h"
 #include "host/Preview.h"
 #include "host/ScriptElement.h"
@@ -30,7 +30,7 @@ bool IsScriptWindow(HWND hwnd, bool visibleOnly)
 {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != GetCurrentProcessId() || hwnd == State().hostWindow || IsInspectorWindow(hwnd)) return false;
+    if (pid != GetCurrentProcessId() || hwnd == State().hostWindow || IsLensWindow(hwnd)) return false;
     if (visibleOnly && !IsWindowVisible(hwnd)) return false;
     // The system's input-method window belongs to every thread with windows.
     char className[8] = {};
@@ -165,24 +165,24 @@ int StartPreview(lua_State* L)
     return 1;
 }
 
-// kel.inspect(on): the inspector on or off.
+// kel.inspect(on): the control lens on or off.
 int Inspect(lua_State* L)
 {
     if (lua_toboolean(L, 1)) {
-        if (!State().inspector) State().inspector = std::make_unique<Inspector>();
+        if (!State().lens) State().lens = std::make_unique<ControlLens>();
     } else {
-        State().inspector.reset();
+        State().lens.reset();
     }
     return 0;
 }
 
-// kel.inspected(): what the inspector described last, or nil.
+// kel.inspected(): what the control lens described last, or nil.
 int Inspected(lua_State* L)
 {
-    if (!State().inspector || State().inspector->Last().ChildCount() == 0) {
+    if (!State().lens || State().lens->Last().ChildCount() == 0) {
         lua_pushnil(L);
     } else {
-        PushVariant(L, State().inspector->Last());
+        PushVariant(L, State().lens->Last());
     }
     return 1;
 }

@@ -4,7 +4,7 @@
 #include "action/KelFolderWalk.h"
 #include "action/KelVariant.h"
 #include "host/HostState.h"
-#include "host/Inspector.h"
+#include "host/ControlLens.h"
 #include "host/SkinCheck.h"
 
 #include <algorithm>
@@ -62,12 +62,12 @@ void Preview::Start()
 
 void Preview::Poll()
 {
-    // F12 turns the inspector on and off.
+    // F12 turns the control lens on and off.
     if (GetAsyncKeyState(VK_F12) & 1) {
-        if (State().inspector) {
-            State().inspector.reset();
+        if (State().lens) {
+            State().lens.reset();
         } else {
-            State().inspector = std::make_unique<Inspector>();
+            State().lens = std::make_unique<ControlLens>();
         }
     }
     if (busy_ || (Scan() == stamps_ && ScriptStamp() == scriptStamp_)) return;

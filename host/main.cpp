@@ -9,7 +9,7 @@
 #include "action/ActionHost.h"
 #include "host/HostDiagnostics.h"
 #include "host/HostState.h"
-#include "host/Inspector.h"
+#include "host/ControlLens.h"
 #include "host/LuaApi.h"
 #include "host/Preview.h"
 
@@ -188,13 +188,13 @@ int main(int argc, char** argv)
     state.L = L;
     luaL_openlibs(L);
     kelhost::OpenKelLibrary(L);
-    if (options.inspect) state.inspector = std::make_unique<kelhost::Inspector>();
+    if (options.inspect) state.lens = std::make_unique<kelhost::ControlLens>();
     int code = options.script.empty() ? 0 : RunScript(L, options);
     if (code == 0 && options.preview) code = RunPreview(options);
     std::fflush(stdout);
-    // The preview's and the inspector's windows go before the modules.
+    // The preview's and the control lens's windows go before the modules.
     state.preview.reset();
-    state.inspector.reset();
+    state.lens.reset();
 
     // Modules first (they may still call script elements while going), then
     // the script's elements, then the script itself.

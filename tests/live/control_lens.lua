@@ -1,4 +1,4 @@
--- The inspector under the real pointer: hovering three controls of a window
+-- The control lens under the real pointer: hovering three controls of a window
 -- made from its definition names each (qualified name, type, rectangle,
 -- file:line of its definition, the COMMAND entries it fires) and outlines it
 -- in red; kel.children gives each child's control id and qualified name.
@@ -30,7 +30,7 @@ for _, case in ipairs(cases) do
   check.truthy(case.at, case.name .. " is on screen")
   kel.move(case.at.hwnd, case.x, case.y)
   local seen
-  check.eventually("the inspector names " .. case.name, 5, function()
+  check.eventually("the lens names " .. case.name, 5, function()
     kel.pump(50)
     seen = kel.inspected()
     return seen and seen.name == case.name
@@ -48,5 +48,5 @@ for _, case in ipairs(cases) do
   end)
 end
 kel.inspect(false)
-check.eq(kel.inspected(), nil, "off: nothing inspected")
-print("inspector follows the pointer")
+check.eq(kel.inspected(), nil, "off: nothing described")
+print("the control lens follows the pointer")
