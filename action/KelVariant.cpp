@@ -2,7 +2,8 @@
 
 #include "action/KelString.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,6 +19,24 @@ std::string Narrow(BSTR text)
     std::string out(static_cast<size_t>(size), '\0');
     WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
     return out;
+}
+
+// Whether name, as asked, is the stored lower-cased key. Names are nearly
+// always ASCII: folded here without making a lower-cased copy.
+bool SameKey(std::string_view asked, const std::string& key)
+{
+    if (asked.size() != key.size()) return false;
+    for (size_t i = 0; i < asked.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(asked[i]);
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
+        if (c != static_cast<unsigned char>(key[i])) return false;
+    }
+    return true;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -40,7 +59,7 @@ CKelVariant& CKelVariant::operator=(const CKelVariant& other)
 
 CKelVariant::~CKelVariant()
 {
-    children_.clear();
+    ClearChildren();
     VariantClear(this);
 }
 
@@ -50,41 +69,80 @@ CKelVariant& CKelVariant::Fallback()
     return fallback;
 }
 
-CKelVariant& CKelVariant::Child(std::string_view name)
+CKelVariant* CKelVariant::Find(std::string_view name) const
 {
-    std::string key = KelLower(name);
-    auto it = children_.find(key);
-    if (it != children_.end()) return *it->second;
+    // Other bytes fold by the system's rules, as they were stored.
+    if (!IsAscii(name)) {
+        const std::string key = KelLower(name);
+        return Find(key);
+    }
+    if (index_) {
+        // Keys are lower case; an ASCII name asked in capitals is folded first.
+        const auto found = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })
+                               ? index_->find(KelLower(name))
+                               : index_->find(std::string(name));
+        return found == index_->end() ? nullptr : found->second;
+    }
+    for (const Entry& entry : children_) {
+        if (SameKey(name, entry.name)) return entry.value.get();
+    }
+    return nullptr;
+}
+
+CKelVariant& CKelVariant::Add(std::string name)
+{
     try {
-        auto child = std::make_unique<CKelVariant>();
-        CKelVariant& ref = *child;
-        children_.emplace(std::move(key), std::move(child));
-        return ref;
+        if (children_.empty()) children_.reserve(4);
+        children_.push_back({std::move(name), std::make_unique<CKelVariant>()});
+        CKelVariant& added = *children_.back().value;
+        if (index_) {
+            index_->emplace(children_.back().name, &added);
+        } else if (children_.size() > kIndexFrom) {
+            Reindex();
+        }
+        return added;
     } catch (const std::bad_alloc&) {
+        // The walk finds every child without the index.
+        index_.reset();
         return Fallback();
     }
+}
+
+void CKelVariant::Reindex()
+{
+    index_.reset();
+    if (children_.size() <= kIndexFrom) return;
+    auto index = std::make_unique<std::unordered_map<std::string, CKelVariant*>>();
+    index->reserve(children_.size() * 2);
+    for (const Entry& entry : children_) index->emplace(entry.name, entry.value.get());
+    index_ = std::move(index);
+}
+
+CKelVariant& CKelVariant::Child(std::string_view name)
+{
+    if (CKelVariant* found = Find(name)) return *found;
+    return Add(KelLower(name));
 }
 
 CKelVariant& CKelVariant::Child(int index)
 {
     char name[16];
-    std::snprintf(name, sizeof name, "%d", index);
-    return Child(name);
-}
-
-bool CKelVariant::HasChild(std::string_view name) const
-{
-    return children_.find(KelLower(name)) != children_.end();
+    const auto end = std::to_chars(name, name + sizeof name, index).ptr;
+    return Child(std::string_view(name, static_cast<size_t>(end - name)));
 }
 
 void CKelVariant::RemoveChild(std::string_view name)
 {
-    auto it = children_.find(KelLower(name));
-    if (it != children_.end()) children_.erase(it);
+    const CKelVariant* child = Find(name);
+    if (!child) return;
+    children_.erase(std::find_if(children_.begin(), children_.end(),
+                                 [child](const Entry& entry) { return entry.value.get() == child; }));
+    if (index_) Reindex();
 }
 
 void CKelVariant::ClearChildren()
 {
+    index_.reset();
     children_.clear();
 }
 
@@ -102,13 +160,15 @@ void CKelVariant::CopyValue(const VARIANT& source)
 void CKelVariant::CopyFrom(const CKelVariant& other)
 {
     if (&other == this) return;
-    children_.clear();
+    ClearChildren();
     CopyValue(other);
+    children_.reserve(other.children_.size());
     for (const auto& [name, child] : other.children_) {
         auto copy = std::make_unique<CKelVariant>();
         copy->CopyFrom(*child);
-        children_.emplace(name, std::move(copy));
+        children_.push_back({name, std::move(copy)});
     }
+    Reindex();
 }
 
 const char* CKelVariant::AsString()

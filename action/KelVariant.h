@@ -6,13 +6,20 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 // CKelVariant: the value every script-visible method receives and fills. A
 // platform VARIANT (the base, so the value's layout is the system's) plus named
-// children, stored under lower-cased names and owned by their parent.
+// children, stored under lower-cased names in the order they were made and
+// owned by their parent. A child keeps its address while its siblings come
+// and go.
 class CKelVariant : public VARIANT {
 public:
-    using Children = std::unordered_map<std::string, std::unique_ptr<CKelVariant>>;
+    struct Entry {
+        std::string name;
+        std::unique_ptr<CKelVariant> value;
+    };
+    using Children = std::vector<Entry>;
 
     CKelVariant();
     CKelVariant(const CKelVariant& other);
@@ -23,7 +30,9 @@ public:
     CKelVariant& Child(std::string_view name);
     CKelVariant& Child(int index);
     int ChildCount() const { return static_cast<int>(children_.size()); }
-    bool HasChild(std::string_view name) const;
+    bool HasChild(std::string_view name) const { return Find(name) != nullptr; }
+    // The child of that name, or null: never creates one.
+    CKelVariant* Find(std::string_view name) const;
     void RemoveChild(std::string_view name);
     void ClearChildren();
     const Children& GetChildren() const { return children_; }
@@ -52,7 +61,14 @@ public:
 
 private:
     void CopyValue(const VARIANT& source);
+    CKelVariant& Add(std::string name);
+    void Reindex();
+
+    // Most variants have a handful of children, found by a walk; a large
+    // table (a list's rows from a script) is found through the index.
+    static constexpr size_t kIndexFrom = 16;
 
     std::string buffer_;
     Children children_;
+    std::unique_ptr<std::unordered_map<std::string, CKelVariant*>> index_;
 };

@@ -55,11 +55,12 @@ XmlWnd* ContainerXmlControl::FindControl(CKelVariant& in)
 long ContainerXmlControl::Invoke(const char* method, CKelVariant* args, CKelVariant* result)
 {
     const std::string name = KelLower(method ? method : "");
-    if (!XmlControlOps::Knows(name)) return ActionElement::Invoke(method, args, result);
     CKelVariant scratch;
     CKelVariant& in = ArgsOf(args, scratch);
     XmlWnd* control = FindControl(in);
     const XmlControlOp* op = control && control->GetHwnd() ? XmlControlOps::Find(*control, name) : nullptr;
+    // Checked only when the control has no such operation: the common case pays nothing for it.
+    if (!op && !XmlControlOps::Knows(name)) return ActionElement::Invoke(method, args, result);
     XmlControlCall call(in, result);
     const long status = op && op->run(*control, call) ? S_OK : E_FAIL;
     return Complete(name, status, args, result);

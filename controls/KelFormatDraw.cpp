@@ -24,9 +24,7 @@ int Saturate(long long value, long long limit = kPenLimit)
 // Reading never creates a member: a missing one reads as empty.
 const CKelVariant* Member(const CKelVariant& table, std::string_view name)
 {
-    const auto& children = table.GetChildren();
-    const auto it = children.find(KelLower(name));
-    return it == children.end() ? nullptr : it->second.get();
+    return table.Find(name);
 }
 
 long long Number(const CKelVariant* value)
@@ -239,11 +237,9 @@ void CKelFormatDraw::Layout(HDC dc)
     pen.right = rect_.right;
     pen.lineGap = lineGap_;
     // Items are named "0" up to the count less one; a missing name is skipped.
-    const auto& children = content_->GetChildren();
     const int count = content_->ChildCount();
     for (int i = 0; i < count; ++i) {
-        const auto it = children.find(std::to_string(i));
-        if (it != children.end()) LayItem(dc, *it->second, pen);
+        if (CKelVariant* item = content_->Find(std::to_string(i))) LayItem(dc, *item, pen);
     }
 }
 

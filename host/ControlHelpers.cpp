@@ -83,18 +83,17 @@ int CallMethod(lua_State* L)
     return 2;
 }
 
-// control.Method: the method's closure, kept in the metatable's cache.
-int Index(lua_State* L)
+// control.Method, the first time a method is asked for: its closure, kept in
+// the methods table (the objects' __index), so later calls find it there.
+int MakeMethod(lua_State* L)
 {
-    const char* method = luaL_checkstring(L, 2);
-    lua_getmetatable(L, 1);
-    if (lua_getfield(L, -1, "methods") != LUA_TTABLE) return luaL_error(L, "kel.control: broken metatable");
-    if (lua_getfield(L, -1, method) == LUA_TFUNCTION) return 1;
-    lua_pop(L, 1);
+    luaL_checktype(L, 1, LUA_TTABLE);
+    luaL_checkstring(L, 2);
     lua_pushvalue(L, 2);
     lua_pushcclosure(L, CallMethod, 1);
-    lua_pushvalue(L, -1);
-    lua_setfield(L, -3, method);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, -2);
+    lua_rawset(L, 1);
     return 1;
 }
 
@@ -137,10 +136,12 @@ int Control(lua_State* L)
 void AddControlHelpers(lua_State* L)
 {
     luaL_newmetatable(L, kControlType);
-    lua_pushcfunction(L, Index);
-    lua_setfield(L, -2, "__index");
     lua_newtable(L);
-    lua_setfield(L, -2, "methods");
+    lua_createtable(L, 0, 1);
+    lua_pushcfunction(L, MakeMethod);
+    lua_setfield(L, -2, "__index");
+    lua_setmetatable(L, -2);
+    lua_setfield(L, -2, "__index");
     lua_pop(L, 1);
     lua_pushcfunction(L, Control);
     lua_setfield(L, -2, "control");

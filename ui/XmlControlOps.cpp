@@ -178,8 +178,9 @@ bool XmlControlCall::Int(const char* name, int& value)
 
 bool XmlControlCall::Int64(const char* name, LONGLONG& value)
 {
-    if (!in_.HasChild(name)) return false;
-    CKelVariant& arg = in_.Child(name);
+    CKelVariant* found = in_.Find(name);
+    if (!found) return false;
+    CKelVariant& arg = *found;
     switch (arg.Kind()) {
     case VT_I4:
         value = arg.lVal;
@@ -199,8 +200,9 @@ bool XmlControlCall::Int64(const char* name, LONGLONG& value)
 
 bool XmlControlCall::Colour(const char* name, COLORREF& colour)
 {
-    if (!in_.HasChild(name)) return false;
-    CKelVariant& arg = in_.Child(name);
+    CKelVariant* found = in_.Find(name);
+    if (!found) return false;
+    CKelVariant& arg = *found;
     if (arg.Kind() == VT_BSTR) {
         colour = XmlType::ToColor(arg.AsString());
         return colour != CLR_INVALID;

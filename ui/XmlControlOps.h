@@ -79,8 +79,16 @@ public:
 
     bool Has(const char* name) const { return in_.HasChild(name); }
     CKelVariant& Arg(const char* name) { return in_.Child(name); }
-    std::string Text(const char* name) { return in_.HasChild(name) ? in_.Child(name).AsString() : std::string(); }
-    int Int(const char* name) { return in_.HasChild(name) ? in_.Child(name).AsInt() : 0; }
+    std::string Text(const char* name)
+    {
+        CKelVariant* arg = in_.Find(name);
+        return arg ? arg->AsString() : std::string();
+    }
+    int Int(const char* name)
+    {
+        CKelVariant* arg = in_.Find(name);
+        return arg ? arg->AsInt() : 0;
+    }
     // An integer argument that must be there.
     bool Int(const char* name, int& value);
     // A 64-bit integer from any integer kind or a decimal text.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(KelVariant, ReadingAMissingChildCreatesAnEmptyOne)
 {
@@ -26,6 +27,32 @@ TEST(KelVariant, NamesAreCaseInsensitiveAndIndicesAreDecimalNames)
     EXPECT_EQ(&v.Child(7), &v.Child("7"));
     v.RemoveChild("nAmE");
     EXPECT_FALSE(v.HasChild("name"));
+}
+
+// A table from a script may hold thousands of children: each keeps its
+// address while siblings are added and removed, and names still fold.
+TEST(KelVariant, ManyChildrenKeepTheirAddressesAndNames)
+{
+    CKelVariant table;
+    CKelVariant& first = table.Child("First");
+    first.SetInt(1);
+    std::vector<CKelVariant*> made;
+    for (int i = 0; i < 2000; ++i) made.push_back(&table.Child(i));
+    EXPECT_EQ(&table.Child("FIRST"), &first);
+    EXPECT_EQ(table.Find("fIrSt"), &first);
+    EXPECT_EQ(table.Find("1999"), made[1999]);
+    EXPECT_EQ(table.Find("2000"), nullptr);
+    table.RemoveChild("500");
+    EXPECT_EQ(table.Find("500"), nullptr);
+    EXPECT_EQ(table.Find("501"), made[501]);
+    EXPECT_EQ(table.ChildCount(), 2000);
+    // Children come back in the order they were made.
+    EXPECT_EQ(table.GetChildren().front().name, "first");
+    EXPECT_EQ(table.GetChildren().back().name, "1999");
+    CKelVariant copy(table);
+    EXPECT_EQ(copy.Find("FIRST")->AsInt(), 1);
+    EXPECT_NE(copy.Find("7"), made[7]);
+    EXPECT_EQ(copy.Find("500"), nullptr);
 }
 
 TEST(KelVariant, ConversionsFollowTheSystem)
