@@ -28,9 +28,9 @@ std::size_t CountWindowElements(XmlElement first)
 
 bool IsPropertyElement(const XmlElement& element)
 {
-    static const char* const kNames[] = {"COORD", "FONT",  "BG",           "COLORS",
+    static constexpr XmlName kNames[] = {"COORD",   "FONT",  "BG",           "COLORS",
                                          "COMMAND", "TITLE", "COORDCAPTION", "RESIZE"};
-    for (const char* name : kNames) {
+    for (const XmlName& name : kNames) {
         if (element.IsName(name)) return true;
     }
     return false;

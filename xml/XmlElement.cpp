@@ -32,11 +32,12 @@ const char* XmlElement::Attribute(const char* name) const
     return attribute ? attribute.value() : nullptr;
 }
 
-std::size_t XmlElement::CountSiblings(const char* name) const
+std::size_t XmlElement::CountSiblings(const XmlName& name) const
 {
     std::size_t count = 0;
     for (pugi::xml_node node = node_; node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element && (!name || SameLetters(node.name(), name))) ++count;
+        if (node.type() != pugi::node_element) continue;
+        if (!name.Text() || XmlElement(node, node.name(), depth_).IsName(name)) ++count;
     }
     return count;
 }
@@ -50,13 +51,17 @@ void XmlElement::ReadAttributes(const char* const* names, const char** values, i
             if (names[i]) readObserver_->OnAttributeRead(*this, names[i]);
         }
     }
+    // Files mostly give the attributes in the order the loader lists them:
+    // each name is tried first where the one matched last left off.
+    int next = 0;
     for (pugi::xml_attribute attribute = node_.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         // The first attribute of a name wins, as with Attribute().
-        for (int i = 0; i < count; ++i) {
+        for (int tried = 0, i = next; tried < count; ++tried, i = i + 1 == count ? 0 : i + 1) {
             if (!values[i] && names[i] && SameText(name, names[i])) {
                 values[i] = attribute.value();
+                next = i + 1 == count ? 0 : i + 1;
                 break;
             }
         }

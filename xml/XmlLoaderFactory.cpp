@@ -18,7 +18,7 @@ CKelPtr<XmlLoader> Make()
 }
 
 struct BuiltInSection {
-    const char* name;
+    XmlName name;
     XmlLoaderFactory::Maker make;
 };
 
@@ -39,7 +39,7 @@ XmlLoaderFactory::Maker XmlLoaderFactory::FindMaker(const XmlElement& element) c
         if (element.IsName(section.name)) return section.make;
     }
     for (const Section& section : registered_) {
-        if (element.IsName(section.name.c_str())) return section.make;
+        if (element.IsName(XmlName(section.name.c_str()))) return section.make;
     }
     return nullptr;
 }
