@@ -51,17 +51,13 @@ void XmlElement::ReadAttributes(const char* const* names, const char** values, i
             if (names[i]) readObserver_->OnAttributeRead(*this, names[i]);
         }
     }
-    // Files mostly give the attributes in the order the loader lists them:
-    // each name is tried first where the one matched last left off.
-    int next = 0;
     for (pugi::xml_attribute attribute = node_.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
         // The first attribute of a name wins, as with Attribute().
-        for (int tried = 0, i = next; tried < count; ++tried, i = i + 1 == count ? 0 : i + 1) {
+        for (int i = 0; i < count; ++i) {
             if (!values[i] && names[i] && SameText(name, names[i])) {
                 values[i] = attribute.value();
-                next = i + 1 == count ? 0 : i + 1;
                 break;
             }
         }
