@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -311,7 +312,7 @@ void DrawNineGrid(HDC hdc, const RECT& rect, HBITMAP bitmap)
     Place(hdc, l, b - h, s, cell(0, 2));
 }
 
-BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, const std::vector<RECT>& cells, HBITMAP bitmap)
+BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, std::span<const RECT> cells, HBITMAP bitmap)
 {
     if (!hdc || cells.size() != kNineCells) return FALSE;
     MemoryDC source(hdc, bitmap);
@@ -336,12 +337,12 @@ BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, const std::vector<RECT>& cells
     return TRUE;
 }
 
-void DrawImageFrame(HDC hdc, const RECT& rect, const std::vector<RECT>* cells, CKelImage& image)
+void DrawImageFrame(HDC hdc, const RECT& rect, std::span<const RECT> cells, CKelImage& image)
 {
     CKelGdiHandle<HBITMAP> bitmap(image.GetHBITMAP());
     if (!bitmap) return;
-    if (cells && cells->size() == kNineCells) {
-        DrawNineCellFrame(hdc, rect, *cells, bitmap.Get());
+    if (cells.size() == kNineCells) {
+        DrawNineCellFrame(hdc, rect, cells, bitmap.Get());
     } else {
         DrawNineGrid(hdc, rect, bitmap.Get());
     }

@@ -5,7 +5,7 @@
 
 #include "services/KelColorSet.h"
 
-#include <vector>
+#include <span>
 
 class CKelImage;
 
@@ -46,10 +46,10 @@ void DrawNineGrid(HDC hdc, const RECT& rect, HBITMAP bitmap);
 // The same with the nine cells given as image rectangles, in the order centre,
 // top, bottom, left, right, top-left, top-right, bottom-right, bottom-left.
 // Cells sit at their own coordinates, offset by the rectangle's top-left.
-BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, const std::vector<RECT>& cells, HBITMAP bitmap);
-// The nine cells when cells holds exactly nine, else (null or another count)
+BOOL DrawNineCellFrame(HDC hdc, const RECT& rect, std::span<const RECT> cells, HBITMAP bitmap);
+// The nine cells when cells holds exactly nine, else (none or another count)
 // the equal grid.
-void DrawImageFrame(HDC hdc, const RECT& rect, const std::vector<RECT>* cells, CKelImage& image);
+void DrawImageFrame(HDC hdc, const RECT& rect, std::span<const RECT> cells, CKelImage& image);
 
 // The region of the pixels that differ from the key (keepOthers) or equal it;
 // null when no pixel qualifies.

@@ -115,9 +115,15 @@ const LOGFONTA& XmlDescriptorProperty::DefaultFont()
 
 void XmlDescriptorProperty::SetName(const char* name)
 {
-    const std::string own = TextOf(name);
+    // Put together in place: every definition is named, and temporaries
+    // would copy the parent's name twice over.
     const XmlDescriptorProperty* parent = parent_ ? parent_->GetProperty().Get() : nullptr;
-    name_ = parent ? parent->GetName() + "." + own : own;
+    if (parent) {
+        name_.assign(parent->GetName()).push_back('.');
+    } else {
+        name_.clear();
+    }
+    if (name) name_.append(name);
     id_ = static_cast<int>(XmlIDGenerator::Instance()->CreateID(name_.c_str()));
 }
 

@@ -247,8 +247,6 @@ public:
     const Children& GetChildren() const { return children_; }
     // Appends child and makes this its parent.
     void AddChild(XmlDescriptor* child);
-    // Room for count more children, so the list grows once.
-    void ReserveChildren(std::size_t count) { children_.reserve(children_.size() + count); }
 
     const CKelPtr<XmlDescriptorLoader>& GetLoader() const { return loader_; }
     const CKelPtr<XmlDescriptorProperty>& GetProperty() const { return property_; }

@@ -24,7 +24,7 @@ void DrawBackgroundImage(HDC hdc, const RECT& rect, const XmlContainerProperty& 
     if (!bitmap) return;
     if (property.GetFrame()) {
         if (info && !info->GetCells().empty()) {
-            DrawImageFrame(hdc, rect, &info->GetCells(), image);
+            DrawImageFrame(hdc, rect, info->GetCells(), image);
             return;
         }
         HDC sourceDC = CreateCompatibleDC(hdc);

@@ -42,7 +42,7 @@ int XmlEditControlLoader::ParseEditSettings(const XmlElement& element)
 int XmlRichEditControlLoader::LoadOwn(const XmlElement& element)
 {
     static const struct {
-        const char* element;
+        XmlName element;
         _st_XMLRICHEDITCONTENTS::Kind kind;
     } kKinds[] = {
         {"STRING", _st_XMLRICHEDITCONTENTS::String},

@@ -16,21 +16,11 @@ bool IsWindowElement(const XmlElement& element)
     return element.IsName("CONTAINER") || element.IsName("CONTROL");
 }
 
-// The CONTAINER and CONTROL elements among first and its following siblings.
-std::size_t CountWindowElements(XmlElement first)
-{
-    std::size_t count = 0;
-    for (XmlElement element = first; element; element = element.NextSiblingElement()) {
-        if (IsWindowElement(element)) ++count;
-    }
-    return count;
-}
-
 bool IsPropertyElement(const XmlElement& element)
 {
-    static const char* const kNames[] = {"COORD", "FONT",  "BG",           "COLORS",
+    static constexpr XmlName kNames[] = {"COORD",   "FONT",  "BG",           "COLORS",
                                          "COMMAND", "TITLE", "COORDCAPTION", "RESIZE"};
-    for (const char* name : kNames) {
+    for (const XmlName& name : kNames) {
         if (element.IsName(name)) return true;
     }
     return false;
@@ -63,7 +53,6 @@ int XmlUILoader::OnElement(const XmlElement& element)
         }
         made->GetProperty()->SetDepth(depth);
         made->GetProperty()->SetDefinedAt(XmlScriptSystem::Instance()->PlaceOf(element));
-        made->ReserveChildren(CountWindowElements(element.FirstChildElement()));
         if (XmlDescriptor* parent = FindParent(depth)) parent->AddChild(made.Get());
         XmlUISystem::Instance()->KeepDescriptor(made);
         if (element.IsName("CONTAINER")) {

@@ -17,6 +17,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -431,7 +432,8 @@ int XmlWnd::RegionFromFrame()
     if (!buffer.Get()) return 0;
     CKelGdiHandle<HBRUSH> key(CreateSolidBrush(CKelImage::kColourKey));
     FillRect(buffer.Get(), &client, key.Get());
-    DrawImageFrame(buffer.Get(), client, info ? &info->GetCells() : nullptr, *image);
+    DrawImageFrame(buffer.Get(), client, info ? std::span<const RECT>(info->GetCells()) : std::span<const RECT>(),
+                   *image);
     HRGN region = RegionFromBitmap(buffer.Bitmap(), CKelImage::kColourKey);
     if (!region) return 0;
     if (!SetWindowRgn(hwnd, region, TRUE)) {

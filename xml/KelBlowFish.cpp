@@ -58,11 +58,57 @@ void StoreLittle(std::uint8_t* p, std::uint32_t v)
 
 #undef KEL_BF_STEP
 
-template <void (*Pair)(const std::uint32_t*, const SBoxes&, std::uint32_t&, std::uint32_t&)>
+// The same for two blocks at once. One block's rounds are a chain where each
+// step waits for the one before; blocks are independent of each other, so a
+// second chain interleaved with the first keeps the processor busy while the
+// other waits for its table lookups.
+#define KEL_BF_STEP2(a, b) \
+    l0 ^= p[a];            \
+    l1 ^= p[a];            \
+    r0 ^= F(s, l0);        \
+    r1 ^= F(s, l1);        \
+    r0 ^= p[b];            \
+    r1 ^= p[b];            \
+    l0 ^= F(s, r0);        \
+    l1 ^= F(s, r1);
+
+struct TwoBlocks {
+    std::uint32_t l0, r0, l1, r1;
+};
+
+[[gnu::always_inline]] inline void EncipherTwo(const std::uint32_t* p, const SBoxes& s, TwoBlocks& blocks)
+{
+    std::uint32_t l0 = blocks.l0, r0 = blocks.r0, l1 = blocks.l1, r1 = blocks.r1;
+    KEL_BF_STEP2(0, 1) KEL_BF_STEP2(2, 3) KEL_BF_STEP2(4, 5) KEL_BF_STEP2(6, 7)
+    KEL_BF_STEP2(8, 9) KEL_BF_STEP2(10, 11) KEL_BF_STEP2(12, 13) KEL_BF_STEP2(14, 15)
+    blocks = {r0 ^ p[17], l0 ^ p[16], r1 ^ p[17], l1 ^ p[16]};
+}
+
+[[gnu::always_inline]] inline void DecipherTwo(const std::uint32_t* p, const SBoxes& s, TwoBlocks& blocks)
+{
+    std::uint32_t l0 = blocks.l0, r0 = blocks.r0, l1 = blocks.l1, r1 = blocks.r1;
+    KEL_BF_STEP2(17, 16) KEL_BF_STEP2(15, 14) KEL_BF_STEP2(13, 12) KEL_BF_STEP2(11, 10)
+    KEL_BF_STEP2(9, 8) KEL_BF_STEP2(7, 6) KEL_BF_STEP2(5, 4) KEL_BF_STEP2(3, 2)
+    blocks = {r0 ^ p[0], l0 ^ p[1], r1 ^ p[0], l1 ^ p[1]};
+}
+
+#undef KEL_BF_STEP2
+
+template <void (*Two)(const std::uint32_t*, const SBoxes&, TwoBlocks&),
+          void (*Pair)(const std::uint32_t*, const SBoxes&, std::uint32_t&, std::uint32_t&)>
 void CryptBlocks(const std::uint32_t* p, const SBoxes& s, std::uint8_t* data, std::size_t size)
 {
-    for (std::uint8_t* end = data + size / CKelBlowFish::kBlockSize * CKelBlowFish::kBlockSize; data != end;
-         data += CKelBlowFish::kBlockSize) {
+    constexpr std::size_t kBlock = CKelBlowFish::kBlockSize;
+    std::uint8_t* const end = data + size / kBlock * kBlock;
+    for (; end - data >= static_cast<std::ptrdiff_t>(2 * kBlock); data += 2 * kBlock) {
+        TwoBlocks blocks{LoadLittle(data), LoadLittle(data + 4), LoadLittle(data + 8), LoadLittle(data + 12)};
+        Two(p, s, blocks);
+        StoreLittle(data, blocks.l0);
+        StoreLittle(data + 4, blocks.r0);
+        StoreLittle(data + 8, blocks.l1);
+        StoreLittle(data + 12, blocks.r1);
+    }
+    if (data != end) {
         std::uint32_t left = LoadLittle(data);
         std::uint32_t right = LoadLittle(data + 4);
         Pair(p, s, left, right);
@@ -110,10 +156,10 @@ void CKelBlowFish::Decipher(std::uint32_t& left, std::uint32_t& right) const { D
 
 void CKelBlowFish::EncipherBlocks(std::uint8_t* data, std::size_t size) const
 {
-    CryptBlocks<EncipherPair>(p_, s_, data, size);
+    CryptBlocks<EncipherTwo, EncipherPair>(p_, s_, data, size);
 }
 
 void CKelBlowFish::DecipherBlocks(std::uint8_t* data, std::size_t size) const
 {
-    CryptBlocks<DecipherPair>(p_, s_, data, size);
+    CryptBlocks<DecipherTwo, DecipherPair>(p_, s_, data, size);
 }

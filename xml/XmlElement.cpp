@@ -32,11 +32,12 @@ const char* XmlElement::Attribute(const char* name) const
     return attribute ? attribute.value() : nullptr;
 }
 
-std::size_t XmlElement::CountSiblings(const char* name) const
+std::size_t XmlElement::CountSiblings(const XmlName& name) const
 {
     std::size_t count = 0;
     for (pugi::xml_node node = node_; node; node = node.next_sibling()) {
-        if (node.type() == pugi::node_element && (!name || SameLetters(node.name(), name))) ++count;
+        if (node.type() != pugi::node_element) continue;
+        if (!name.Text() || XmlElement(node, node.name(), depth_).IsName(name)) ++count;
     }
     return count;
 }

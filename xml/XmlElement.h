@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <pugixml.hpp>
 
 // One attribute of an element: its name and text, both owned by the document.
@@ -36,6 +37,43 @@ private:
 
 class XmlElement;
 
+// An element name a loader asks for. Its head (the first four letters, case
+// folded) is worked out once, when the program is compiled for a literal:
+// loaders try each element against many names, and an element that works
+// out its own head once then tells most of them apart by one comparison.
+class XmlName {
+public:
+    template <std::size_t N>
+    consteval XmlName(const char (&text)[N]) : text_(text), head_(HeadOf(text))
+    {
+    }
+    // A name known only at run time.
+    explicit constexpr XmlName(const char* text) : text_(text), head_(text ? HeadOf(text) : 0) {}
+    // No name: it matches no element.
+    constexpr XmlName(std::nullptr_t) {}
+
+    const char* Text() const { return text_; }
+    std::uint32_t Head() const { return head_; }
+
+    // Up to four letters of text, A-Z folded to a-z, packed from the low
+    // byte; the bytes after a shorter text's end are zero.
+    static constexpr std::uint32_t HeadOf(const char* text)
+    {
+        std::uint32_t head = 0;
+        for (int i = 0; i < 4 && text[i]; ++i) head |= static_cast<std::uint32_t>(FoldCase(text[i])) << (8 * i);
+        return head;
+    }
+    static constexpr unsigned char FoldCase(char c)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+    }
+
+private:
+    const char* text_ = nullptr;
+    std::uint32_t head_ = 0;
+};
+
 // Told of every attribute name a loader asks an element for, present or not:
 // tools and tests learn from it what the loaders read.
 class IXmlAttributeReadObserver {
@@ -61,7 +99,13 @@ public:
     // The element name as written; "" for an empty handle.
     const char* GetName() const { return name_ ? name_ : ""; }
     // Element names compare without regard to letter case.
-    bool IsName(const char* name) const { return SameLetters(name_, name); }
+    bool IsName(const XmlName& name) const
+    {
+        if (!name_ || !name.Text() || Head() != name.Head()) return false;
+        // Equal heads with a zero byte: both names ended there.
+        if (name.Head() < 0x01000000u) return true;
+        return SameLetters(name_ + 4, name.Text() + 4);
+    }
     // ASCII comparison without regard to letter case; false when either is null.
     // Inline: loaders try one element against many names.
     static bool SameLetters(const char* a, const char* b)
@@ -70,7 +114,7 @@ public:
         // Names are mostly written as the loaders spell them: equal bytes need
         // no folding.
         for (;; ++a, ++b) {
-            if (*a != *b && FoldCase(*a) != FoldCase(*b)) return false;
+            if (*a != *b && XmlName::FoldCase(*a) != XmlName::FoldCase(*b)) return false;
             if (*a == 0) return true;
         }
     }
@@ -90,7 +134,7 @@ public:
 
     // This element and its following siblings that have that name (letter case
     // aside); all of them for a null name.
-    std::size_t CountSiblings(const char* name) const;
+    std::size_t CountSiblings(const XmlName& name) const;
 
     // Navigation skips text, comments and other non-element nodes.
     XmlElement FirstChildElement() const;   // depth + 1
@@ -107,12 +151,6 @@ private:
         while (*a && *a == *b) ++a, ++b;
         return *a == *b;
     }
-    static unsigned char FoldCase(char c)
-    {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-    }
-
     static inline IXmlAttributeReadObserver* readObserver_ = nullptr;
 
     pugi::xml_node node_;
@@ -120,6 +158,15 @@ private:
     // the parser, and loaders test it for every name they try.
     const char* name_ = nullptr;
     int depth_ = 0;
+    // XmlName::HeadOf(name_), worked out on first use: 0 until then (an
+    // element's name is never empty).
+    mutable std::uint32_t head_ = 0;
+
+    std::uint32_t Head() const
+    {
+        if (!head_) head_ = XmlName::HeadOf(name_);
+        return head_;
+    }
 };
 
 // The values of a fixed list of attribute names of one element, read in one

@@ -34,8 +34,11 @@ public:
     COLORREF GetMaskColor() const { return maskColor_; }
     int GetCount() const { return count_; }
     int GetDelay() const { return delay_; }
-    const std::vector<RECT>& GetCells() const { return cells_; }
-    const std::vector<RECT>& GetRegions() const { return regions_; }
+    // A load makes thousands of images: their lists come from the object
+    // pool instead of a heap block each.
+    using Rects = std::vector<RECT, XmlPoolAllocator<RECT>>;
+    const Rects& GetCells() const { return cells_; }
+    const Rects& GetRegions() const { return regions_; }
 
     void SetName(std::string name) { name_ = std::move(name); }
     void SetFile(std::string file) { file_ = std::move(file); }
@@ -55,6 +58,6 @@ private:
     COLORREF maskColor_ = 0xFFFFFFFF;
     int count_ = 0;
     int delay_ = 0;
-    std::vector<RECT> cells_;
-    std::vector<RECT> regions_;
+    Rects cells_;
+    Rects regions_;
 };

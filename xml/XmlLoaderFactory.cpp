@@ -18,7 +18,7 @@ CKelPtr<XmlLoader> Make()
 }
 
 struct BuiltInSection {
-    const char* name;
+    XmlName name;
     XmlLoaderFactory::Maker make;
 };
 
@@ -39,7 +39,7 @@ XmlLoaderFactory::Maker XmlLoaderFactory::FindMaker(const XmlElement& element) c
         if (element.IsName(section.name)) return section.make;
     }
     for (const Section& section : registered_) {
-        if (element.IsName(section.name.c_str())) return section.make;
+        if (element.IsName(section.key)) return section.make;
     }
     return nullptr;
 }
@@ -62,6 +62,8 @@ void XmlLoaderFactory::RegisterSection(const char* name, Maker make)
     if (found != registered_.end()) {
         found->make = make;
     } else {
-        registered_.push_back({name, make});
+        registered_.push_back({name, XmlName(nullptr), make});
+        // The keys point into the names, which may have moved.
+        for (Section& section : registered_) section.key = XmlName(section.name.c_str());
     }
 }

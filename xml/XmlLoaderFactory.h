@@ -1,11 +1,11 @@
 #pragma once
 #include "action/KelPtr.h"
 #include "action/KelSingleton.h"
+#include "xml/XmlElement.h"
 
 #include <string>
 #include <vector>
 
-class XmlElement;
 class XmlLoader;
 
 // Makes the section loader for a section element's name (case-insensitive):
@@ -28,6 +28,7 @@ public:
 private:
     struct Section {
         std::string name;
+        XmlName key;  // of name: tried against every element of a GUI_INFO
         Maker make;
     };
 

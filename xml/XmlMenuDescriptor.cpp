@@ -43,7 +43,7 @@ int XmlMenuPopupContainer::ParsePopup(const XmlElement& element)
     return ParseNode(element, "POPUP");
 }
 
-int XmlMenuPopupContainer::ParseNode(const XmlElement& element, const char* elementName)
+int XmlMenuPopupContainer::ParseNode(const XmlElement& element, const XmlName& elementName)
 {
     if (!element.IsName(elementName)) return 0;
     ReserveChildren(element);

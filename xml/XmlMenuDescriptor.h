@@ -8,6 +8,7 @@
 #include <vector>
 
 class XmlElement;
+class XmlName;
 
 // Colours of a menu, in this order.
 enum XmlMenuColor {
@@ -90,7 +91,7 @@ public:
     int GetIconIndex() const { return iconIndex_; }
 
 protected:
-    int ParseNode(const XmlElement& element, const char* elementName);
+    int ParseNode(const XmlElement& element, const XmlName& elementName);
 
 private:
     std::string caption_;

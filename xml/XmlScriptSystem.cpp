@@ -242,11 +242,10 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
             buffer.swap(spareTexts_.back());
             spareTexts_.pop_back();
         }
-        // The thread parses plain files only: deciphering keeps it busy
-        // enough, and a parse under way would hold up the next file's. Nor
-        // under an observer, whose line numbers need the text as read (an
-        // in-place parse changes it).
-        readAhead_->Queue(std::move(path), enciphered != 0, !enciphered && !observer_, std::move(buffer));
+        // The thread parses a file when it has nothing to read or decipher
+        // (it reads and deciphers first). Not under an observer, whose line
+        // numbers need the text as read (an in-place parse changes it).
+        readAhead_->Queue(std::move(path), enciphered != 0, !observer_, std::move(buffer));
     } catch (const std::bad_alloc&) {
         // Only an aid: the load reads the file itself.
     }

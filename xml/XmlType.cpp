@@ -76,6 +76,18 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
+// Trim of a zero-terminated text in one pass, without a call to measure it
+// first: attribute texts are short and converted by the ten thousand.
+std::string_view TrimmedText(const char* text)
+{
+    while (IsSpace(*text)) ++text;
+    const char* end = text;
+    for (const char* p = text; *p; ++p) {
+        if (!IsSpace(*p)) end = p + 1;
+    }
+    return {text, static_cast<size_t>(end - text)};
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9') return c - '0';
@@ -174,21 +186,21 @@ DWORD XmlType::Combine(XmlTypeTable table, const char* text) const
 {
     if (!text) return 0;
     DWORD flags = 0;
-    std::string_view rest(text);
-    for (;;) {
-        const size_t bar = rest.find('|');
-        const std::string_view piece = rest.substr(0, bar);
+    for (const char* piece = text;;) {
+        const char* end = piece;
+        while (*end && *end != '|') ++end;
+        const std::string_view whole(piece, static_cast<size_t>(end - piece));
         DWORD value = 0;
-        if (piece.size() < kMaxPiece && Find(table, Trim(piece), value)) flags |= value;
-        if (bar == std::string_view::npos) return flags;
-        rest.remove_prefix(bar + 1);
+        if (whole.size() < kMaxPiece && Find(table, Trim(whole), value)) flags |= value;
+        if (!*end) return flags;
+        piece = end + 1;
     }
 }
 
 DWORD XmlType::Single(XmlTypeTable table, const char* text) const
 {
     DWORD value = 0;
-    return text && Find(table, Trim(text), value) ? value : 0;
+    return text && Find(table, TrimmedText(text), value) ? value : 0;
 }
 
 DWORD XmlType::ToExStyle(const char* text) const { return Combine(XmlTypeTable::ExStyle, text); }
@@ -214,6 +226,6 @@ DWORD XmlType::ToNotifyCode(const char* text) const { return Single(XmlTypeTable
 DWORD XmlType::ToValue(const char* text) const
 {
     DWORD value = 0;
-    if (text && Find(XmlTypeTable::Value, Trim(text), value)) return value;
+    if (text && Find(XmlTypeTable::Value, TrimmedText(text), value)) return value;
     return static_cast<DWORD>(ToInt(text));
 }

@@ -53,7 +53,7 @@ public:
             // style, a notification): the name found last is tried first. A
             // stale index from another thread only costs the full lookup.
             std::size_t index = last_.load(std::memory_order_relaxed);
-            if (index >= names_.Size() || names_.NameAt(index) != name) {
+            if (index >= names_.Size() || !names_.IsNameAt(index, name)) {
                 index = names_.IndexOf(name);
                 if (index == XmlNameTable<DWORD>::npos) return false;
                 last_.store(index, std::memory_order_relaxed);

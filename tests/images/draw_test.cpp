@@ -204,14 +204,14 @@ TEST(Draw, NineCellFrameMatchesTheGrid)
     CKelPtr<CKelImage> image = LoadImageFromBitmap(source.Bitmap(), TRUE);
     ASSERT_TRUE(image);
     Dib framed(11, 9);
-    DrawImageFrame(framed.Dc(), rect, &info.GetCells(), *image);
+    DrawImageFrame(framed.Dc(), rect, info.GetCells(), *image);
     EXPECT_EQ(framed.Bytes(), grid.Bytes());
     XmlImageInfo eight;
     for (int i = 0; i < 8; ++i) eight.AddRect(0, 0, 1, 1);
-    for (const std::vector<RECT>* given : {&eight.GetCells(), static_cast<const std::vector<RECT>*>(nullptr)}) {
+    for (const std::span<const RECT> given : {std::span<const RECT>(eight.GetCells()), std::span<const RECT>()}) {
         Dib fallback(11, 9);
         DrawImageFrame(fallback.Dc(), rect, given, *image);
-        EXPECT_EQ(fallback.Bytes(), grid.Bytes()) << (given ? "eight cells" : "no cells");
+        EXPECT_EQ(fallback.Bytes(), grid.Bytes()) << (given.empty() ? "no cells" : "eight cells");
     }
 }
 

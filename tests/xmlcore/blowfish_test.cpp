@@ -95,4 +95,26 @@ TEST(CKelBlowFish, PartialTrailingBlockIsLeftAlone)
     cipher.DecipherBlocks(data.data(), data.size());
     EXPECT_EQ(data, original);
 }
+
+// Any number of blocks, enciphered together, as each block alone: blocks are
+// taken two at a time with a single one left at the end of an odd count.
+TEST(CKelBlowFish, BlocksTogetherMatchBlocksAlone)
+{
+    const std::uint8_t key[15] = {'Q', 'X', 'B', 'R', 'T', '$', '$', '$', 'Z', 'W', 'M', 'L', 'K', 'J', 0};
+    const CKelBlowFish cipher(key, sizeof(key));
+    for (std::size_t blocks = 1; blocks <= 5; ++blocks) {
+        SCOPED_TRACE(blocks);
+        std::vector<std::uint8_t> data(blocks * CKelBlowFish::kBlockSize);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 37 + 11);
+        const std::vector<std::uint8_t> original = data;
+        std::vector<std::uint8_t> alone = data;
+        for (std::size_t at = 0; at < alone.size(); at += CKelBlowFish::kBlockSize) {
+            cipher.EncipherBlocks(alone.data() + at, CKelBlowFish::kBlockSize);
+        }
+        cipher.EncipherBlocks(data.data(), data.size());
+        EXPECT_EQ(data, alone);
+        cipher.DecipherBlocks(data.data(), data.size());
+        EXPECT_EQ(data, original);
+    }
+}
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -124,5 +125,54 @@ TEST_F(XmlElementTest, CopiesKeepDepthAndEmptyHandlesAreSafe)
     const XmlElement fromComment(document_.first_child().next_sibling(), 0);
     EXPECT_EQ(document_.first_child().next_sibling().type(), pugi::node_comment);
     EXPECT_TRUE(fromComment.IsNull());
+}
+
+// Names short and long, sharing their first letters, differing in letter case
+// only beyond them: each element against each name, as a table.
+TEST(XmlElementNames, MatchLetterCaseAsideWholeNamesOnly)
+{
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string("<R><BG/><bg/><B/><COORD/><COORDCAPTION/><Coordcaption/><CoordX/></R>"));
+    const XmlElement first = XmlElement(document.document_element(), 0).FirstChildElement();
+    struct Case {
+        const char* element;
+        const char* name;
+        bool same;
+    };
+    const Case cases[] = {
+        {"BG", "BG", true},
+        {"BG", "bg", true},
+        {"BG", "B", false},
+        {"BG", "BGX", false},
+        {"bg", "BG", true},
+        {"B", "B", true},
+        {"B", "BG", false},
+        {"COORD", "COORD", true},
+        {"COORD", "coord", true},
+        {"COORD", "COORDCAPTION", false},
+        {"COORD", "COOR", false},
+        {"COORDCAPTION", "COORD", false},
+        {"COORDCAPTION", "coordCaption", true},
+        {"Coordcaption", "COORDCAPTION", true},
+        {"Coordcaption", "COORDCAPTIOn", true},
+        {"Coordcaption", "COORDCAPTIOM", false},
+        {"CoordX", "COORDY", false},
+        {"CoordX", "coordx", true},
+    };
+    std::size_t seen = 0;
+    for (XmlElement element = first; element; element = element.NextSiblingElement()) {
+        for (const Case& c : cases) {
+            if (std::string(element.GetName()) != c.element) continue;
+            ++seen;
+            EXPECT_EQ(element.IsName(XmlName(c.name)), c.same) << c.element << " as " << c.name;
+        }
+    }
+    EXPECT_EQ(seen, std::size(cases));
+    // Literals carry their head from the compiler; the same answers.
+    EXPECT_TRUE(first.IsName("bg"));
+    EXPECT_FALSE(first.IsName("BGX"));
+    EXPECT_EQ(first.CountSiblings("COORDCAPTION"), 2u);
+    EXPECT_EQ(first.CountSiblings("Bg"), 2u);
+    EXPECT_EQ(first.CountSiblings(nullptr), 7u);
 }
 }  // namespace
