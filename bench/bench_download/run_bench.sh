@@ -44,7 +44,7 @@ for i in $(seq 0 $((count - 1))); do
     printf 'url = "%s/sized/%d/bench%d"\noutput = "%s/www/sized/%d/bench%d"\n' \
         "$test_base" "$size" "$i" "$work" "$size" "$i"
 done > "$work/fill.cfg"
-curl --silent --fail --parallel --parallel-max 3 -K "$work/fill.cfg"
+curl --silent --fail --parallel --parallel-max 3 -K "$work/fill.cfg" 2>/dev/null
 chmod -R a+rX "$work"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 cat > "$work/nginx.conf" <<CONF
@@ -80,7 +80,7 @@ run_curl() {
     done > "$work/curl.cfg"
     local start end
     start=$(date +%s%N)
-    curl --silent --fail --parallel --parallel-max 3 -H 'Connection: close' -K "$work/curl.cfg"
+    curl --silent --fail --parallel --parallel-max 3 -H 'Connection: close' -K "$work/curl.cfg" 2>/dev/null
     end=$(date +%s%N)
     rm -f "$work"/f*
     awk "BEGIN { printf \"%.1f\", ($end - $start) / 1e6 }"
