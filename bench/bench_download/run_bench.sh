@@ -2,10 +2,12 @@
 # Downloads 300 files of 40 KB through the file cache under Wine and compares
 # it with its floor: the same requests made by a bare Winsock program and by a
 # bare WinINet program (bare_winsock.exe, bare_wininet.exe: three threads, each
-# body into a temporary file that is then renamed). Every round runs all four
-# programs in turn against the loopback test server and then against nginx
-# (started here on a free loopback port with a config of its own, stopped on
-# exit); ratios are taken within a round, and their medians are printed.
+# body into a temporary file that is then renamed). Every round runs the four
+# programs forth and back against the loopback test server and then against
+# nginx (started here on a free loopback port with a config of its own,
+# stopped on exit); ratios are taken within a round, and their medians are
+# printed with each round's ratio. The machine's load moves every figure a
+# lot: compare medians of several runs, never one round.
 # Native curl on the same files is printed for context only.
 #   bench/bench_download/run_bench.sh [BUILD_DIR]
 # KEL_BENCH_ROUNDS (default 5) counted rounds follow one warm-up round. The
@@ -88,21 +90,27 @@ run_curl() {
 
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int(NR / 2) + 1] }'; }
 
+# One round runs the four programs forth and back (A B C D D C B A), so a
+# load that grows or fades during the round weighs on each program alike; a
+# program's time in the round is the mean of its two runs.
 declare -A times ratios
+programs_of_round=("cache_socket bench_download.exe" "bare_socket bare_winsock.exe"
+                   "cache_wininet bench_download.exe wininet" "bare_wininet bare_wininet.exe")
 for round in $(seq 0 "$rounds"); do
     for where in test nginx; do
         [ "$where" = test ] && base=$test_base || base=$nginx_base
-        cache_socket=$(run_windows bench_download.exe "$base" "$count" "$size")
-        bare_socket=$(run_windows bare_winsock.exe "$base" "$count" "$size")
-        cache_wininet=$(run_windows bench_download.exe "$base" "$count" "$size" wininet)
-        bare_wininet=$(run_windows bare_wininet.exe "$base" "$count" "$size")
+        declare -A sum=()
+        for i in 0 1 2 3 3 2 1 0; do
+            read -r name exe choice <<<"${programs_of_round[$i]}"
+            ms=$(run_windows "$exe" "$base" "$count" "$size" $choice)
+            sum[$name]=$(awk "BEGIN { printf \"%.1f\", ${sum[$name]:-0} + $ms / 2 }")
+        done
         [ "$round" = 0 ] && continue   # warm-up
-        times[$where.cache_socket]+=" $cache_socket"
-        times[$where.bare_socket]+=" $bare_socket"
-        times[$where.cache_wininet]+=" $cache_wininet"
-        times[$where.bare_wininet]+=" $bare_wininet"
-        ratios[$where.socket]+=" $(awk "BEGIN { printf \"%.3f\", $cache_socket / $bare_socket }")"
-        ratios[$where.wininet]+=" $(awk "BEGIN { printf \"%.3f\", $cache_wininet / $bare_wininet }")"
+        for name in cache_socket bare_socket cache_wininet bare_wininet; do
+            times[$where.$name]+=" ${sum[$name]}"
+        done
+        ratios[$where.socket]+=" $(awk "BEGIN { printf \"%.3f\", ${sum[cache_socket]} / ${sum[bare_socket]} }")"
+        ratios[$where.wininet]+=" $(awk "BEGIN { printf \"%.3f\", ${sum[cache_wininet]} / ${sum[bare_wininet]} }")"
     done
 done
 
