@@ -13,8 +13,10 @@ recipe=3   # bump to rebuild every dependency after a change to the recipes belo
 
 # fonts-nanum: Hangul glyphs, which Wine falls back to for Korean text under
 # code page 949 (without a Hangul font every syllable is a box).
+# nginx-light: used by bench_download as the real server.
 host_packages=(g++-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 libasound2:i386
-               xvfb cmake make dpkg-dev googletest python3 sox vorbis-tools imagemagick python3-pil fonts-nanum)
+               xvfb cmake make dpkg-dev googletest python3 sox vorbis-tools imagemagick python3-pil fonts-nanum
+               nginx-light)
 # `bootstrap.sh --fuzz` (make fuzz) also installs clang with libFuzzer and the
 # sanitizer runtimes for the native fuzz targets.
 if [ "${1:-}" = --fuzz ]; then

@@ -413,19 +413,27 @@ bool FileCacheSystem::Download(int slot, const std::string& url, const std::stri
 
 void FileCacheSystem::Finish(int worker, int slot, bool succeeded)
 {
-    CKelLockGuard guard(lock_);
-    current_[worker] = -1;
-    std::unique_ptr<DownloadJob>& job = jobs_[slot];
-    if (succeeded) {
-        for (const DownloadWaiter& waiter : job->waiters) {
-            if (waiter.hwnd) PostMessageA(waiter.hwnd, waiter.message, waiter.wparam, waiter.lparam);
+    std::unique_ptr<DownloadJob> done;
+    {
+        CKelLockGuard guard(lock_);
+        current_[worker] = -1;
+        std::unique_ptr<DownloadJob>& job = jobs_[slot];
+        if (succeeded) {
+            done = std::move(job);
+        } else {
+            job->state = DownloadJob::kFailed;
+            if (++job->retries >= kMaxAttempts) {
+                failures_[job->path] = tickSource_.load()();
+                job.reset();
+            }
         }
-        job.reset();
-        return;
     }
-    job->state = DownloadJob::kFailed;
-    if (++job->retries >= kMaxAttempts) {
-        failures_[job->path] = tickSource_.load()();
-        job.reset();
+    // Posted outside the lock: each post is a round trip to the Wine server,
+    // which the other workers picking their next job need not wait for. The
+    // job is out of the table already, and the file is in place, so a waiter
+    // added now is told by AddWaiter itself.
+    if (!done) return;
+    for (const DownloadWaiter& waiter : done->waiters) {
+        if (waiter.hwnd) PostMessageA(waiter.hwnd, waiter.message, waiter.wparam, waiter.lparam);
     }
 }

@@ -12,13 +12,28 @@
 
 namespace {
 
-
 timeval ToTimeval(DWORD milliseconds)
 {
     timeval tv;
     tv.tv_sec = static_cast<long>(milliseconds / 1000);
     tv.tv_usec = static_cast<long>(milliseconds % 1000) * 1000;
     return tv;
+}
+
+// Whether s became readable (or writable) within milliseconds; an error counts
+// as ready, so that the next call reports it.
+bool WaitFor(SOCKET s, bool writable, DWORD milliseconds)
+{
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(s, &set);
+    timeval limit = ToTimeval(milliseconds);
+    return select(0, writable ? nullptr : &set, writable ? &set : nullptr, nullptr, &limit) != 0;
+}
+
+bool WouldBlock()
+{
+    return WSAGetLastError() == WSAEWOULDBLOCK;
 }
 
 } // namespace
@@ -88,6 +103,7 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
         CKelLockGuard guard(lock_);
         aborted_ = false;
     }
+    connecting_ = false;
     bufferStart_ = bufferEnd_ = 0;
     lengthKnown_ = false;
     remaining_ = 0;
@@ -112,20 +128,26 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
         CKelLockGuard guard(lock_);
         socket_ = s;
     }
-    // Connecting binds the socket to any local address and a free port; under
-    // Wine every socket call is a round trip to the server process, so nothing
-    // is asked that connect does anyway.
-    const DWORD timeout = Timeout();
-    setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    receiveTimeout_ = timeout;
-
-    // Connect without blocking, waiting in short slices so that Close can stop it.
+    // The socket never blocks: every wait is a select bounded by the deadline.
+    // Under Wine every socket call is a round trip to the server process, and
+    // this way a transfer makes the fewest (no timeout options, no switching
+    // back to blocking). Connecting binds the socket to any local address and
+    // a free port, so nothing is asked that connect does anyway.
     u_long nonBlocking = 1;
-    ioctlsocket(s, FIONBIO, &nonBlocking);
-    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 &&
-        WSAGetLastError() != WSAEWOULDBLOCK) {
-        return false;
-    }
+    if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
+    if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+    // Still connecting: the first send waits for it (on loopback the
+    // connection is made before connect returns, and no wait is needed).
+    connecting_ = true;
+    return WouldBlock();
+}
+
+// Waits in short slices so that Close can stop it: a connecting socket cannot
+// be shut down.
+bool SocketHttpTransport::WaitConnected(SOCKET s)
+{
+    connecting_ = false;
+    const DWORD timeout = Timeout();
     constexpr DWORD kSliceMs = 50;
     for (DWORD waited = 0;; waited += kSliceMs) {
         {
@@ -140,11 +162,9 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
         timeval slice = ToTimeval(kSliceMs);
         const int ready = select(0, nullptr, &writable, &failed, &slice);
         if (ready < 0 || FD_ISSET(s, &failed)) return false;
-        if (ready > 0) break;
+        if (ready > 0) return true;
         if (waited >= timeout) return false;
     }
-    u_long blocking = 0;
-    return ioctlsocket(s, FIONBIO, &blocking) == 0;
 }
 
 bool SocketHttpTransport::SendAll(const std::string& text)
@@ -156,16 +176,22 @@ bool SocketHttpTransport::SendAll(const std::string& text)
         s = socket_;
     }
     // A request that fits the socket's send buffer is taken at once; only a
-    // larger one can wait for the server, and only it needs the time limit.
-    if (text.size() > kUnblockedSendSize) {
-        const DWORD timeout = Timeout();
-        setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
-    }
+    // larger one waits for the server to read.
     size_t sent = 0;
     while (sent < text.size()) {
         const int n = send(s, text.data() + sent, static_cast<int>(text.size() - sent), 0);
-        if (n <= 0) return false;
-        sent += static_cast<size_t>(n);
+        if (n > 0) {
+            sent += static_cast<size_t>(n);
+            connecting_ = false;
+            continue;
+        }
+        const int error = n == 0 ? 0 : WSAGetLastError();
+        if (connecting_ && (error == WSAENOTCONN || error == WSAEWOULDBLOCK)) {
+            if (!WaitConnected(s)) return false;
+            continue;
+        }
+        const DWORD wait = WaitLimit();
+        if (error != WSAEWOULDBLOCK || wait == 0 || !WaitFor(s, true, wait)) return false;
     }
     return true;
 }
@@ -179,26 +205,21 @@ int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
         s = socket_;
         busy_ = true;
     }
-    int got = kNothingYet;
-    bool ready = true;
-    // Each wait ends by the transfer's deadline, however often bytes trickle in.
-    const DWORD wait = WaitLimit();
-    if (wait == 0) {
-        ready = false;
-        got = -1;
-    } else if (!onlyIfReady && (wait < receiveTimeout_ || receiveTimeout_ == 0)) {
-        // A longer timeout left from before would let this wait pass the deadline.
-        setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wait), sizeof wait);
-        receiveTimeout_ = wait;
+    // Bytes that are there already cost one call; otherwise the wait ends by
+    // the transfer's deadline, however often bytes trickle in, or when Close
+    // shuts the socket down.
+    int got;
+    for (;;) {
+        got = recv(s, buffer, size, 0);
+        if (got >= 0 || !WouldBlock()) break;
+        got = kNothingYet;
+        if (onlyIfReady) break;
+        const DWORD wait = WaitLimit();
+        if (wait == 0 || !WaitFor(s, false, wait)) {
+            got = -1;
+            break;
+        }
     }
-    if (ready && onlyIfReady) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(s, &readable);
-        timeval now = ToTimeval(0);
-        ready = select(0, &readable, nullptr, nullptr, &now) > 0;
-    }
-    if (ready) got = recv(s, buffer, size, 0);
 
     CKelLockGuard guard(lock_);
     busy_ = false;

@@ -35,6 +35,7 @@ private:
     enum class Line { kOk, kEnd, kFailed };
 
     bool Connect(const HttpUrl& url);
+    bool WaitConnected(SOCKET s);
     bool SendAll(const std::string& text);
     bool ReadHead(int* rangeStart);
     Line ReadLine(std::string& line);
@@ -53,14 +54,11 @@ private:
     bool busy_ = false;     // a worker is blocked on the socket
     bool aborted_ = false;  // Close was called during the transfer
     bool wsaStarted_ = false;
-    // The receive timeout the socket has now: set again only when a wait must
-    // be shorter (each setting is a call into the system).
-    DWORD receiveTimeout_ = 0;
+    bool connecting_ = false;  // connect has not finished yet
 
     // Larger than a body piece: under Wine every recv is a round trip to the
     // server process, so fewer and larger reads carry the body faster.
     static constexpr int kReceiveSize = 64 * 1024;
-    static constexpr size_t kUnblockedSendSize = 4096;
     std::vector<char> buffer_ = std::vector<char>(kReceiveSize);
     int bufferStart_ = 0;
     int bufferEnd_ = 0;

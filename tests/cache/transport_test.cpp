@@ -130,6 +130,11 @@ TEST(SocketHttpTransport, SendsTheRequestToTheUrlsPortAndPath)
     const std::string echoed = Body(transport);
     EXPECT_EQ(echoed.substr(0, 10), "POST /echo");
     EXPECT_NE(echoed.find("Content-Length: 3\r\n\r\nx=1"), std::string::npos) << echoed;
+
+    // More than the socket takes at once: the rest goes as the server reads.
+    const std::string large(8 << 20, 'b');
+    ASSERT_TRUE(transport.Request(ServerUrl("/echo").c_str(), large.c_str(), static_cast<int>(large.size())));
+    EXPECT_TRUE(Body(transport).ends_with("Content-Length: 8388608\r\n\r\n" + large));
 }
 
 TEST(SocketHttpTransport, PartialAnswerNeedsARangeVariable)
