@@ -4,7 +4,7 @@
 #include "services/KelDraw.h"
 #include "wnd/KelWindow.h"
 
-CKelControlSkin::CKelControlSkin() : cursor_(LoadCursor(nullptr, IDC_ARROW)) {}
+CKelControlSkin::CKelControlSkin() : cursor_(KelSystemCursor(IDC_ARROW)) {}
 
 void CKelControlSkin::SetFrameStyles(DWORD style, DWORD exStyle)
 {
@@ -20,7 +20,7 @@ void CKelControlSkin::DrawFrame(HDC dc, const RECT& rect) const
 BOOL CKelControlSkin::CreateFramed(CKelWindow& control, const char* className, const char* text, DWORD style,
                                    DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!CKelWindow::RegisterWindowClass(className, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+    if (!CKelWindow::RegisterWindowClass(className, CS_DBLCLKS, nullptr,
                                          static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
         return FALSE;
     }
@@ -31,7 +31,11 @@ BOOL CKelControlSkin::CreateFramed(CKelWindow& control, const char* className, c
 void CKelControlSkin::SetClickable(HWND control, bool clickable)
 {
     clickable_ = clickable;
-    cursor_ = clickable ? KelHandCursor() : LoadCursor(nullptr, IDC_ARROW);
+    const HCURSOR cursor = clickable ? KelHandCursor() : KelSystemCursor(IDC_ARROW);
+    // Asking where the pointer is costs a round trip to the display: only a
+    // new shape needs it.
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
     POINT at{};
     GetCursorPos(&at);
     if (control && WindowFromPoint(at) == control) SetCursor(cursor_);
