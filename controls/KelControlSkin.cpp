@@ -28,7 +28,7 @@ BOOL CKelControlSkin::CreateFramed(CKelWindow& control, const char* className, c
     return control.Create(className, text, style & ~WS_BORDER, 0, rect, parent, id);
 }
 
-void CKelControlSkin::SetClickable(HWND control, bool clickable)
+void CKelControlSkin::SetClickable(HWND control, bool clickable, std::optional<bool> pointerOver)
 {
     clickable_ = clickable;
     const HCURSOR cursor = clickable ? KelHandCursor() : KelSystemCursor(IDC_ARROW);
@@ -36,9 +36,13 @@ void CKelControlSkin::SetClickable(HWND control, bool clickable)
     // new shape needs it.
     if (cursor == cursor_) return;
     cursor_ = cursor;
-    POINT at{};
-    GetCursorPos(&at);
-    if (control && WindowFromPoint(at) == control) SetCursor(cursor_);
+    if (!control) return;
+    if (!pointerOver) {
+        POINT at{};
+        GetCursorPos(&at);
+        pointerOver = WindowFromPoint(at) == control;
+    }
+    if (*pointerOver) SetCursor(cursor_);
 }
 
 bool CKelControlSkin::OnMessage(HWND control, UINT msg)
