@@ -73,17 +73,25 @@ struct SkinnedList : Subject {
     CKelListCtrl list;
 };
 
+// A report ListView of the list's size and columns, with more styles.
+HWND MakeListView(HWND parent, DWORD styles)
+{
+    const HWND hwnd = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | styles, kRect.left,
+                                      kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top, parent, nullptr,
+                                      nullptr, nullptr);
+    for (int c = 0; c < kColumns; ++c) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = kColumnWidth;
+        SendMessageA(hwnd, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+    }
+    return hwnd;
+}
+
 struct SystemList : Subject {
     explicit SystemList(HWND parent)
     {
-        hwnd = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT, kRect.left, kRect.top,
-                               kRect.right - kRect.left, kRect.bottom - kRect.top, parent, nullptr, nullptr, nullptr);
-        for (int c = 0; c < kColumns; ++c) {
-            LVCOLUMNA column{};
-            column.mask = LVCF_WIDTH;
-            column.cx = kColumnWidth;
-            SendMessageA(hwnd, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
-        }
+        hwnd = MakeListView(parent, 0);
     }
     ~SystemList() override { DestroyWindow(hwnd); }
     HWND Hwnd() const override { return hwnd; }
@@ -113,16 +121,8 @@ struct SystemList : Subject {
 struct VirtualList : Subject {
     explicit VirtualList(HWND parent)
     {
-        hwnd = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, kRect.left,
-                               kRect.top, kRect.right - kRect.left, kRect.bottom - kRect.top, parent, nullptr, nullptr,
-                               nullptr);
+        hwnd = MakeListView(parent, LVS_OWNERDATA);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        for (int c = 0; c < kColumns; ++c) {
-            LVCOLUMNA column{};
-            column.mask = LVCF_WIDTH;
-            column.cx = kColumnWidth;
-            SendMessageA(hwnd, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
-        }
     }
     ~VirtualList() override { DestroyWindow(hwnd); }
     HWND Hwnd() const override { return hwnd; }
