@@ -115,7 +115,11 @@ double FromDialogTemplate(const std::vector<WORD>& words)
                                                    DialogProc, 0);
     const double ms = (KelBenchSeconds() - start) * 1000.0;
     if (!dialog) return -1;
+    int children = 0;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++children;
     DestroyWindow(dialog);
+    // A template the dialog manager misread would make fewer windows.
+    if (children != kControls) return -1;
     KelBenchPump();
     return ms;
 }
