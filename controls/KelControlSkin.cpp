@@ -4,7 +4,7 @@
 #include "services/KelDraw.h"
 #include "wnd/KelWindow.h"
 
-CKelControlSkin::CKelControlSkin() : cursor_(LoadCursor(nullptr, IDC_ARROW)) {}
+CKelControlSkin::CKelControlSkin() : cursor_(KelSystemCursor(IDC_ARROW)) {}
 
 void CKelControlSkin::SetFrameStyles(DWORD style, DWORD exStyle)
 {
@@ -20,7 +20,7 @@ void CKelControlSkin::DrawFrame(HDC dc, const RECT& rect) const
 BOOL CKelControlSkin::CreateFramed(CKelWindow& control, const char* className, const char* text, DWORD style,
                                    DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!CKelWindow::RegisterWindowClass(className, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+    if (!CKelWindow::RegisterWindowClass(className, CS_DBLCLKS, nullptr,
                                          static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
         return FALSE;
     }
@@ -28,13 +28,21 @@ BOOL CKelControlSkin::CreateFramed(CKelWindow& control, const char* className, c
     return control.Create(className, text, style & ~WS_BORDER, 0, rect, parent, id);
 }
 
-void CKelControlSkin::SetClickable(HWND control, bool clickable)
+void CKelControlSkin::SetClickable(HWND control, bool clickable, std::optional<bool> pointerOver)
 {
     clickable_ = clickable;
-    cursor_ = clickable ? KelHandCursor() : LoadCursor(nullptr, IDC_ARROW);
-    POINT at{};
-    GetCursorPos(&at);
-    if (control && WindowFromPoint(at) == control) SetCursor(cursor_);
+    const HCURSOR cursor = clickable ? KelHandCursor() : KelSystemCursor(IDC_ARROW);
+    // Asking where the pointer is costs a round trip to the display: only a
+    // new shape needs it.
+    if (cursor == cursor_) return;
+    cursor_ = cursor;
+    if (!control) return;
+    if (!pointerOver) {
+        POINT at{};
+        GetCursorPos(&at);
+        pointerOver = WindowFromPoint(at) == control;
+    }
+    if (*pointerOver) SetCursor(cursor_);
 }
 
 bool CKelControlSkin::OnMessage(HWND control, UINT msg)

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 class CKelWindow;
 
 // What a control composes for its look and feel: the colour set, the frame
@@ -36,8 +38,9 @@ public:
 
     // The hand when clickable, else the arrow; shown at once when the pointer
     // is over the control (changing it elsewhere would change the pointer over
-    // other windows).
-    void SetClickable(HWND control, bool clickable);
+    // other windows). A caller that knows whether it is (in its own mouse
+    // move) says so in pointerOver; otherwise the pointer is asked where it is.
+    void SetClickable(HWND control, bool clickable, std::optional<bool> pointerOver = std::nullopt);
     bool IsClickable() const { return clickable_; }
 
     // The skin's part of the control's messages: WM_SETCURSOR shows the cursor

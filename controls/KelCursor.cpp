@@ -1,5 +1,8 @@
 #include "controls/KelCursor.h"
 
+#include "action/KelLock.h"
+
+#include <map>
 #include <string>
 
 namespace {
@@ -46,4 +49,14 @@ HCURSOR KelHandCursor()
 {
     static const HandCursorHolder hand;
     return hand.Get();
+}
+
+HCURSOR KelSystemCursor(LPCSTR id)
+{
+    static CKelCriticalSection lock;
+    static std::map<ULONG_PTR, HCURSOR> cursors;
+    CKelLockGuard guard(lock);
+    HCURSOR& cursor = cursors[reinterpret_cast<ULONG_PTR>(id)];
+    if (!cursor) cursor = LoadCursorA(nullptr, id);
+    return cursor;
 }

@@ -91,7 +91,7 @@ void CKelFormatDrawCtrl::OnMouseMove(POINT point)
         return;
     }
     CKelVariant* const link = engine_.LinksRecorded() ? engine_.HitTest(point) : nullptr;
-    if (skin_.IsClickable() != (link != nullptr)) skin_.SetClickable(hwnd, link != nullptr);
+    if (skin_.IsClickable() != (link != nullptr)) skin_.SetClickable(hwnd, link != nullptr, true);
     SetHovered(link);
 }
 

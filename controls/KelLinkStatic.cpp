@@ -43,7 +43,7 @@ void CKelLinkStatic::EnterHover()
 void CKelLinkStatic::LeaveHover()
 {
     hovered_ = false;
-    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    SetCursor(KelSystemCursor(IDC_ARROW));
     SetTextColor(normal_);
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(normalFont_), TRUE);
 }

@@ -66,8 +66,8 @@ private:
 } // namespace
 
 CKelListCtrl::CKelListCtrl()
-    : arrow_(LoadCursor(nullptr, IDC_ARROW)),
-      sizeCursor_(LoadCursor(nullptr, IDC_SIZEWE)),
+    : arrow_(KelSystemCursor(IDC_ARROW)),
+      sizeCursor_(KelSystemCursor(IDC_SIZEWE)),
       hand_(KelHandCursor()),
       cursor_(arrow_),
       vThickness_(GetSystemMetrics(SM_CXVSCROLL)),

@@ -44,23 +44,30 @@ LCTEXTELEMENT::LCTEXTELEMENT(int type) : LCELEMENT(type), font_(CKelFont::Get(-1
 {
 }
 
-std::string LCTEXTELEMENT::Bounded(const std::string& text, size_t limit)
+size_t LCTEXTELEMENT::BoundedLength(const std::string& text, size_t limit)
 {
-    if (text.size() <= limit) return text;
+    if (text.size() <= limit) return text.size();
     size_t end = 0;
     while (end < limit) {
         const size_t step = KelCharLength(text, end);
         if (end + step > limit) break;
         end += step;
     }
-    return text.substr(0, end);
+    return end;
 }
 
 void LCTEXTELEMENT::SetText(const std::string& text)
 {
-    text_ = Bounded(text);
-    wide_ = KelWiden(text_);
+    // Assigned in place: a list fills thousands of cells from one element.
+    text_.assign(text, 0, BoundedLength(text));
+    wide_.clear();
     extent_ = SIZE{-1, -1};
+}
+
+const std::wstring& LCTEXTELEMENT::Wide() const
+{
+    if (wide_.empty() && !text_.empty()) wide_ = KelWiden(text_);
+    return wide_;
 }
 
 void LCTEXTELEMENT::SetFont(CKelPtr<CKelFont> font)
@@ -86,7 +93,8 @@ SIZE LCTEXTELEMENT::GetSize(const LCCONTEXT& context) const
             const RECT wide{0, 0, 0x7FFF, 0x7FFF};
             size = MeasureString(&graphics, text_, wide).value_or(SIZE{});
         } else {
-            GetTextExtentPoint32W(context.dc, wide_.c_str(), static_cast<int>(wide_.size()), &size);
+            const std::wstring& wide = Wide();
+            GetTextExtentPoint32W(context.dc, wide.c_str(), static_cast<int>(wide.size()), &size);
         }
         extent_ = size;
     }
@@ -107,8 +115,9 @@ void LCTEXTELEMENT::Draw(const LCCONTEXT& context, const RECT& cell) const
     ::SetTextColor(context.dc, colour);
     ::SetBkMode(context.dc, bkMode_ == OPAQUE ? OPAQUE : TRANSPARENT);
     ::SetBkColor(context.dc, bkColour_);
-    ExtTextOutW(context.dc, bounds.left, bounds.top, ETO_CLIPPED, &cell, wide_.c_str(),
-                static_cast<UINT>(wide_.size()), nullptr);
+    const std::wstring& wide = Wide();
+    ExtTextOutW(context.dc, bounds.left, bounds.top, ETO_CLIPPED, &cell, wide.c_str(), static_cast<UINT>(wide.size()),
+                nullptr);
 }
 
 bool LCLINKELEMENT::OnMouseState(int kind)

@@ -116,8 +116,8 @@ public:
     SIZE GetSize(const LCCONTEXT& context) const override;
     void Draw(const LCCONTEXT& context, const RECT& cell) const override;
 
-    // Bounded as SetText bounds: at most limit bytes, whole characters.
-    static std::string Bounded(const std::string& text, size_t limit = kMaxText);
+    // The bytes SetText keeps: at most limit, whole characters.
+    static size_t BoundedLength(const std::string& text, size_t limit = kMaxText);
 
 protected:
     explicit LCTEXTELEMENT(int type);
@@ -125,8 +125,12 @@ protected:
     HFONT Font() const;
 
 private:
+    // The text in UTF-16 for drawing, converted at the first need: most
+    // cells of a long list are never drawn.
+    const std::wstring& Wide() const;
+
     std::string text_;
-    std::wstring wide_;
+    mutable std::wstring wide_;
     COLORREF textColour_ = RGB(0, 0, 0);
     COLORREF bkColour_ = RGB(255, 255, 255);
     int bkMode_ = TRANSPARENT;

@@ -69,7 +69,7 @@ bool LCWINDOWELEMENT::Place(const RECT* cell, const RECT* clip)
 
 std::unique_ptr<CKelWindow> LCWINDOWELEMENT::MakeWindow(HWND parent, UINT id, const RECT& rect)
 {
-    if (!CKelWindow::RegisterWindowClass(kClassName, 0, LoadCursor(nullptr, IDC_ARROW), nullptr)) return nullptr;
+    if (!CKelWindow::RegisterWindowClass(kClassName, 0, nullptr, nullptr)) return nullptr;
     auto window = std::make_unique<CKelWindow>();
     if (!window->Create(kClassName, "", WS_CHILD | WS_TABSTOP, 0, rect, parent, id)) return nullptr;
     return window;

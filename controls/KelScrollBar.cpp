@@ -111,7 +111,7 @@ int CKelScrollSkin::Thickness(bool vertical) const
 BOOL CKelScrollBar::CreateBar(DWORD style, const RECT& rect, HWND parent, UINT id)
 {
     // No double-click style: a quick second press is a press like any other.
-    if (!RegisterWindowClass(kClassName, 0, LoadCursor(nullptr, IDC_ARROW), nullptr)) return FALSE;
+    if (!RegisterWindowClass(kClassName, 0, nullptr, nullptr)) return FALSE;
     style_ = style & ~(WS_VSCROLL | WS_HSCROLL);
     return Create(kClassName, "GameScrollBar", style_, 0, rect, parent, id);
 }

@@ -43,7 +43,7 @@ const std::vector<COLORREF>& CKelSelectColorCtrl::DefaultColours()
 BOOL CKelSelectColorCtrl::CreateSelector(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
     // No double-click style: every click is a press.
-    if (!RegisterWindowClass(kClassName, 0, LoadCursor(nullptr, IDC_ARROW), nullptr)) return FALSE;
+    if (!RegisterWindowClass(kClassName, 0, nullptr, nullptr)) return FALSE;
     skin_.SetFrameStyles(style, exStyle);
     return Create(kClassName, "SelectColor", style & ~WS_BORDER, 0, rect, parent, id);
 }

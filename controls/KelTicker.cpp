@@ -21,7 +21,7 @@ SIZE SizeOf(const RECT& rect) { return SIZE{rect.right - rect.left, rect.bottom 
 } // namespace
 
 CKelTicker::CKelTicker(CKelTickerQueue::Clock clock)
-    : queue_(clock), cursor_(LoadCursor(nullptr, IDC_ARROW))
+    : queue_(clock), cursor_(KelSystemCursor(IDC_ARROW))
 {
 }
 
@@ -34,7 +34,7 @@ CKelTicker::~CKelTicker()
 
 BOOL CKelTicker::CreateTicker(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr,
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
         return FALSE;
     }
@@ -106,7 +106,7 @@ void CKelTicker::SetClickSound(std::string path)
 void CKelTicker::SetClickable(bool clickable)
 {
     skin_.SetClickable(GetSafeHwnd(), clickable);
-    cursor_ = clickable ? KelHandCursor() : LoadCursor(nullptr, IDC_ARROW);
+    cursor_ = clickable ? KelHandCursor() : KelSystemCursor(IDC_ARROW);
 }
 
 void CKelTicker::SetButtonImages(const std::array<CKelPtr<CKelImage>, 4>& images)
@@ -502,7 +502,7 @@ void CKelTicker::OnMouseMove(POINT point)
         CKelLockGuard guard(lock_);
         if (expanded_ && !listView_) overLine = LineAtLocked(point) >= 0;
     }
-    cursor_ = overLine ? KelHandCursor() : LoadCursor(nullptr, IDC_ARROW);
+    cursor_ = overLine ? KelHandCursor() : KelSystemCursor(IDC_ARROW);
     SetCursor(cursor_);
 }
 

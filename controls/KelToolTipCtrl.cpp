@@ -10,7 +10,7 @@ BOOL CKelToolTipCtrl::CreateTip(const RECT& rect, HWND parent, bool dropShadow)
     // Registering one name twice with another style fails: each look has its own name.
     const char* className = dropShadow ? kShadowClassName : kClassName;
     const UINT classStyle = dropShadow ? CS_DROPSHADOW : 0;
-    if (!RegisterWindowClass(className, classStyle, LoadCursor(nullptr, IDC_ARROW), nullptr)) return FALSE;
+    if (!RegisterWindowClass(className, classStyle, nullptr, nullptr)) return FALSE;
     owner_ = parent;
     return Create(className, "", WS_POPUP, 0, rect, parent, 0);
 }

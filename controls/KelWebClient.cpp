@@ -42,7 +42,7 @@ CKelWebClient::~CKelWebClient()
 
 BOOL CKelWebClient::CreateClient(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
-    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW), nullptr)) return FALSE;
+    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr, nullptr)) return FALSE;
     style_ = style;
     exStyle_ = exStyle;
     skin_.SetFrameStyles(style, exStyle);

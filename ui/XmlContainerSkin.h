@@ -1,5 +1,6 @@
 #pragma once
 #include "action/KelPtr.h"
+#include "controls/KelCursor.h"
 #include "services/KelImage.h"
 
 #include <windows.h>
@@ -50,5 +51,5 @@ private:
     RECT startRect_{};
     DWORD resizeMode_ = 0;
     HCURSOR cursor_ = nullptr;
-    HCURSOR sizeCursor_ = LoadCursor(nullptr, IDC_SIZENS);
+    HCURSOR sizeCursor_ = KelSystemCursor(IDC_SIZENS);
 };

@@ -9,7 +9,7 @@ int XmlNormalWnd::Create(HWND parent)
     parent = ParentFor(parent);
     const DWORD style = property->GetStyle();
     const UINT id = (style & WS_POPUP) ? 0 : static_cast<UINT>(property->GetID());
-    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, LoadCursor(nullptr, IDC_ARROW),
+    if (!RegisterWindowClass(kClassName, CS_DBLCLKS, nullptr,
                              static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)))) {
         return 0;
     }

@@ -25,7 +25,8 @@ public:
     CKelWindow& operator=(const CKelWindow&) = delete;
 
     // Registers a window class whose procedure is the layer's (once per name;
-    // later calls succeed without changing it). The class belongs to this module.
+    // later calls succeed without changing it). The class belongs to this module;
+    // a null cursor gives it the arrow.
     static BOOL RegisterWindowClass(const char* className, UINT style = CS_DBLCLKS,
                                     HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                                     HICON icon = nullptr);

@@ -1,21 +1,31 @@
 // A window of 200 image buttons made from its descriptor against a popup with
-// 200 plain BUTTON children, side by side in one run: creation plus first
-// paint, the hover repaint of one button, and a full repaint of one button.
-// Each figure is the median of several rounds.
+// 200 plain BUTTON children, and against the popup a Win32 programmer would
+// write for the same look: 200 BS_OWNERDRAW buttons drawn by the parent from
+// the same strip (key colour left out) with their captions, each tracking the
+// pointer with TrackMouseEvent and redrawn at once when it comes or goes.
+// Side by side in one run, the three taking turns: creation plus first paint,
+// the hover repaint of one button, and a full repaint of one button. Each
+// figure is the median of several rounds.
+#include "action/KelGdiHandle.h"
 #include "bench/KelBenchClock.h"
+#include "controls/KelImageStrip.h"
 #include "module/XmlScript.h"
 #include "ui/XmlUISystem.h"
 #include "ui/XmlWnd.h"
+#include "wnd/KelDC.h"
 #include "xml/XmlScriptSystem.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,6 +118,63 @@ Made Plain()
     return made;
 }
 
+// The strip the owner-drawn buttons draw from, loaded once as a program does,
+// and the draws made from it (none would make the reference's figures void).
+HDC g_strip = nullptr;
+int g_ownerDraws = 0;
+
+LRESULT CALLBACK OwnerDrawnParentProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg != WM_DRAWITEM) return DefWindowProcA(hwnd, msg, wparam, lparam);
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+    const bool hot = GetWindowLongPtrA(draw->hwndItem, GWLP_USERDATA) != 0;
+    const int frame = (draw->itemState & ODS_DISABLED)   ? CKelImageStrip::kDisabled
+                      : (draw->itemState & ODS_SELECTED) ? CKelImageStrip::kPressed
+                      : hot                              ? CKelImageStrip::kHover
+                                                         : CKelImageStrip::kNormal;
+    const RECT& rect = draw->rcItem;
+    ++g_ownerDraws;
+    TransparentBlt(draw->hDC, rect.left, rect.top, kButton.cx, kButton.cy, g_strip, frame * kButton.cx, 0, kButton.cx,
+                   kButton.cy, RGB(255, 0, 255));
+    char caption[16];
+    const int length = GetWindowTextA(draw->hwndItem, caption, sizeof caption);
+    SetBkMode(draw->hDC, TRANSPARENT);
+    RECT text = rect;
+    DrawTextA(draw->hDC, caption, length, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    return TRUE;
+}
+
+// Hover kept in the button's user data; redrawn at once on entering and leaving.
+LRESULT CALLBACK HoverProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, UINT_PTR, DWORD_PTR)
+{
+    const bool hot = GetWindowLongPtrA(hwnd, GWLP_USERDATA) != 0;
+    if ((msg == WM_MOUSEMOVE && !hot) || (msg == WM_MOUSELEAVE && hot)) {
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, hot ? 0 : 1);
+        if (!hot) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd, 0};
+            TrackMouseEvent(&track);
+        }
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    }
+    return DefSubclassProc(hwnd, msg, wparam, lparam);
+}
+
+Made OwnerDrawn()
+{
+    Made made;
+    made.window =
+        KelBenchPopup("BenchOwnerDrawnPopup", 0, 0, kColumns * kCell.cx, (kButtons / kColumns) * kCell.cy, 0);
+    SetWindowLongPtrA(made.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerDrawnParentProc));
+    for (int i = 0; i < kButtons; ++i) {
+        const POINT at = CellOf(i);
+        const HWND button =
+            CreateWindowExA(0, "BUTTON", ("b" + std::to_string(i)).c_str(), WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                            at.x, at.y, kButton.cx, kButton.cy, made.window, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetWindowSubclass(button, HoverProc, 1, 0);
+    }
+    return made;
+}
+
 struct Figures {
     std::vector<double> createMs;
     std::vector<double> hoverUs;
@@ -162,21 +229,36 @@ int main()
     XmlScript::Instance()->Init();
     Figures skinned;
     Figures plain;
-    bool measured = XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml") != 0;
-    // Side by side, round after round, so both meet the same load; which goes
-    // first alternates, so neither always finds the other's leftovers.
+    Figures ownerDrawn;
+    const CKelGdiHandle<HBITMAP> strip(static_cast<HBITMAP>(
+        LoadImageA(nullptr, (folder + "strip.bmp").c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    const std::unique_ptr<HDC__, BOOL(WINAPI*)(HDC)> stripDC(CreateCompatibleDC(nullptr), DeleteDC);
+    const CKelSelectObject selected(stripDC.get(), strip.Get());
+    g_strip = stripDC.get();
+    bool measured = strip && XmlScriptSystem::Instance()->Initialize(folder.c_str(), folder.c_str(), "config.xml") != 0;
+    // Side by side, round after round, so all meet the same load; which goes
+    // first rotates, so none always finds another's leftovers.
+    const std::vector<std::pair<Made (*)(), Figures*>> subjects{
+        {FromDescriptor, &skinned}, {Plain, &plain}, {OwnerDrawn, &ownerDrawn}};
     for (int round = 0; measured && round < kRounds; ++round) {
-        measured = round % 2 == 0 ? MeasureRound(FromDescriptor, skinned) && MeasureRound(Plain, plain)
-                                  : MeasureRound(Plain, plain) && MeasureRound(FromDescriptor, skinned);
+        for (size_t turn = 0; measured && turn < subjects.size(); ++turn) {
+            const auto& [make, figures] = subjects[(static_cast<size_t>(round) + turn) % subjects.size()];
+            measured = MeasureRound(make, *figures);
+        }
     }
     XmlScript::Release();
-    if (!measured) {
-        std::fprintf(stderr, "the window of buttons could not be created from its descriptor\n");
+    if (!measured || g_ownerDraws == 0) {
+        std::fprintf(stderr, "the window of buttons could not be created from its descriptor, or the owner-drawn "
+                             "buttons drew nothing\n");
         return 1;
     }
     std::printf("%d buttons, medians of %d rounds        image buttons    plain BUTTON    ratio\n", kButtons, kRounds);
     KelBenchRatioRow("creation and first paint (ms)", skinned.createMs, plain.createMs);
     KelBenchRatioRow("entering hover, per button (us)", skinned.hoverUs, plain.hoverUs);
     KelBenchRatioRow("full repaint, per button (us)", skinned.repaintUs, plain.repaintUs);
+    std::printf("%34s        image buttons     owner-drawn    ratio (goal <= 1.5)\n", "");
+    KelBenchRatioRow("creation and first paint (ms)", skinned.createMs, ownerDrawn.createMs);
+    KelBenchRatioRow("entering hover, per button (us)", skinned.hoverUs, ownerDrawn.hoverUs);
+    KelBenchRatioRow("full repaint, per button (us)", skinned.repaintUs, ownerDrawn.repaintUs);
     return 0;
 }

@@ -1,10 +1,14 @@
-// Typing 10 KB into a skinned multi-line edit (state colours, frame, skinned
+// Typing into a skinned multi-line edit (state colours, frame, skinned
 // vertical bar kept in step) against a plain EDIT of the same styles, side by
 // side in one run: one WM_CHAR per character, a line break every 60, each
 // key painted before the next as a user would see it (the edit and the bar
 // beside it). The figure of each is the median of several rounds, which
 // alternate which edit goes first.
 //   bench_edit [rounds [bytes]]
+// The default, 5 rounds of 1,152 bytes (20 lines, so the last ones scroll the
+// edit and move its bar), finishes within a minute: under Wine every key
+// costs some milliseconds in either edit. The long run of old is
+// "bench_edit 5 10240" (over five minutes).
 #include "bench/KelBenchClock.h"
 #include "controls/KelEdit.h"
 
@@ -65,7 +69,7 @@ double TypeInto(bool skinned, int bytes)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const int bytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10 * 1024;
+    const int bytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1152;
     std::vector<double> skinnedMs, plainMs;
     for (int round = 0; round < rounds; ++round) {
         const bool skinnedFirst = round % 2 == 0;

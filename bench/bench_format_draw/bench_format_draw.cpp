@@ -1,7 +1,11 @@
 // The format-draw view side by side with DrawTextA: the layout of a 10 KB
 // text of code page 949 and ASCII with 20 links against DrawTextA with
 // DT_WORDBREAK of the same text, and what a mouse move over an unchanged
-// view costs against one layout. Medians of several runs.
+// view costs against one layout. Then the view on screen against a read-only
+// rich edit holding the same text with the same 20 runs marked as links
+// (CFE_LINK, URL detection off): the content set, laid out and painted, a
+// full repaint, and mouse moves over text and onto or off a link, the two
+// taking turns. Medians of several runs.
 #include "action/KelVariant.h"
 #include "bench/KelBenchClock.h"
 #include "controls/KelFormatDraw.h"
@@ -9,11 +13,13 @@
 #include "wnd/KelDC.h"
 
 #include <windows.h>
+#include <richedit.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,8 +54,9 @@ std::string Words(size_t bytes, unsigned seed)
     return text;
 }
 
-// kLinks links, each after a run of text, kTextBytes in all; all into whole.
-CKelVariant MixedContent(std::string& whole)
+// kLinks links, each after a run of text, kTextBytes in all; all into whole,
+// the byte range of each link into links.
+CKelVariant MixedContent(std::string& whole, std::vector<std::pair<size_t, size_t>>& links)
 {
     CKelVariant content;
     const size_t run = kTextBytes / kLinks - 16;
@@ -63,9 +70,97 @@ CKelVariant MixedContent(std::string& whole)
         anchor.Child("type").SetString("LINK");
         anchor.Child("text").SetString(link.c_str());
         anchor.Child("hovercolor").SetInt(RGB(0, 0, 255));
-        whole += text + link;
+        whole += text;
+        links.emplace_back(whole.size(), whole.size() + link.size());
+        whole += link;
     }
     return content;
+}
+
+// Microseconds per call of ours and theirs, kRuns rounds of calls calls each,
+// the two taking turns at going first.
+std::pair<double, double> Alternate(int calls, const std::function<void()>& ours, const std::function<void()>& theirs)
+{
+    std::vector<double> a, b;
+    for (int round = 0; round < kRuns; ++round) {
+        if (round % 2) b.push_back(KelBenchMicrosPerCall(1, calls, theirs));
+        a.push_back(KelBenchMicrosPerCall(1, calls, ours));
+        if (round % 2 == 0) b.push_back(KelBenchMicrosPerCall(1, calls, theirs));
+    }
+    return {KelBenchMedian(a), KelBenchMedian(b)};
+}
+
+void PrintAgainstRichEdit(const char* what, const std::pair<double, double>& figures)
+{
+    std::printf("%-44s %10.1f us   rich edit %10.1f us   ratio %.2f (goal <= 1.5)\n", what, figures.first,
+                figures.second, figures.first / figures.second);
+}
+
+// The reference: a read-only rich edit beside the view, filled as a program
+// does, redrawing held off while the links are marked.
+class RichEditView {
+public:
+    RichEditView(HWND parent, const RECT& rect, HFONT font) : library_(LoadLibraryA("riched20.dll"))
+    {
+        hwnd_ = CreateWindowExA(0, RICHEDIT_CLASSA, "", WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, rect.left,
+                                rect.top, rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr,
+                                nullptr);
+        SendMessageA(hwnd_, EM_AUTOURLDETECT, FALSE, 0);
+        SendMessageA(hwnd_, EM_SETEVENTMASK, 0, ENM_LINK);
+        SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    ~RichEditView()
+    {
+        if (hwnd_) DestroyWindow(hwnd_);
+        if (library_) FreeLibrary(library_);
+    }
+    RichEditView(const RichEditView&) = delete;
+    RichEditView& operator=(const RichEditView&) = delete;
+
+    HWND Hwnd() const { return hwnd_; }
+
+    void Fill(const std::string& text, const std::vector<std::pair<LONG, LONG>>& links) const
+    {
+        SendMessageA(hwnd_, WM_SETREDRAW, FALSE, 0);
+        SetWindowTextA(hwnd_, text.c_str());
+        CHARFORMAT2A format{};
+        format.cbSize = sizeof format;
+        format.dwMask = CFM_LINK;
+        format.dwEffects = CFE_LINK;
+        for (const auto& [from, to] : links) {
+            CHARRANGE range{from, to};
+            SendMessageA(hwnd_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+            SendMessageA(hwnd_, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+        }
+        SendMessageA(hwnd_, EM_SETSEL, 0, 0);
+        SendMessageA(hwnd_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(hwnd_, nullptr, TRUE);
+        UpdateWindow(hwnd_);
+    }
+
+    // The client point of the middle of character at.
+    POINT PointOf(LONG at) const
+    {
+        POINTL point{};
+        SendMessageA(hwnd_, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), at);
+        return {point.x + 2, point.y + 4};
+    }
+
+private:
+    HMODULE library_;
+    HWND hwnd_ = nullptr;
+};
+
+// Character positions of byte ranges of text in the system code page.
+std::vector<std::pair<LONG, LONG>> CharacterRanges(const std::string& text,
+                                                   const std::vector<std::pair<size_t, size_t>>& bytes)
+{
+    const auto characters = [&text](size_t end) {
+        return static_cast<LONG>(MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(end), nullptr, 0));
+    };
+    std::vector<std::pair<LONG, LONG>> ranges;
+    for (const auto& [from, to] : bytes) ranges.emplace_back(characters(from), characters(to));
+    return ranges;
 }
 
 } // namespace
@@ -73,7 +168,8 @@ CKelVariant MixedContent(std::string& whole)
 int main()
 {
     std::string whole;
-    const CKelVariant content = MixedContent(whole);
+    std::vector<std::pair<size_t, size_t>> linkBytes;
+    const CKelVariant content = MixedContent(whole, linkBytes);
     const HFONT font = CreateFontA(0, 0, 0, 0, 0, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "");
     const CKelBitmapDC target(nullptr, kView.cx, kView.cy);
     const HDC dc = target.Get();
@@ -101,7 +197,7 @@ int main()
     });
 
     // The view on screen; the pointer's moves arrive as messages.
-    const HWND parent = KelBenchPopup("BenchFormatParent", 0, 0, kView.cx, 600);
+    const HWND parent = KelBenchPopup("BenchFormatParent", 0, 0, 2 * kView.cx, 600);
     CKelFormatDrawCtrl view;
     if (!parent || !view.CreateView(WS_CHILD | WS_VISIBLE, 0, {0, 0, kView.cx, 600}, parent, 1)) {
         std::fprintf(stderr, "the view could not be created\n");
@@ -125,6 +221,39 @@ int main()
     const double overText = Median(200, moves(inText, inTextToo));
     const double alongLink = Median(200, moves(inLink, inLinkToo));
     const double hoverChange = Median(20, moves(inText, inLink));
+
+    const RichEditView rich(parent, {kView.cx, 0, 2 * kView.cx, 600}, font);
+    const std::vector<std::pair<LONG, LONG>> linkRanges = CharacterRanges(whole, linkBytes);
+    rich.Fill(whole, linkRanges);
+    const HWND viewHwnd = view.GetSafeHwnd();
+    const HWND richHwnd = rich.Hwnd();
+    const auto repaint = [](HWND hwnd) {
+        return [hwnd] {
+            InvalidateRect(hwnd, nullptr, TRUE);
+            UpdateWindow(hwnd);
+        };
+    };
+    const auto richMoves = [richHwnd](POINT a, POINT b) {
+        int turn = 0;
+        return [richHwnd, a, b, turn]() mutable {
+            const POINT at = (turn++ & 1) ? a : b;
+            SendMessageA(richHwnd, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+            UpdateWindow(richHwnd);
+        };
+    };
+    const POINT richText = rich.PointOf(1);
+    const POINT richTextToo = rich.PointOf(2);
+    const POINT richLink = rich.PointOf(linkRanges.front().first + 1);
+    const auto filled = Alternate(
+        10,
+        [&] {
+            view.Setup(content, "", {});
+            UpdateWindow(viewHwnd);
+        },
+        [&] { rich.Fill(whole, linkRanges); });
+    const auto repainted = Alternate(20, repaint(viewHwnd), repaint(richHwnd));
+    const auto overTextBoth = Alternate(200, moves(inText, inTextToo), richMoves(richText, richTextToo));
+    const auto hoverBoth = Alternate(20, moves(inText, inLink), richMoves(richText, richLink));
     DestroyWindow(parent);
     DeleteObject(font);
 
@@ -142,5 +271,9 @@ int main()
                 alongLink / layout);
     std::printf("%-44s %10.1f us   layout %10.1f us   ratio %.3f\n", "mouse move on or off a link (repaint)",
                 hoverChange, layout, hoverChange / layout);
+    PrintAgainstRichEdit("content set, laid out and painted", filled);
+    PrintAgainstRichEdit("full repaint", repainted);
+    PrintAgainstRichEdit("mouse move over text", overTextBoth);
+    PrintAgainstRichEdit("mouse move on or off a link", hoverBoth);
     return 0;
 }

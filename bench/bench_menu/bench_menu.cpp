@@ -1,8 +1,14 @@
 // A popup of 200 owner-drawn items with icons built by the menu system against
 // a plain popup of the same 200 captions, side by side in one run: building,
 // and per item the owner-drawn measure and draw against what the system does
-// for a plain string item (measure and draw its text). Medians of several
-// rounds.
+// for a plain string item (measure and draw its text). Then both shown for
+// real beside the popup a Win32 programmer would write for the same look:
+// system-drawn string items with the same icons as item bitmaps
+// (MIIM_BITMAP, 32-bit with the key colour clear, made once). Each popup is
+// tracked until the menu loop first waits for input (WM_ENTERIDLE), when its
+// owner ends it; built, shown and destroyed, the three taking turns. Medians
+// of several rounds.
+#include "action/KelGdiHandle.h"
 #include "bench/KelBenchClock.h"
 #include "module/ModuleEnvironment.h"
 #include "module/XmlScript.h"
@@ -14,6 +20,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +38,14 @@ std::string Caption(int i)
     return "Item " + std::to_string(i) + "\tCtrl+" + std::to_string(i % 10);
 }
 
-// kItems icons side by side, each a colour of its own on a magenta corner.
+// Pixel x, y (counted from the bottom row) of kItems icons side by side,
+// each a colour of its own on a magenta corner: blue, green, red.
+std::array<unsigned char, 3> IconPixel(int x, int y)
+{
+    if (x % kIcon.cx < 3 && y < 3) return {0xFF, 0x00, 0xFF};
+    return {static_cast<unsigned char>(x / kIcon.cx), 0x80, 0x40};
+}
+
 bool WriteIcons(const std::string& path)
 {
     const int width = kItems * kIcon.cx;
@@ -43,11 +57,8 @@ bool WriteIcons(const std::string& path)
     std::vector<unsigned char> pixels(bytes);
     for (int y = 0; y < kIcon.cy; ++y) {
         for (int x = 0; x < width; ++x) {
-            unsigned char* p = &pixels[static_cast<size_t>(y * row + x * 3)];
-            const bool corner = x % kIcon.cx < 3 && y < 3;
-            p[0] = corner ? 0xFF : static_cast<unsigned char>(x / kIcon.cx);
-            p[1] = corner ? 0x00 : 0x80;
-            p[2] = corner ? 0xFF : 0x40;
+            const auto pixel = IconPixel(x, y);
+            std::copy(pixel.begin(), pixel.end(), &pixels[static_cast<size_t>(y * row + x * 3)]);
         }
     }
     std::ofstream out(path, std::ios::binary);
@@ -55,6 +66,25 @@ bool WriteIcons(const std::string& path)
     out.write(reinterpret_cast<const char*>(&info), sizeof info);
     out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
     return static_cast<bool>(out);
+}
+
+// Icon i as the item bitmap a program hands the system: a top-down 32-bit
+// DIB, premultiplied, the key colour fully clear.
+CKelGdiHandle<HBITMAP> IconBitmap(int i)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, kIcon.cx, -kIcon.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    CKelGdiHandle<HBITMAP> bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; bits && y < kIcon.cy; ++y) {
+        for (int x = 0; x < kIcon.cx; ++x) {
+            const auto [b, g, r] = IconPixel(i * kIcon.cx + x, kIcon.cy - 1 - y);
+            const bool key = b == 0xFF && g == 0x00 && r == 0xFF;
+            pixels[y * kIcon.cx + x] = key ? 0 : 0xFF000000u | (r << 16) | (g << 8) | b;
+        }
+    }
+    return bitmap;
 }
 
 bool WriteResources(const std::string& folder)
@@ -147,6 +177,81 @@ bool PlainRound(HDC dc, Figures& figures)
     return true;
 }
 
+// Owner-drawn item draws while shown; none would make the figures void.
+int g_shownDraws = 0;
+
+// The owner of the shown popups: hands the owner-drawn items to their menu as
+// a window of the module does, and ends the menu once it waits for input.
+LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lparam);
+        CKelMenuObject* owner = measure->CtlType == ODT_MENU
+                                    ? CKelMenuObject::FindItemOwner(CKelMenuObject::GetTrackingMenu(hwnd),
+                                                                    measure->itemID, measure->itemData)
+                                    : nullptr;
+        if (owner) owner->MeasureItem(measure);
+        return TRUE;
+    }
+    if (msg == WM_DRAWITEM) {
+        auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lparam);
+        if (draw->CtlType != ODT_MENU) return FALSE;
+        if (CKelMenuObject* owner = CKelMenuObject::FromHandlePermanent(reinterpret_cast<HMENU>(draw->hwndItem))) {
+            owner->DrawItem(draw);
+            ++g_shownDraws;
+        }
+        return TRUE;
+    }
+    if (msg == WM_ENTERIDLE && wparam == MSGF_MENU) {
+        EndMenu();
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+struct Shown {
+    std::vector<double> totalMs;  // built, shown and destroyed
+    std::vector<double> shownMs;  // from the track call to its return
+};
+
+bool ShowOwnerDrawn(HWND owner, const char* name, Shown& shown)
+{
+    const double start = KelBenchSeconds();
+    XmlMenu* menu = XmlUISystem::Instance()->CreateMenu(name);
+    if (!menu) return false;
+    const double track = KelBenchSeconds();
+    menu->TrackPopupMenu(TPM_RETURNCMD, 0, 0, owner);
+    const double tracked = KelBenchSeconds();
+    XmlUISystem::Instance()->DestroyMenu(menu);
+    shown.shownMs.push_back((tracked - track) * 1e3);
+    shown.totalMs.push_back((KelBenchSeconds() - start) * 1e3);
+    return true;
+}
+
+bool ShowSystemDrawn(HWND owner, const std::vector<CKelGdiHandle<HBITMAP>>& icons, Shown& shown)
+{
+    const double start = KelBenchSeconds();
+    const HMENU menu = CreatePopupMenu();
+    for (int i = 0; i < kItems; ++i) {
+        std::string caption = Caption(i);
+        MENUITEMINFOA item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_ID | MIIM_STRING | MIIM_BITMAP;
+        item.wID = static_cast<UINT>(0x4001 + i);
+        item.dwTypeData = caption.data();
+        item.hbmpItem = icons[static_cast<size_t>(i)].Get();
+        InsertMenuItemA(menu, static_cast<UINT>(i), TRUE, &item);
+    }
+    if (GetMenuItemCount(menu) != kItems) return false;
+    const double track = KelBenchSeconds();
+    TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, owner, nullptr);
+    const double tracked = KelBenchSeconds();
+    DestroyMenu(menu);
+    shown.shownMs.push_back((tracked - track) * 1e3);
+    shown.totalMs.push_back((KelBenchSeconds() - start) * 1e3);
+    return true;
+}
+
 } // namespace
 
 int main()
@@ -169,15 +274,37 @@ int main()
         for (int round = 0; measured && round < kRounds; ++round)
             measured = OwnerDrawnRound(dc.Get(), owner) && PlainRound(dc.Get(), plain);
     }
+    Shown ownerShown, bareShown, systemShown;
+    if (measured) {
+        std::vector<CKelGdiHandle<HBITMAP>> icons;
+        for (int i = 0; i < kItems; ++i) icons.push_back(IconBitmap(i));
+        const HWND owner = KelBenchPopup("BenchMenuOwner", 0, 0, 40, 40);
+        SetWindowLongPtrA(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(OwnerProc));
+        for (int round = 0; measured && round < kRounds; ++round) {
+            for (int turn = 0; measured && turn < 3; ++turn) {
+                switch ((round + turn) % 3) {
+                case 0: measured = ShowOwnerDrawn(owner, "BENCH.ITEMS", ownerShown); break;
+                case 1: measured = ShowOwnerDrawn(owner, "NOICONS.ITEMS", bareShown); break;
+                default: measured = ShowSystemDrawn(owner, icons, systemShown); break;
+                }
+            }
+        }
+        DestroyWindow(owner);
+        measured = measured && g_shownDraws > 0;
+    }
     XmlScript::Release();
     ModuleEnvironment::Release();
     if (!measured) {
-        std::fprintf(stderr, "the menu could not be built from its definition\n");
+        std::fprintf(stderr, "the menu could not be built from its definition or shown\n");
         return 1;
     }
     std::printf("%d items, medians of %d rounds          owner-drawn           plain    ratio\n", kItems, kRounds);
     KelBenchRatioRow("building with icons (ms)", owner.buildMs, plain.buildMs, 3);
     KelBenchRatioRow("building without icons (ms)", owner.bareMs, plain.bareMs, 3);
     KelBenchRatioRow("measure and draw, per item (us)", owner.itemUs, plain.itemUs, 3);
+    std::printf("shown for real, until idle           owner-drawn   MIIM_BITMAP    ratio (goal <= 1.5)\n");
+    KelBenchRatioRow("shown, with icons (ms)", ownerShown.shownMs, systemShown.shownMs);
+    KelBenchRatioRow("built, shown, destroyed (ms)", ownerShown.totalMs, systemShown.totalMs);
+    KelBenchRatioRow("the same without our icons (ms)", bareShown.totalMs, systemShown.totalMs);
     return 0;
 }

@@ -1,6 +1,9 @@
 // Text drawing side by side into one off-screen DIB: a 64-character line and
 // a 19-digit number from image fonts against TextOutA of the same text, and
-// GDI+ DrawString against DrawTextA. Each round times both, in alternating
+// GDI+ DrawString against DrawTextA and against GdipDrawString called
+// directly with the same font, text, colour and format (font, brush, format
+// and wide text made once, as a program drawing one caption keeps them).
+// Each round times both, in alternating
 // order, so a busy machine slows both alike; medians of the rounds,
 // microseconds per draw, and the median of the rounds' ratios.
 #include "action/KelGdiHandle.h"
@@ -65,7 +68,7 @@ void Compare(const char* what, const std::function<void()>& ours, const char* ag
         theirsTimes.push_back(b);
         ratios.push_back(a / b);
     }
-    std::printf("%-38s %8.2f us   %-10s %8.2f us   ratio %.2f\n", what, KelBenchMedian(oursTimes), against,
+    std::printf("%-38s %8.2f us   %-14s %8.2f us   ratio %.2f\n", what, KelBenchMedian(oursTimes), against,
                 KelBenchMedian(theirsTimes), KelBenchMedian(ratios));
 }
 
@@ -126,6 +129,31 @@ int main()
         Compare("GDI+ DrawString, 21 characters",
                 [&] { drawText.DrawString(&graphics, rect, caption, RGB(255, 255, 255), 0); }, "DrawTextA",
                 [&] { DrawTextA(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, DT_LEFT); });
+        // The flat calls a program makes itself, their objects made once.
+        using namespace Gdiplus::DllExports;
+        LOGFONTA logFont{};
+        GetObjectA(font, sizeof logFont, &logFont);
+        Gdiplus::GpGraphics* flatGraphics = nullptr;
+        Gdiplus::GpFont* flatFont = nullptr;
+        Gdiplus::GpSolidFill* brush = nullptr;
+        Gdiplus::GpStringFormat* format = nullptr;
+        GdipCreateFromHDC(dc, &flatGraphics);
+        GdipSetTextRenderingHint(flatGraphics, Gdiplus::TextRenderingHintAntiAlias);
+        GdipCreateFontFromLogfontA(dc, &logFont, &flatFont);
+        GdipCreateSolidFill(0xFFFFFFFF, &brush);
+        GdipCreateStringFormat(0, LANG_NEUTRAL, &format);
+        const std::wstring wide(caption.begin(), caption.end());
+        const Gdiplus::RectF box(0, 0, 300, 30);
+        Compare("GDI+ DrawString, 21 characters",
+                [&] { drawText.DrawString(&graphics, rect, caption, RGB(255, 255, 255), 0); }, "GdipDrawString",
+                [&] {
+                    GdipDrawString(flatGraphics, wide.c_str(), static_cast<INT>(wide.size()), flatFont, &box, format,
+                                   brush);
+                });
+        GdipDeleteStringFormat(format);
+        GdipDeleteBrush(brush);
+        GdipDeleteFont(flatFont);
+        GdipDeleteGraphics(flatGraphics);
         SelectObject(dc, oldFont);
         SelectObject(dc, old);
         DeleteDC(dc);

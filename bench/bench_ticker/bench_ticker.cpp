@@ -3,14 +3,20 @@
 // windows resting:
 // - a ticker scrolling 50 messages right to left on a 30 ms tick for 10 s,
 //   against the same ticker not started and one ticking with nothing to show
-//   (the timer thread alone);
+//   (the timer thread alone), and against the marquee a Win32 programmer
+//   would write for the same messages: drawn once into a strip, then on each
+//   tick of a window timer the strip moved by the same step and blitted to a
+//   window of the same size;
 // - an avatar box of 24 layers left alone (it composes on change only),
 //   against the same box made to compose ten times a second.
-// Each figure is the median of several rounds.
+// Each figure is the median of several rounds. Wine's process clock
+// (GetProcessTimes) advances in coarse steps, so shares near zero are at its
+// resolution and their ratios say little.
 #include "bench/KelBenchClock.h"
 #include "controls/KelAvatarBox.h"
 #include "controls/KelTicker.h"
 #include "module/ModuleEnvironment.h"
+#include "wnd/KelDC.h"
 
 #include <windows.h>
 
@@ -28,6 +34,72 @@ constexpr double kTickerSeconds = 10.0;
 constexpr double kAvatarSeconds = 5.0;
 constexpr int kMessages = 50;
 constexpr int kLayers = 24;
+constexpr UINT kPeriodMs = 30;
+constexpr int kStep = 2;
+constexpr SIZE kBanner{300, 20};
+
+std::string MessageText(int i) { return "ticker message number " + std::to_string(i); }
+
+// The reference marquee: one window, one timer, one strip of every message
+// with a banner's width of blank on each side, blitted at the moving offset.
+class Marquee {
+public:
+    Marquee(HWND parent, int messages)
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = Proc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "BenchMarquee";
+        RegisterClassA(&windowClass);
+        hwnd_ = CreateWindowExA(0, windowClass.lpszClassName, "", WS_CHILD | WS_VISIBLE, 0, 0, kBanner.cx, kBanner.cy,
+                                parent, nullptr, windowClass.hInstance, nullptr);
+        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        std::string text;
+        for (int i = 0; i < messages; ++i) text += MessageText(i) + "     ";
+        const HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
+        SIZE extent{};
+        {
+            const CKelClientDC screen(nullptr);
+            const CKelSelectObject selected(screen.Get(), font);
+            GetTextExtentPoint32A(screen.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        }
+        width_ = extent.cx + 2 * kBanner.cx;
+        strip_ = std::make_unique<CKelBitmapDC>(nullptr, width_, kBanner.cy);
+        const HDC dc = strip_->Get();
+        const RECT all{0, 0, width_, kBanner.cy};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        const CKelSelectObject selected(dc, font);
+        TextOutA(dc, kBanner.cx, (kBanner.cy - extent.cy) / 2, text.c_str(), static_cast<int>(text.size()));
+    }
+    ~Marquee() { DestroyWindow(hwnd_); }
+    Marquee(const Marquee&) = delete;
+    Marquee& operator=(const Marquee&) = delete;
+
+    void Start() { SetTimer(hwnd_, 1, kPeriodMs, nullptr); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+    {
+        auto* self = reinterpret_cast<Marquee*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+        if (self && msg == WM_TIMER) {
+            self->offset_ = (self->offset_ + kStep) % (self->width_ - kBanner.cx);
+            const CKelClientDC dc(hwnd);
+            BitBlt(dc.Get(), 0, 0, kBanner.cx, kBanner.cy, self->strip_->Get(), self->offset_, 0, SRCCOPY);
+            return 0;
+        }
+        if (self && msg == WM_PAINT) {
+            const CKelPaintDC dc(hwnd);
+            BitBlt(dc.Get(), 0, 0, kBanner.cx, kBanner.cy, self->strip_->Get(), self->offset_, 0, SRCCOPY);
+            return 0;
+        }
+        return DefWindowProcA(hwnd, msg, wparam, lparam);
+    }
+
+    HWND hwnd_ = nullptr;
+    std::unique_ptr<CKelBitmapDC> strip_;
+    int width_ = 0;
+    int offset_ = 0;
+};
 
 double ProcessCpuSeconds()
 {
@@ -101,13 +173,11 @@ int main()
 
     const auto makeTicker = [&](int messages) {
         auto ticker = std::make_unique<CKelTicker>();
-        ticker->CreateTicker(WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, 300, 20}, parent, 1);
+        ticker->CreateTicker(WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, kBanner.cx, kBanner.cy}, parent, 1);
         ticker->SetColors(colors);
         ticker->SetType(CKelTicker::TICKER_TYPE_RIGHT2LEFT);
-        ticker->SetTiming(30, 2, 5000);
-        for (int i = 0; i < messages; ++i) {
-            ticker->AddMessage("ticker message number " + std::to_string(i), nullptr, 0, INFINITE);
-        }
+        ticker->SetTiming(kPeriodMs, kStep, 5000);
+        for (int i = 0; i < messages; ++i) ticker->AddMessage(MessageText(i), nullptr, 0, INFINITE);
         return ticker;
     };
 
@@ -117,7 +187,7 @@ int main()
     box.CreateBox(WS_CHILD | WS_VISIBLE, 0, RECT{0, 20, 100, 120}, parent, 2);
     box.Setup(layers, {}, "", "", false, false, colors);
 
-    std::vector<double> resting, ticking, empty, idle, composing, perCompose;
+    std::vector<double> resting, ticking, empty, marquee, idle, composing, perCompose;
     for (int round = 0; round < kRounds; ++round) {
         {
             const std::unique_ptr<CKelTicker> ticker = makeTicker(kMessages);
@@ -129,6 +199,11 @@ int main()
             const auto ticker = std::make_unique<CKelTicker>();
             ticker->Restart();
             empty.push_back(CpuPercent(kTickerSeconds, 0, [] {}));
+        }
+        {
+            Marquee reference(parent, kMessages);
+            reference.Start();
+            marquee.push_back(CpuPercent(kTickerSeconds, 0, [] {}));
         }
 
         const unsigned before = box.ComposeCount();
@@ -149,6 +224,9 @@ int main()
     std::printf("  ticking   %6.2f %% of a core (%.2f points above resting)\n", KelBenchMedian(ticking),
                 KelBenchMedian(ticking) - KelBenchMedian(resting));
     std::printf("  no messages %6.2f %% of a core (the timer thread alone)\n", KelBenchMedian(empty));
+    std::printf("  marquee   %6.2f %% of a core (SetTimer + BitBlt of a drawn strip); ticking / marquee %.2fx\n",
+                KelBenchMedian(marquee), KelBenchMedian(ticking) / KelBenchMedian(marquee));
+    std::printf("  (Wine's process clock is coarse: a share near its step says little)\n");
     std::printf("avatar box, %d layers, %.0f s (median of %d):\n", kLayers, kAvatarSeconds, kRounds);
     std::printf("  idle               %6.2f %% of a core\n", KelBenchMedian(idle));
     std::printf("  composing 10 / s   %6.2f %% of a core (%.3f ms per compose)\n", KelBenchMedian(composing),
