@@ -8,16 +8,17 @@ const char* const kNames[] = {"id", "value"};
 
 int XmlStringTLoader::OnElement(const XmlElement& element)
 {
-    if (!element.IsName("STRINGTABLE")) return 0;
     XmlStringTSystem* strings = XmlStringTSystem::Instance();
-    if (!reserved_) {
-        reserved_ = true;
-        strings->Reserve(element.CountSiblings("STRINGTABLE"));
-    }
     Ahead current{};
+    // One read ahead had its name tried then.
     if (aheadNext_ < aheadCount_ && ahead_[aheadNext_].node == element.GetNode()) {
         current = ahead_[aheadNext_++];
     } else {
+        if (!element.IsName("STRINGTABLE")) return 0;
+        if (!reserved_) {
+            reserved_ = true;
+            strings->Reserve(element.CountSiblings("STRINGTABLE"));
+        }
         aheadNext_ = aheadCount_ = 0;
         const XmlAttributeValues values(element, kNames);
         if (values[0]) current.id = XmlStringTSystem::MakeKey(values[0]);
