@@ -6,7 +6,6 @@
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlType.h"
 
-#include <cstring>
 
 namespace {
 
@@ -40,15 +39,21 @@ LoadDefaults& CachedLoadDefaults()
     return defaults;
 }
 
+// Attribute texts are short and every definition has several: measured
+// inline, not by a call into the C library per text.
 std::string TextOf(const char* text)
 {
-    return text ? text : "";
+    if (!text) return {};
+    std::size_t size = 0;
+    while (text[size]) ++size;
+    return std::string(text, size);
 }
 
 // The number at the start of a COORD value and whether a '#' follows it.
 int ReadMarked(const char* text, int& mark)
 {
-    mark = text && std::strchr(text, '#') ? 1 : 0;
+    mark = 0;
+    for (const char* c = text; c && *c && !mark; ++c) mark = *c == '#' ? 1 : 0;
     return XmlType::ToInt(text);
 }
 
