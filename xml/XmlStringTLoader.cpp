@@ -17,7 +17,9 @@ int XmlStringTLoader::OnElement(const XmlElement& element)
         if (!element.IsName("STRINGTABLE")) return 0;
         if (!reserved_) {
             reserved_ = true;
-            strings->Reserve(element.CountSiblings("STRINGTABLE"));
+            // Elements of any name are counted, sparing a name test each: in a
+            // section of these alone (the usual file) the count is exact.
+            strings->Reserve(element.CountSiblings(nullptr));
         }
         aheadNext_ = aheadCount_ = 0;
         const XmlAttributeValues values(element, kNames);
