@@ -40,13 +40,14 @@ LoadDefaults& CachedLoadDefaults()
 }
 
 // Attribute texts are short and every definition has several: measured
-// inline, not by a call into the C library per text.
-std::string TextOf(const char* text)
+// inline, not by a call into the C library per text, and copied once, into
+// the property.
+std::string_view TextOf(const char* text)
 {
     if (!text) return {};
     std::size_t size = 0;
     while (text[size]) ++size;
-    return std::string(text, size);
+    return {text, size};
 }
 
 // The number at the start of a COORD value and whether a '#' follows it.
@@ -138,13 +139,13 @@ const XmlDescriptorProperty::RareTexts& XmlDescriptorProperty::Rare() const
     return rare_ ? *rare_ : none;
 }
 
-void XmlDescriptorProperty::SetRare(std::string RareTexts::*field, std::string text)
+void XmlDescriptorProperty::SetRare(std::string RareTexts::*field, std::string_view text)
 {
     if (!rare_) {
         if (text.empty()) return;
         rare_ = std::make_unique<RareTexts>();
     }
-    (*rare_).*field = std::move(text);
+    ((*rare_).*field).assign(text);
 }
 
 LOGFONTA XmlDescriptorProperty::GetFont() const
@@ -165,8 +166,8 @@ void XmlDescriptorProperty::SetColors(const CKelColorSet& colors)
 
 LOGFONTA XmlDescriptorProperty::MakeFont(const char* face, const char* size)
 {
-    std::string faceText = TextOf(face);
-    std::string sizeText = TextOf(size);
+    std::string faceText(TextOf(face));
+    std::string sizeText(TextOf(size));
     if (faceText.empty()) faceText = XmlConfigSystem::Instance()->GetConfigInfo("DEFFONTNAME.value");
     if (sizeText.empty()) sizeText = XmlConfigSystem::Instance()->GetConfigInfo("DEFFONTSIZE.value");
     LOGFONTA font{};
