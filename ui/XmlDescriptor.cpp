@@ -6,7 +6,6 @@
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlType.h"
 
-#include <cstring>
 
 namespace {
 
@@ -40,15 +39,22 @@ LoadDefaults& CachedLoadDefaults()
     return defaults;
 }
 
-std::string TextOf(const char* text)
+// Attribute texts are short and every definition has several: measured
+// inline, not by a call into the C library per text, and copied once, into
+// the property.
+std::string_view TextOf(const char* text)
 {
-    return text ? text : "";
+    if (!text) return {};
+    std::size_t size = 0;
+    while (text[size]) ++size;
+    return {text, size};
 }
 
 // The number at the start of a COORD value and whether a '#' follows it.
 int ReadMarked(const char* text, int& mark)
 {
-    mark = text && std::strchr(text, '#') ? 1 : 0;
+    mark = 0;
+    for (const char* c = text; c && *c && !mark; ++c) mark = *c == '#' ? 1 : 0;
     return XmlType::ToInt(text);
 }
 
@@ -133,13 +139,13 @@ const XmlDescriptorProperty::RareTexts& XmlDescriptorProperty::Rare() const
     return rare_ ? *rare_ : none;
 }
 
-void XmlDescriptorProperty::SetRare(std::string RareTexts::*field, std::string text)
+void XmlDescriptorProperty::SetRare(std::string RareTexts::*field, std::string_view text)
 {
     if (!rare_) {
         if (text.empty()) return;
         rare_ = std::make_unique<RareTexts>();
     }
-    (*rare_).*field = std::move(text);
+    ((*rare_).*field).assign(text);
 }
 
 LOGFONTA XmlDescriptorProperty::GetFont() const
@@ -160,8 +166,8 @@ void XmlDescriptorProperty::SetColors(const CKelColorSet& colors)
 
 LOGFONTA XmlDescriptorProperty::MakeFont(const char* face, const char* size)
 {
-    std::string faceText = TextOf(face);
-    std::string sizeText = TextOf(size);
+    std::string faceText(TextOf(face));
+    std::string sizeText(TextOf(size));
     if (faceText.empty()) faceText = XmlConfigSystem::Instance()->GetConfigInfo("DEFFONTNAME.value");
     if (sizeText.empty()) sizeText = XmlConfigSystem::Instance()->GetConfigInfo("DEFFONTSIZE.value");
     LOGFONTA font{};

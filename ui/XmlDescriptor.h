@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class XmlDescriptor;
@@ -57,18 +58,18 @@ public:
     void SetName(const char* name);
 
     const std::string& GetCaption() const { return caption_; }
-    void SetCaption(std::string caption) { caption_ = std::move(caption); }
+    void SetCaption(std::string_view caption) { caption_.assign(caption); }
     const std::string& GetToolTip() const { return Rare().tooltip; }
-    void SetToolTip(std::string tooltip) { SetRare(&RareTexts::tooltip, std::move(tooltip)); }
+    void SetToolTip(std::string_view tooltip) { SetRare(&RareTexts::tooltip, tooltip); }
     const std::string& GetBgImage() const { return bgImage_; }
-    void SetBgImage(std::string image) { bgImage_ = std::move(image); }
+    void SetBgImage(std::string_view image) { bgImage_.assign(image); }
     const std::string& GetCustomWnd() const { return Rare().customWnd; }
-    void SetCustomWnd(std::string name) { SetRare(&RareTexts::customWnd, std::move(name)); }
+    void SetCustomWnd(std::string_view name) { SetRare(&RareTexts::customWnd, name); }
     const std::string& GetIcon() const { return Rare().icon; }
-    void SetIcon(std::string icon) { SetRare(&RareTexts::icon, std::move(icon)); }
+    void SetIcon(std::string_view icon) { SetRare(&RareTexts::icon, icon); }
     // "file:line" of the definition, kept only while diagnostics are on.
     const std::string& GetDefinedAt() const { return Rare().definedAt; }
-    void SetDefinedAt(std::string place) { SetRare(&RareTexts::definedAt, std::move(place)); }
+    void SetDefinedAt(std::string_view place) { SetRare(&RareTexts::definedAt, place); }
     DWORD GetStyle() const { return style_; }
     void SetStyle(DWORD style) { style_ = style; }
     DWORD GetExStyle() const { return exStyle_; }
@@ -94,7 +95,7 @@ public:
     BYTE GetAlphaBlend() const { return alphaBlend_; }
     void SetAlphaBlend(BYTE alpha) { alphaBlend_ = alpha; }
     const std::string& GetBuffer() const { return buffer_; }
-    void SetBuffer(std::string buffer) { buffer_ = std::move(buffer); }
+    void SetBuffer(std::string_view buffer) { buffer_.assign(buffer); }
 
     // A copy of the font; a property that never saw FONT gets the configured
     // default first.
@@ -144,7 +145,7 @@ private:
     };
     // Empty texts when none was given.
     const RareTexts& Rare() const;
-    void SetRare(std::string RareTexts::*field, std::string text);
+    void SetRare(std::string RareTexts::*field, std::string_view text);
 
     int depth_ = 0;
     XmlDescriptor* parent_ = nullptr;

@@ -60,8 +60,21 @@ public:
     static constexpr std::uint32_t HeadOf(const char* text)
     {
         std::uint32_t head = 0;
-        for (int i = 0; i < 4 && text[i]; ++i) head |= static_cast<std::uint32_t>(FoldCase(text[i])) << (8 * i);
-        return head;
+        for (int i = 0; i < 4 && text[i]; ++i) {
+            head |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        return FoldWord(head);
+    }
+    // FoldCase on each of the four bytes of word at once (every element's
+    // head is worked out, often more than once).
+    static constexpr std::uint32_t FoldWord(std::uint32_t word)
+    {
+        const std::uint32_t low = word & 0x7F7F7F7Fu;
+        // The top bit of each byte: set from 'A' on, and from past 'Z' on.
+        const std::uint32_t fromA = low + 0x3F3F3F3Fu;
+        const std::uint32_t pastZ = low + 0x25252525u;
+        const std::uint32_t upper = fromA & ~pastZ & ~word & 0x80808080u;
+        return word | upper >> 2;
     }
     static constexpr unsigned char FoldCase(char c)
     {

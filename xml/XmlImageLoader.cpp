@@ -24,7 +24,9 @@ int XmlImageLoader::LoadImage(const XmlElement& element)
     XmlImageSystem* images = XmlImageSystem::Instance();
     if (!reserved_) {
         reserved_ = true;
-        images->Reserve(element.CountSiblings("IMAGE"));
+        // Elements of any name are counted, sparing a name test each: in a
+        // section of these alone (the usual file) the count is exact.
+        images->Reserve(element.CountSiblings(nullptr));
     }
     CKelPtr<XmlImageInfo> info(new XmlImageInfo());
     std::size_t cells = 0, regions = 0;

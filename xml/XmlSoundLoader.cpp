@@ -20,7 +20,9 @@ int XmlSoundLoader::OnElement(const XmlElement& element)
     XmlSoundSystem* sounds = XmlSoundSystem::Instance();
     if (!reserved_) {
         reserved_ = true;
-        sounds->Reserve(element.CountSiblings("SOUND"));
+        // Elements of any name are counted, sparing a name test each: in a
+        // section of these alone (the usual file) the count is exact.
+        sounds->Reserve(element.CountSiblings(nullptr));
     }
     CKelPtr<XmlSoundInfo> info(new XmlSoundInfo());
     info->SetName(name);

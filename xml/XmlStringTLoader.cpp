@@ -8,16 +8,19 @@ const char* const kNames[] = {"id", "value"};
 
 int XmlStringTLoader::OnElement(const XmlElement& element)
 {
-    if (!element.IsName("STRINGTABLE")) return 0;
     XmlStringTSystem* strings = XmlStringTSystem::Instance();
-    if (!reserved_) {
-        reserved_ = true;
-        strings->Reserve(element.CountSiblings("STRINGTABLE"));
-    }
     Ahead current{};
+    // One read ahead had its name tried then.
     if (aheadNext_ < aheadCount_ && ahead_[aheadNext_].node == element.GetNode()) {
         current = ahead_[aheadNext_++];
     } else {
+        if (!element.IsName("STRINGTABLE")) return 0;
+        if (!reserved_) {
+            reserved_ = true;
+            // Elements of any name are counted, sparing a name test each: in a
+            // section of these alone (the usual file) the count is exact.
+            strings->Reserve(element.CountSiblings(nullptr));
+        }
         aheadNext_ = aheadCount_ = 0;
         const XmlAttributeValues values(element, kNames);
         if (values[0]) current.id = XmlStringTSystem::MakeKey(values[0]);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -174,5 +175,24 @@ TEST(XmlElementNames, MatchLetterCaseAsideWholeNamesOnly)
     EXPECT_EQ(first.CountSiblings("COORDCAPTION"), 2u);
     EXPECT_EQ(first.CountSiblings("Bg"), 2u);
     EXPECT_EQ(first.CountSiblings(nullptr), 7u);
+}
+
+// The head folds the four bytes at once: every byte value, in each place,
+// against the fold of one letter (bytes past 'Z', past 'z' and above 0x7F
+// that share a letter's low bits stay as they are).
+TEST(XmlElementNames, HeadFoldsEachByteAsOneLetter)
+{
+    for (int place = 0; place < 4; ++place) {
+        for (int value = 1; value < 256; ++value) {
+            // The other places hold 'x', a letter that folds to itself.
+            std::uint32_t word = 0x78787878u;
+            word &= ~(0xFFu << (8 * place));
+            word |= static_cast<std::uint32_t>(value) << (8 * place);
+            const std::uint32_t expected = (0x78787878u & ~(0xFFu << (8 * place))) |
+                                           static_cast<std::uint32_t>(XmlName::FoldCase(static_cast<char>(value)))
+                                               << (8 * place);
+            EXPECT_EQ(XmlName::FoldWord(word), expected) << "byte " << value << " in place " << place;
+        }
+    }
 }
 }  // namespace

@@ -285,6 +285,10 @@ TEST_F(ScriptLoading, Utf16FilesAreReadAsText)
             ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "config.xml"), 1)
                 << little << enciphered;
             EXPECT_EQ(ConfigValue("U.value"), "caf\xE9") << little << enciphered;
+            // A plain file loaded on its own is read another way.
+            scratch_.Write("alone.xml", utf16(little));
+            ASSERT_EQ(Scripts()->LoadScript("alone.xml", 1, 0), 1) << little;
+            EXPECT_EQ(ConfigValue("U.value"), "caf\xE9") << little;
         }
     }
 }
