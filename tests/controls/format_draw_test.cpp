@@ -369,7 +369,7 @@ TEST(FormatDraw, SurvivesHostileContent)
 
 // A real click on either piece of a wrapped link plays the click sound, then
 // sends NM_CLICK with the link's own table; a click beside it sends nothing.
-// Hovering one piece colours both and shows the hand.
+// Hovering one piece colours both and shows the hand; leaving takes both back.
 TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
 {
     SoundSystem* sound = SoundSystem::Instance();
@@ -403,6 +403,12 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
         real_input::LeftDown();
         real_input::LeftUp();
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() == nullptr; }));
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
+            Dib shot(10 * cell.cx, 140);
+            CaptureClient(hwnd, shot);
+            return CountColour(shot, first, kLinkInk) > 0 && CountColour(shot, second, kLinkInk) > 0 &&
+                   CountColour(shot, first, kHover) == 0 && CountColour(shot, second, kHover) == 0;
+        })) << "both pieces back in the link colour";
         PumpMessages();
         EXPECT_EQ(parent.log.Size(), 0u) << "a click beside the link";
 
