@@ -400,8 +400,6 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
 
         parent.log.Clear();
         real_input::MoveTo(hwnd, {cell.cx, cell.cy / 2});
-        real_input::LeftDown();
-        real_input::LeftUp();
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() == nullptr; }));
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
             Dib shot(10 * cell.cx, 140);
@@ -409,6 +407,8 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
             return CountColour(shot, first, kLinkInk) > 0 && CountColour(shot, second, kLinkInk) > 0 &&
                    CountColour(shot, first, kHover) == 0 && CountColour(shot, second, kHover) == 0;
         })) << "both pieces back in the link colour";
+        real_input::LeftDown();
+        real_input::LeftUp();
         PumpMessages();
         EXPECT_EQ(parent.log.Size(), 0u) << "a click beside the link";
 
