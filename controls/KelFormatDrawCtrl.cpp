@@ -50,13 +50,12 @@ void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& clip)
     RECT client{};
     GetClientRect(GetSafeHwnd(), &client);
     engine_.SetRect(client);
-    const CKelMemDC memory(dc, &clip);
-    if (!bgImage_ || !bgImage_->DrawAt(memory.Get(), 0, 0)) {
+    if (!bgImage_ || !bgImage_->DrawAt(dc, 0, 0)) {
         const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(skin_.Color(UI_COLOR_WINDOW)));
-        FillRect(memory.Get(), &clip, brush.Get());
+        FillRect(dc, &clip, brush.Get());
     }
-    engine_.Draw(memory.Get(), hovered_, &clip);
-    skin_.DrawFrame(memory.Get(), client);
+    engine_.Draw(dc, hovered_, &clip);
+    skin_.DrawFrame(dc, client);
 }
 
 void CKelFormatDrawCtrl::InvalidateLinks(const CKelVariant* item)
@@ -127,13 +126,16 @@ LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 1;
     case WM_PAINT: {
         const CKelPaintDC paint(GetSafeHwnd());
-        if (paint.Get()) Paint(paint.Get(), paint.PaintRect());
+        const HDC dc = paint.Get();
+        const RECT& area = paint.PaintRect();
+        if (dc && !buffer_.PaintArea(dc, area, [this, &area](HDC memory) { Paint(memory, area); })) Paint(dc, area);
         return 0;
     }
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(GetSafeHwnd(), &client);
-        Paint(reinterpret_cast<HDC>(wparam), client);
+        const CKelMemDC memory(reinterpret_cast<HDC>(wparam), &client);
+        Paint(memory.Get(), client);
         return 0;
     }
     case WM_SIZE: {

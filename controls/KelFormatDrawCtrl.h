@@ -3,6 +3,7 @@
 #include "action/KelVariant.h"
 #include "controls/KelControlSkin.h"
 #include "controls/KelFormatDraw.h"
+#include "controls/KelMemDC.h"
 #include "controls/KelWnd.h"
 #include "services/KelImage.h"
 
@@ -52,7 +53,7 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    // Paints what meets clip off-screen into dc.
+    // Paints what meets clip into dc.
     void Paint(HDC dc, const RECT& clip);
     void InvalidateLinks(const CKelVariant* item);
     void OnMouseMove(POINT point);
@@ -64,4 +65,6 @@ private:
     CKelFormatDraw engine_;
     CKelPtr<CKelImage> bgImage_;
     CKelVariant* hovered_ = nullptr;
+    // Kept between paints: a hover repaint makes no bitmap.
+    CKelBackBuffer buffer_;
 };

@@ -1198,31 +1198,11 @@ void CKelListCtrl::OnKeyDown(UINT key)
 
 void CKelListCtrl::PaintArea(HDC target, const RECT& area)
 {
-    const int width = area.right - area.left;
-    const int height = area.bottom - area.top;
-    if (width <= 0 || height <= 0) return;
-    // Sized by what is painted, never by the whole client area, which a
-    // skin may make far larger than any screen.
-    if (!buffer_ || bufferSize_.cx < width || bufferSize_.cy < height) {
-        bufferSize_ = SIZE{std::max<LONG>(bufferSize_.cx, width), std::max<LONG>(bufferSize_.cy, height)};
-        buffer_ = std::make_unique<CKelBitmapDC>(nullptr, bufferSize_.cx, bufferSize_.cy);
-        if (!buffer_->Get()) {
-            buffer_.reset();
-            bufferSize_ = SIZE{};
-            return;
-        }
-    }
-    const HDC dc = buffer_->Get();
-    POINT origin{};
-    SetViewportOrgEx(dc, -area.left, -area.top, &origin);
-    {
-        const ClipScope scope(dc, area);
+    buffer_.PaintArea(target, area, [this](HDC dc) {
         RECT client{};
         GetClientRect(GetSafeHwnd(), &client);
         Paint(dc, client);
-    }
-    SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
-    BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
+    });
 }
 
 void CKelListCtrl::DrawRowBack(HDC dc, const RECT& rect, const Row& row) const

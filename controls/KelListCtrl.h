@@ -2,6 +2,7 @@
 #include "action/KelPtr.h"
 #include "controls/KelControlSkin.h"
 #include "controls/KelListElement.h"
+#include "controls/KelMemDC.h"
 #include "controls/KelScrollBar.h"
 #include "controls/KelWnd.h"
 #include "services/KelImage.h"
@@ -308,8 +309,7 @@ private:
     bool redraw_ = true;
     bool updatePending_ = false;
 
-    std::unique_ptr<CKelBitmapDC> buffer_;
-    SIZE bufferSize_{};
+    CKelBackBuffer buffer_;
     CKelBitmapDC measure_{nullptr, 1, 1};
     HCURSOR arrow_;
     HCURSOR sizeCursor_;

@@ -1,8 +1,11 @@
 #pragma once
 #include "action/KelGdiHandle.h"
+#include "wnd/KelDC.h"
 
 #include <windows.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -58,6 +61,43 @@ private:
     HDC dc_ = nullptr;
     CKelGdiHandle<HBITMAP> bitmap_;
     HGDIOBJ old_ = nullptr;
+};
+
+// An off-screen buffer kept between paints, grown to the largest area
+// painted so far, never to the whole client area (a skin may make that far
+// larger than any screen): a small repaint costs no new bitmap.
+class CKelBackBuffer {
+public:
+    // paint(dc) draws with the target's coordinates, clipped to area, which
+    // is then copied to target; false when no buffer could be made.
+    template <class Paint>
+    bool PaintArea(HDC target, const RECT& area, Paint&& paint)
+    {
+        const int width = area.right - area.left;
+        const int height = area.bottom - area.top;
+        if (width <= 0 || height <= 0) return true;
+        if (!buffer_ || size_.cx < width || size_.cy < height) {
+            size_ = SIZE{std::max<LONG>(size_.cx, width), std::max<LONG>(size_.cy, height)};
+            buffer_ = std::make_unique<CKelBitmapDC>(nullptr, size_.cx, size_.cy);
+            if (!buffer_->Get()) {
+                buffer_.reset();
+                size_ = SIZE{};
+                return false;
+            }
+        }
+        const HDC dc = buffer_->Get();
+        const int saved = SaveDC(dc);
+        SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
+        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+        paint(dc);
+        RestoreDC(dc, saved);
+        BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
+        return true;
+    }
+
+private:
+    std::unique_ptr<CKelBitmapDC> buffer_;
+    SIZE size_{};
 };
 
 // Answers WM_PAINT (printDC null: the window's own paint) or WM_PRINTCLIENT

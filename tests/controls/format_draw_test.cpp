@@ -369,7 +369,7 @@ TEST(FormatDraw, SurvivesHostileContent)
 
 // A real click on either piece of a wrapped link plays the click sound, then
 // sends NM_CLICK with the link's own table; a click beside it sends nothing.
-// Hovering one piece colours both and shows the hand.
+// Hovering one piece colours both and shows the hand; leaving takes both back.
 TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
 {
     SoundSystem* sound = SoundSystem::Instance();
@@ -390,19 +390,24 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
 
         real_input::MoveTo(hwnd, Centre(first));
         EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() != nullptr; }));
-        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] {
-            Dib shot(10 * cell.cx, 140);
-            CaptureClient(hwnd, shot);
-            return CountColour(shot, first, kHover) > 0 && CountColour(shot, second, kHover) > 0 &&
-                   CountColour(shot, first, kLinkInk) == 0 && CountColour(shot, second, kLinkInk) == 0;
-        })) << "both pieces in the hover colour";
+        // Both pieces on screen in ink and none in other.
+        const auto bothIn = [&](COLORREF ink, COLORREF other) {
+            return PumpUntil(kUiDeadline, [&] {
+                Dib shot(10 * cell.cx, 140);
+                CaptureClient(hwnd, shot);
+                return CountColour(shot, first, ink) > 0 && CountColour(shot, second, ink) > 0 &&
+                       CountColour(shot, first, other) == 0 && CountColour(shot, second, other) == 0;
+            });
+        };
+        EXPECT_TRUE(bothIn(kHover, kLinkInk)) << "both pieces in the hover colour";
         EXPECT_EQ(GetCursor(), KelHandCursor());
 
         parent.log.Clear();
         real_input::MoveTo(hwnd, {cell.cx, cell.cy / 2});
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() == nullptr; }));
+        EXPECT_TRUE(bothIn(kLinkInk, kHover)) << "both pieces back in the link colour";
         real_input::LeftDown();
         real_input::LeftUp();
-        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() == nullptr; }));
         PumpMessages();
         EXPECT_EQ(parent.log.Size(), 0u) << "a click beside the link";
 
