@@ -3,12 +3,9 @@
 # left out; the packed folder loads to the same window tree as the plain one;
 # unpack gives back the plain files byte for byte.
 # -DKELPACK=... -DWINE_ENV=... -DSKIN=samples/skin -DWORK=scratch folder
+include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 function(kelpack)
-    execute_process(COMMAND ${WINE_ENV} run ${KELPACK} ${ARGN}
-                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT code EQUAL 0)
-        message(FATAL_ERROR "kelpack ${ARGN}: exit code ${code}\n${out}${err}")
-    endif()
+    kel_run_checked(EXPECT 0 COMMAND ${WINE_ENV} run ${KELPACK} ${ARGN})
     set(out "${out}" PARENT_SCOPE)
 endfunction()
 

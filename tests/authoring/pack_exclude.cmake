@@ -10,11 +10,11 @@ foreach(extra notes.txt common/todo.txt drafts/button.psd common/images/big.PSD 
 endforeach()
 file(WRITE ${source}/.kelpackignore "# authoring files\n\n*.psd  \ndrafts/\n")
 
-execute_process(COMMAND ${WINE_ENV} run ${KELPACK} pack ${source} ${WORK}/packed --exclude skin.lua
-                        --exclude common/*.txt
-                RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT code EQUAL 0 OR NOT out MATCHES ", 6 left out")
-    message(FATAL_ERROR "kelpack pack: exit code ${code}\n${out}${err}")
+include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
+kel_run_checked(EXPECT 0 COMMAND ${WINE_ENV} run ${KELPACK} pack ${source} ${WORK}/packed --exclude skin.lua
+                --exclude common/*.txt)
+if(NOT out MATCHES ", 6 left out")
+    message(FATAL_ERROR "kelpack pack: 6 files left out expected\n${out}${err}")
 endif()
 
 set(left_out skin.lua common/todo.txt drafts/button.psd common/images/big.PSD common/drafts/old.png .kelpackignore)

@@ -3,12 +3,9 @@
 # before anything is written), a device linked in as an image and as an
 # included configuration file (refused with its name, not read without end).
 # -DKELPACK=... -DWINE_ENV=... -DWORK=scratch folder
+include(${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake)
 function(kelpack expected)
-    execute_process(COMMAND ${WINE_ENV} run ${KELPACK} ${ARGN}
-                    RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
-    if(NOT code EQUAL expected)
-        message(FATAL_ERROR "kelpack ${ARGN}: exit code ${code}, expected ${expected}\n${out}${err}")
-    endif()
+    kel_run_checked(EXPECT ${expected} TIMEOUT 120 COMMAND ${WINE_ENV} run ${KELPACK} ${ARGN})
     set(out "${out}${err}" PARENT_SCOPE)
 endfunction()
 
