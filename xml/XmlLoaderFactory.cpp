@@ -62,8 +62,7 @@ void XmlLoaderFactory::RegisterSection(const char* name, Maker make)
     if (found != registered_.end()) {
         found->make = make;
     } else {
-        registered_.push_back({name, XmlName(nullptr), make});
-        // The keys point into the names, which may have moved.
-        for (Section& section : registered_) section.key = XmlName(section.name.c_str());
+        Section& added = registered_.emplace_back(Section{name, XmlName(nullptr), make});
+        added.key = XmlName(added.name.c_str());
     }
 }

@@ -3,8 +3,8 @@
 #include "action/KelSingleton.h"
 #include "xml/XmlElement.h"
 
+#include <deque>
 #include <string>
-#include <vector>
 
 class XmlLoader;
 
@@ -34,5 +34,7 @@ private:
 
     Maker FindMaker(const XmlElement& element) const;
 
-    std::vector<Section> registered_;
+    // A deque: adding a section moves no other, so each key keeps pointing
+    // into its own name.
+    std::deque<Section> registered_;
 };
