@@ -76,7 +76,7 @@ ActionElement* ActionFactory::CreateAndAdd(std::string_view name)
     return element.Get();
 }
 
-CKelPtr<ActionElementList> ActionFactory::FindLocked(const std::string& name)
+CKelPtr<ActionElementList> ActionFactory::FindLocked(std::string_view name)
 {
     auto it = elements_.find(name);
     return it == elements_.end() ? CKelPtr<ActionElementList>() : it->second;
@@ -85,10 +85,10 @@ CKelPtr<ActionElementList> ActionFactory::FindLocked(const std::string& name)
 CKelPtr<ActionElementList> ActionFactory::FindElements(std::string_view name)
 {
     CKelLockGuard guard(lock_);
-    return FindLocked(KelLower(name));
+    return FindLocked(CKelLowerName(name));
 }
 
-CKelPtr<ActionElementList> ActionFactory::GetOrCreateLocked(const std::string& name, int createAlways)
+CKelPtr<ActionElementList> ActionFactory::GetOrCreateLocked(std::string_view name, int createAlways)
 {
     CKelPtr<ActionElementList> list = FindLocked(name);
     if (list) {
@@ -101,7 +101,7 @@ CKelPtr<ActionElementList> ActionFactory::GetOrCreateLocked(const std::string& n
     CKelPtr<ActionElement> element = CreateElement(name);
     if (!element) return list;
     list.Reset(new ActionElementList{element});
-    elements_.emplace(name, list);
+    elements_.emplace(std::string(name), list);
     return list;
 }
 
@@ -115,7 +115,7 @@ long ActionFactory::Dispatch(const char* element, const char* method, CKelVarian
                              CKelVariant* result, int broadcast, unsigned targetId, int createAlways)
 {
     CKelLockGuard guard(lock_);
-    const std::string name = KelLower(element ? element : "");
+    const CKelLowerName name(element ? element : "");
     CKelPtr<ActionElementList> list =
         broadcast == 1 ? FindLocked(name) : GetOrCreateLocked(name, createAlways);
     if (!list) return E_NOTIMPL;

@@ -4,6 +4,7 @@
 #include "action/KelObject.h"
 #include "action/KelPtr.h"
 #include "action/KelSingleton.h"
+#include "action/KelString.h"
 
 #include <windows.h>
 
@@ -53,15 +54,15 @@ public:
     ActionManager* GetManager() const { return manager_; }
 
 private:
-    CKelPtr<ActionElementList> FindLocked(const std::string& name);
-    CKelPtr<ActionElementList> GetOrCreateLocked(const std::string& name, int createAlways);
+    CKelPtr<ActionElementList> FindLocked(std::string_view name);
+    CKelPtr<ActionElementList> GetOrCreateLocked(std::string_view name, int createAlways);
 
     HINSTANCE module_ = nullptr;
     CKelCriticalSection lock_;
     std::unique_ptr<CKelObject> app_;
     const CKelRuntimeClass* appClass_ = nullptr;
     ActionManager* manager_ = nullptr;
-    std::unordered_map<std::string, CKelPtr<ActionElementList>> elements_;
+    std::unordered_map<std::string, CKelPtr<ActionElementList>, KelNameHash, std::equal_to<>> elements_;
     std::unordered_map<std::string, ActionElementCreator> creators_;
 };
 

@@ -41,13 +41,13 @@ BOOL ActionManager::ReleaseCustomObject(const char* module, ActionElement* eleme
 
 HINSTANCE ModuleRegistry::FindModule(const char* module, const char* element)
 {
-    auto it = directory_.find(KelLower(element ? element : ""));
+    auto it = directory_.find(CKelLowerName(element ? element : "").View());
     if (it == directory_.end() || it->second->empty()) return nullptr;
     const std::list<_st_MODULEINFO>& modules = *it->second;
-    const std::string wanted = KelLower(module ? module : "");
-    if (!wanted.empty())
+    const CKelLowerName wanted(module ? module : "");
+    if (!wanted.View().empty())
         for (const _st_MODULEINFO& info : modules)
-            if (info.name == wanted) return info.module;
+            if (info.name == wanted.View()) return info.module;
     return modules.front().module;
 }
 

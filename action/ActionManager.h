@@ -1,6 +1,7 @@
 #pragma once
 #include "action/KelLock.h"
 #include "action/KelPtr.h"
+#include "action/KelString.h"
 
 #include <windows.h>
 
@@ -68,7 +69,7 @@ public:
 
 private:
     ActionManager* manager_;
-    std::unordered_map<std::string, CKelPtr<std::list<_st_MODULEINFO>>> directory_;
+    std::unordered_map<std::string, CKelPtr<std::list<_st_MODULEINFO>>, KelNameHash, std::equal_to<>> directory_;
     std::unordered_map<HINSTANCE, ActionFactory*> factories_;
 };
 

@@ -2,18 +2,36 @@
 
 #include <windows.h>
 
+namespace {
+
+void LowerBytes(char* text, size_t size)
+{
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char u = static_cast<unsigned char>(text[i]);
+        if (u >= 0x80) {
+            CharLowerBuffA(text, static_cast<DWORD>(size));
+            return;
+        }
+        if (u >= 'A' && u <= 'Z') text[i] = static_cast<char>(u + ('a' - 'A'));
+    }
+}
+
+} // namespace
+
 void KelLowerInPlace(std::string& text)
 {
-    bool ascii = true;
-    for (char& c : text) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u >= 0x80) {
-            ascii = false;
-            break;
-        }
-        if (u >= 'A' && u <= 'Z') c = static_cast<char>(u + ('a' - 'A'));
+    LowerBytes(text.data(), text.size());
+}
+
+CKelLowerName::CKelLowerName(std::string_view text)
+{
+    if (text.size() <= sizeof short_) {
+        size_ = text.size();
+        text.copy(short_, size_);
+        LowerBytes(short_, size_);
+    } else {
+        long_ = KelLower(text);
     }
-    if (!ascii && !text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
 }
 
 std::string KelLower(std::string_view text)

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -6,6 +7,29 @@
 // ANSI code page's rules (ASCII fast path; other bytes go through the system).
 std::string KelLower(std::string_view text);
 void KelLowerInPlace(std::string& text);
+
+// A name lower-cased for one lookup. Element and method names are looked up
+// on every script call: a short one is folded on the stack, not the heap.
+class CKelLowerName {
+public:
+    explicit CKelLowerName(std::string_view text);
+    CKelLowerName(const CKelLowerName&) = delete;
+    CKelLowerName& operator=(const CKelLowerName&) = delete;
+
+    std::string_view View() const { return long_.empty() ? std::string_view(short_, size_) : long_; }
+    operator std::string_view() const { return View(); }
+
+private:
+    char short_[64];
+    size_t size_ = 0;
+    std::string long_;
+};
+
+// Lets a table keyed by std::string be searched with a std::string_view.
+struct KelNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
 
 // Text is bytes of the system's ANSI code page. A character is one byte, or a
 // lead byte and the byte after it; a lead byte left alone at the end is half a

@@ -10,15 +10,30 @@
 
 namespace {
 
-std::string Narrow(BSTR text)
+// Most script texts are ASCII, which every ANSI code page maps one to one:
+// those skip the system conversions.
+bool IsAsciiWide(const wchar_t* text, size_t length)
 {
-    if (!text) return {};
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] >= 0x80) return false;
+    }
+    return true;
+}
+
+void NarrowInto(BSTR text, std::string& out)
+{
+    out.clear();
+    if (!text) return;
     const int length = static_cast<int>(SysStringLen(text));
-    if (length == 0) return {};
+    if (length == 0) return;
+    if (IsAsciiWide(text, static_cast<size_t>(length))) {
+        out.resize(static_cast<size_t>(length));
+        for (int i = 0; i < length; ++i) out[static_cast<size_t>(i)] = static_cast<char>(text[i]);
+        return;
+    }
     const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
+    out.resize(static_cast<size_t>(size));
     WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
 }
 
 // Whether name, as asked, is the stored lower-cased key. Names are nearly
@@ -93,7 +108,14 @@ CKelVariant& CKelVariant::Add(std::string name)
 {
     try {
         if (children_.empty()) children_.reserve(4);
-        children_.push_back({std::move(name), std::make_unique<CKelVariant>()});
+        std::unique_ptr<CKelVariant> node;
+        if (spares_.empty()) {
+            node = std::make_unique<CKelVariant>();
+        } else {
+            node = std::move(spares_.back());
+            spares_.pop_back();
+        }
+        children_.push_back({std::move(name), std::move(node)});
         CKelVariant& added = *children_.back().value;
         if (index_) {
             index_->emplace(children_.back().name, &added);
@@ -146,6 +168,38 @@ void CKelVariant::ClearChildren()
     children_.clear();
 }
 
+bool CKelVariant::MadeHere(const CKelVariant& node)
+{
+    // Each module has its own copy of this class's code: the virtual table
+    // says whose a node is.
+    return *reinterpret_cast<void* const*>(&node) == *reinterpret_cast<void* const*>(&Fallback());
+}
+
+void CKelVariant::TrimChildren(int keep)
+{
+    const size_t kept = static_cast<size_t>(std::max(0, keep));
+    if (kept >= children_.size()) return;
+    // Room made first, so keeping a node never allocates.
+    if (spares_.capacity() < kMaxSpares) {
+        try {
+            spares_.reserve(kMaxSpares);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    for (size_t i = kept; i < children_.size(); ++i) {
+        if (spares_.size() >= std::min(kMaxSpares, spares_.capacity())) break;
+        std::unique_ptr<CKelVariant>& node = children_[i].value;
+        // A node another module made goes now: its destructor is that
+        // module's code, which may be unloaded before a spare goes.
+        if (!MadeHere(*node)) continue;
+        node->TrimChildren(0);
+        node->Clear();
+        spares_.push_back(std::move(node));
+    }
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(kept), children_.end());
+    if (index_) Reindex();
+}
+
 void CKelVariant::CopyValue(const VARIANT& source)
 {
     if (source.vt == VT_I8 || source.vt == VT_UI8) {
@@ -192,7 +246,7 @@ const char* CKelVariant::AsString()
         buffer_ = std::to_string(ullVal);
         break;
     case VT_BSTR:
-        buffer_ = Narrow(bstrVal);
+        NarrowInto(bstrVal, buffer_);
         break;
     default: {
         // Kinds the system cannot turn into text (errors, interfaces) read as "":
@@ -200,7 +254,7 @@ const char* CKelVariant::AsString()
         VARIANT text;
         VariantInit(&text);
         if (SUCCEEDED(VariantChangeType(&text, this, 0, VT_BSTR)))
-            buffer_ = Narrow(text.bstrVal);
+            NarrowInto(text.bstrVal, buffer_);
         else
             buffer_.clear();
         VariantClear(&text);
@@ -235,16 +289,23 @@ void CKelVariant::SetString(const char* text)
     vt = VT_BSTR;
     bstrVal = nullptr;
     if (!text) return;
+    size_t ascii = 0;
+    while (text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    const bool plain = text[ascii] == '\0';
     // Half a character at the end is not text: left out, not turned into "?".
-    const int length = static_cast<int>(KelWholeCharacters(text).size());
-    const int wide = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
+    const int length = plain ? static_cast<int>(ascii) : static_cast<int>(KelWholeCharacters(text).size());
+    const int wide = plain ? length : MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
     BSTR value = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
     if (!value) {
         vt = VT_ERROR;
         scode = E_OUTOFMEMORY;
         return;
     }
-    MultiByteToWideChar(CP_ACP, 0, text, length, value, wide);
+    if (plain) {
+        for (int i = 0; i < length; ++i) value[i] = static_cast<unsigned char>(text[i]);
+    } else {
+        MultiByteToWideChar(CP_ACP, 0, text, length, value, wide);
+    }
     bstrVal = value;
 }
 

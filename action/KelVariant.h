@@ -35,6 +35,11 @@ public:
     CKelVariant* Find(std::string_view name) const;
     void RemoveChild(std::string_view name);
     void ClearChildren();
+    // Removes the children after the first keep; a few of their nodes made
+    // by this module (with their own children's), emptied, are kept and serve
+    // the next children made, so a variant filled again and again stops
+    // allocating.
+    void TrimChildren(int keep);
     const Children& GetChildren() const { return children_; }
 
     void CopyFrom(const CKelVariant& other);
@@ -63,12 +68,15 @@ private:
     void CopyValue(const VARIANT& source);
     CKelVariant& Add(std::string name);
     void Reindex();
+    static bool MadeHere(const CKelVariant& node);
 
     // Most variants have a handful of children, found by a walk; a large
     // table (a list's rows from a script) is found through the index.
     static constexpr size_t kIndexFrom = 16;
+    static constexpr size_t kMaxSpares = 16;
 
     std::string buffer_;
     Children children_;
     std::unique_ptr<std::unordered_map<std::string, CKelVariant*>> index_;
+    std::vector<std::unique_ptr<CKelVariant>> spares_;
 };

@@ -133,10 +133,8 @@ void CKelScrollBar::SetScrollInfo(const SCROLLINFO& info, bool redraw)
     if (info.fMask & SIF_POS) range_.position = info.nPos;
     if (info.fMask & SIF_TRACKPOS) trackPosition_ = info.nTrackPos;
     disabledArrows_ = range_.page < Span(range_) + 1 ? 0 : kFirstDisabled | kSecondDisabled;
-    const bool changed = before.minimum != range_.minimum || before.maximum != range_.maximum ||
-                         before.page != range_.page || disabledBefore != disabledArrows_;
     SetScrollPos(range_.position, false);
-    if (redraw && (changed || before.position != range_.position)) Invalidate();
+    if (redraw && (disabledBefore != disabledArrows_ || LooksChanged(before))) Invalidate();
 }
 
 SCROLLINFO CKelScrollBar::GetScrollInfo(UINT mask) const
@@ -159,9 +157,20 @@ int CKelScrollBar::SetScrollPos(int position, bool redraw)
     const long long inPage = std::min(Span(range_) + 1, static_cast<long long>(std::max(range_.page, 1)));
     const long long highest = std::max<long long>(range_.minimum, range_.maximum - inPage + 1);
     const int old = range_.position;
+    const CKelScrollRange before = range_;
     range_.position = ClampToInt(std::clamp<long long>(position, range_.minimum, highest));
-    if (redraw && old != range_.position) Invalidate();
+    if (redraw && old != range_.position && LooksChanged(before)) Invalidate();
     return old;
+}
+
+bool CKelScrollBar::LooksChanged(const CKelScrollRange& before) const
+{
+    // A list filled row by row changes the range with every row; the bar is
+    // drawn again only when its thumb moves or changes length.
+    const int length = Length();
+    const CKelScrollThumb was = ThumbFor(length, before, metrics_);
+    const CKelScrollThumb now = ThumbFor(length, range_, metrics_);
+    return was.start != now.start || was.length != now.length;
 }
 
 void CKelScrollBar::SetColors(const CKelColorSet& colors)

@@ -112,6 +112,9 @@ private:
     HWND Owner() const;
     void Notify(int code, int position = 0);
     void Invalidate();
+    // Whether the bar drawn with the range as it was differs from the bar now
+    // (the arrows aside).
+    bool LooksChanged(const CKelScrollRange& before) const;
     void Paint(HDC dc, const RECT& client);
     void PaintArrow(HDC dc, const RECT& rect, Part part);
     void PaintThumb(HDC dc, const RECT& rect);

@@ -8,6 +8,7 @@
 #include "host/LuaHeaders.h"
 
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace kelhost {
@@ -15,11 +16,33 @@ namespace kelhost {
 namespace {
 
 // kel.control: the ContainerXmlControl element's methods on one control, as
-// methods of a Lua object. A userdata whose user value is the table naming
-// the control ({window =, control =}, {wnd =, control =} or {hwnd =}); a
-// method is a closure over its name, made once per name.
+// methods of a Lua object. A userdata holding the call's variants, whose user
+// value is the table naming the control ({window =, control =}, {wnd =,
+// control =} or {hwnd =}); a method is a closure over its name, made once per
+// name.
 const char kControlType[] = "kel.control";
 const char kElement[] = "ContainerXmlControl";
+
+// The variants a call fills, kept from call to call: the control's names are
+// made once, and the argument and result nodes are used again, so a script
+// filling a list does not pay for them on every row.
+struct ControlObject {
+    CKelVariant args;  // the names first, then the call's arguments
+    CKelVariant result;
+    int names = 0;
+    bool busy = false;  // a call in progress: a nested call makes its own
+};
+
+ControlObject& CheckObject(lua_State* L)
+{
+    return *static_cast<ControlObject*>(luaL_checkudata(L, 1, kControlType));
+}
+
+int CollectObject(lua_State* L)
+{
+    static_cast<ControlObject*>(lua_touserdata(L, 1))->~ControlObject();
+    return 0;
+}
 
 // Whether the table at index is a Lua sequence ([1] set, [0] not).
 bool IsSequence(lua_State* L, int index)
@@ -33,44 +56,50 @@ bool IsSequence(lua_State* L, int index)
 }
 
 // The arguments as kel.call makes them, but for a sequence of cells
-// ({"a", "b"}), numbered from 0 as the element numbers columns.
-void ArgsToVariant(lua_State* L, int args, CKelVariant& out)
+// ({"a", "b"}), numbered from 0 as the element numbers columns. The first
+// `names` children are the control's names: an argument of the same name
+// leaves them as they are.
+void ArgsToVariant(lua_State* L, int args, CKelVariant& out, int names)
 {
+    const auto isName = [&out, names](const CKelVariant* child) {
+        for (int i = 0; i < names; ++i) {
+            if (out.GetChildren()[static_cast<size_t>(i)].value.get() == child) return true;
+        }
+        return false;
+    };
     lua_pushnil(L);
     while (lua_next(L, args)) {
-        lua_pushvalue(L, -2);
-        const char* key = luaL_tolstring(L, -1, nullptr);
-        if (std::strcmp(key, "cells") == 0 && IsSequence(L, -3)) {
-            CKelVariant& cells = out.Child("cells");
-            const lua_Integer count = luaL_len(L, -3);
+        const char* key = PushKeyText(L, -2);
+        CKelVariant* child = out.Find(key);
+        if (child && isName(child)) {
+            lua_pop(L, 2);
+            continue;
+        }
+        CKelVariant& target = child ? *child : out.Child(key);
+        if (std::strcmp(key, "cells") == 0 && IsSequence(L, -2)) {
+            target.Clear();
+            target.TrimChildren(0);
+            const lua_Integer count = luaL_len(L, -2);
             for (lua_Integer i = 1; i <= count; ++i) {
-                lua_geti(L, -3, i);
-                ToVariant(L, -1, cells.Child(std::to_string(i - 1)));
+                lua_geti(L, -2, i);
+                ToVariant(L, -1, target.Child(static_cast<int>(i - 1)));
                 lua_pop(L, 1);
             }
         } else {
-            ToVariant(L, -3, out.Child(key));
+            ToVariant(L, -2, target);
         }
-        lua_pop(L, 3);
+        lua_pop(L, 2);
     }
 }
 
-// control:Method(args): the result table and the code, or nil and the code.
-int CallMethod(lua_State* L)
+long CallElement(const char* method, CKelVariant& args, CKelVariant& result)
 {
-    luaL_checkudata(L, 1, kControlType);
-    const char* method = lua_tostring(L, lua_upvalueindex(1));
-    CKelVariant args;
-    if (!lua_isnoneornil(L, 2)) {
-        luaL_checktype(L, 2, LUA_TTABLE);
-        ArgsToVariant(L, 2, args);
-    }
-    // The control's names last: they are what the object stands for.
-    lua_getiuservalue(L, 1, 1);
-    ToVariant(L, -1, args);
-    lua_pop(L, 1);
-    CKelVariant result;
-    const long code = State().host->Manager().CallAction("", kElement, method, &args, &result, 0, 0, 0);
+    return State().host->Manager().CallAction("", kElement, method, &args, &result, 0, 0, 0);
+}
+
+// The result table (or nil) and the code of a call.
+int PushOutcome(lua_State* L, long code, CKelVariant& result)
+{
     RaisePending(L);
     if (code != 0) {
         lua_pushnil(L);
@@ -81,6 +110,44 @@ int CallMethod(lua_State* L)
     }
     lua_pushinteger(L, static_cast<lua_Integer>(static_cast<unsigned long>(code)));
     return 2;
+}
+
+// control:Method(args): the result table and the code, or nil and the code.
+int CallMethod(lua_State* L)
+{
+    ControlObject& object = CheckObject(L);
+    const char* method = lua_tostring(L, lua_upvalueindex(1));
+    const bool hasArgs = !lua_isnoneornil(L, 2);
+    if (hasArgs) luaL_checktype(L, 2, LUA_TTABLE);
+    if (object.busy) {
+        // Called again from within its own call (a handler the call set off):
+        // the object's variants are in use.
+        CKelVariant args;
+        lua_getiuservalue(L, 1, 1);
+        ToVariant(L, -1, args);
+        lua_pop(L, 1);
+        if (hasArgs) ArgsToVariant(L, 2, args, args.ChildCount());
+        CKelVariant result;
+        const long code = CallElement(method, args, result);
+        return PushOutcome(L, code, result);
+    }
+    // Also emptied before: an error raised in a conversion or in the result's
+    // leaves them filled.
+    object.args.TrimChildren(object.names);
+    object.result.ClearChildren();
+    object.result.Clear();
+    if (hasArgs) ArgsToVariant(L, 2, object.args, object.names);
+    object.busy = true;
+    const long code = CallElement(method, object.args, object.result);
+    object.busy = false;
+    // Nodes the module made go while it is loaded (a collected object may
+    // outlive it); the result's are all the module's.
+    object.args.TrimChildren(object.names);
+    for (int i = 0; i < object.names; ++i) object.args.GetChildren()[static_cast<size_t>(i)].value->TrimChildren(0);
+    const int pushed = PushOutcome(L, code, object.result);
+    object.result.ClearChildren();
+    object.result.Clear();
+    return pushed;
 }
 
 // control.Method, the first time a method is asked for: its closure, kept in
@@ -106,7 +173,7 @@ int Control(lua_State* L)
     // The arguments are read before anything is pushed above them.
     const bool named = !lua_isnoneornil(L, 2);
     if (named) luaL_checkstring(L, 2);
-    lua_newuserdatauv(L, 0, 1);
+    auto* object = new (lua_newuserdatauv(L, sizeof(ControlObject), 1)) ControlObject;
     luaL_setmetatable(L, kControlType);
     lua_createtable(L, 0, 2);
     if (lua_istable(L, 1)) {
@@ -127,6 +194,8 @@ int Control(lua_State* L)
             lua_setfield(L, -2, "control");
         }
     }
+    ToVariant(L, -1, object->args);
+    object->names = object->args.ChildCount();
     lua_setiuservalue(L, -2, 1);
     return 1;
 }
@@ -136,6 +205,8 @@ int Control(lua_State* L)
 void AddControlHelpers(lua_State* L)
 {
     luaL_newmetatable(L, kControlType);
+    lua_pushcfunction(L, CollectObject);
+    lua_setfield(L, -2, "__gc");
     lua_newtable(L);
     lua_createtable(L, 0, 1);
     lua_pushcfunction(L, MakeMethod);

@@ -162,11 +162,10 @@ void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
     luaL_checkstack(L, 4, "variant too deep");
     lua_pushnil(L);
     while (lua_next(L, index)) {
-        lua_pushvalue(L, -2);
-        const char* key = luaL_tolstring(L, -1, nullptr);
-        if (std::strcmp(key, "_value") == 0) SetOwnValue(L, -3, out);
-        else ToVariantAt(L, -3, out.Child(key), depth + 1);
-        lua_pop(L, 3);
+        const char* key = PushKeyText(L, -2);
+        if (std::strcmp(key, "_value") == 0) SetOwnValue(L, -2, out);
+        else ToVariantAt(L, -2, out.Child(key), depth + 1);
+        lua_pop(L, 2);
     }
 }
 
@@ -212,6 +211,16 @@ void PushVariantAt(lua_State* L, CKelVariant& value, int depth)
 }
 
 } // namespace
+
+const char* PushKeyText(lua_State* L, int index)
+{
+    // A string key is already text; tostring would look for a metamethod first.
+    if (lua_type(L, index) == LUA_TSTRING) {
+        lua_pushvalue(L, index);
+        return lua_tostring(L, -1);
+    }
+    return luaL_tolstring(L, index, nullptr);
+}
 
 void ToVariant(lua_State* L, int index, CKelVariant& out)
 {

@@ -17,6 +17,9 @@ namespace kelhost {
 void ToVariant(lua_State* L, int index, CKelVariant& out);
 // Pushes the Lua form of `value`.
 void PushVariant(lua_State* L, CKelVariant& value);
+// Pushes the text of the table key at `index` (tostring of a non-string key)
+// and returns it.
+const char* PushKeyText(lua_State* L, int index);
 
 // kel.ptr and kel.i64 userdata.
 void RegisterValueTypes(lua_State* L);

@@ -11,6 +11,7 @@
 #include "host/HostState.h"
 #include "host/ControlLens.h"
 #include "host/LuaApi.h"
+#include "host/LuaPool.h"
 #include "host/Preview.h"
 
 #include "host/LuaHeaders.h"
@@ -184,7 +185,12 @@ int main(int argc, char** argv)
     // The host's own module holds the script's elements.
     host->AddLocalModule(ActionFactory::Instance(), "script");
 
-    lua_State* L = luaL_newstate();
+    kelhost::LuaPool pool;
+    lua_State* L = pool.NewState();
+    if (!L) {
+        std::fprintf(stderr, "kelhost: out of memory\n");
+        return 2;
+    }
     state.L = L;
     luaL_openlibs(L);
     kelhost::OpenKelLibrary(L);

@@ -11,6 +11,7 @@
 #include "host/HostState.h"
 #include "host/LuaApi.h"
 #include "host/LuaHeaders.h"
+#include "host/LuaPool.h"
 #include "module/ContainerApp.h"
 #include "ui/XmlList.h"
 #include "ui/XmlTicker.h"
@@ -155,7 +156,8 @@ int main()
     Write(scratch.Path() + "config.xml", kConfig);
     Write(scratch.Path() + "windows.xml", kWindows);
 
-    lua_State* L = luaL_newstate();
+    kelhost::LuaPool pool;
+    lua_State* L = pool.NewState();
     luaL_openlibs(L);
     kelhost::State().L = L;
     kelhost::OpenKelLibrary(L);

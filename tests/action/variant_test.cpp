@@ -55,6 +55,36 @@ TEST(KelVariant, ManyChildrenKeepTheirAddressesAndNames)
     EXPECT_EQ(copy.Find("500"), nullptr);
 }
 
+// A variant filled again and again (a script's arguments) keeps its first
+// children; the others go, and what they leave behind never shows again.
+TEST(KelVariant, TrimmedChildrenGoAndLeaveNothingBehind)
+{
+    CKelVariant args;
+    args.Child("window").SetString("Main");
+    for (int round = 0; round < 3; ++round) {
+        args.TrimChildren(1);
+        ASSERT_EQ(args.ChildCount(), 1);
+        EXPECT_STREQ(args.Find("WINDOW")->AsString(), "Main");
+        EXPECT_EQ(args.Find("text"), nullptr);
+        EXPECT_EQ(args.Find("cells"), nullptr);
+        // Made afresh or from a kept node, a child starts empty and childless.
+        CKelVariant& cells = args.Child("cells");
+        EXPECT_TRUE(cells.IsEmpty());
+        EXPECT_EQ(cells.ChildCount(), 0);
+        EXPECT_TRUE(args.Child("text").IsEmpty());
+        args.Child("text").SetString("row");
+        cells.SetInt(9);
+        for (int i = 0; i < 40; ++i) cells.Child(i).Child("text").SetInt(i);
+        EXPECT_EQ(cells.Find("39")->Find("text")->AsInt(), 39);
+    }
+    args.TrimChildren(0);
+    EXPECT_EQ(args.ChildCount(), 0);
+    EXPECT_EQ(args.Find("window"), nullptr);
+    args.TrimChildren(-1);
+    args.TrimChildren(5);
+    EXPECT_EQ(args.ChildCount(), 0);
+}
+
 TEST(KelVariant, ConversionsFollowTheSystem)
 {
     struct Case {
@@ -96,6 +126,7 @@ TEST(KelVariant, TextKeepsWholeCharactersOfTheSystemCodePage)
         {"a lone lead byte at the end", std::string("A") + kLeadByte, korean ? "A" : std::string("A") + kLeadByte,
          korean ? L"A" : L"A\xB0"},
         {"only a lone lead byte", kLeadByte, korean ? "" : kLeadByte, korean ? L"" : L"\xB0"},
+        {"ASCII with control characters", "a\x01\x7f~", "a\x01\x7f~", L"a\x01\x7f~"},
     };
     for (const Case& c : cases) {
         CKelVariant v;

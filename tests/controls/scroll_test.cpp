@@ -204,6 +204,33 @@ TEST(ScrollBar, RangeAndPositionRules)
     EXPECT_EQ(bar.GetScrollPos(), 0) << "no room to move";
 }
 
+// A list filling row by row changes the range on every row: the bar is drawn
+// again only when its thumb moves or changes length, or an arrow's state changes.
+TEST(ScrollBar, RepaintsOnlyWhenItsLookChanges)
+{
+    struct Step {
+        const char* what;
+        SCROLLINFO info;  // SIF_POS alone: through SetScrollPos
+        bool repaint;
+    };
+    const Step steps[] = {
+        {"the range grows, the thumb stays at its least length", Info(0, 1009, 100, 0), false},
+        {"the range grows again", Info(0, 5009, 100, 0), false},
+        {"a move smaller than a pixel", Info(0, 0, 0, 1, SIF_POS), false},
+        {"the position moves the thumb", Info(0, 0, 0, 2500, SIF_POS), true},
+        {"the thumb grows", Info(0, 199, 100, 0), true},
+        {"the page covers the range: arrows off", Info(0, 99, 100, 0), true},
+    };
+    ShownBar shown(116, Info(0, 999, 100, 0));
+    ASSERT_TRUE(shown.created);
+    for (const Step& step : steps) {
+        ValidateRect(shown.hwnd, nullptr);
+        if (step.info.fMask == SIF_POS) shown.bar.SetScrollPos(step.info.nPos);
+        else shown.bar.SetScrollInfo(step.info);
+        EXPECT_EQ(GetUpdateRect(shown.hwnd, nullptr, FALSE) != FALSE, step.repaint) << step.what;
+    }
+}
+
 // Holding the button on the down arrow: one SB_LINEDOWN at once, more while
 // held, none once the pointer has left the arrow.
 TEST(ScrollBar, HeldArrowRepeatsOnlyWhileThePointerStaysOnIt)

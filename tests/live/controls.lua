@@ -183,6 +183,33 @@ local status = kel.control("Panel", "Status")
 check.truthy(status:SetText({ text = "online" }), "SetText")
 check.eq(status:GetText().text, "online", "GetText")
 check.truthy(status:SetToolTip({ text = "the server" }), "SetToolTip")
+-- An object's names win over arguments of the same names, and what one call
+-- was given is gone by the next.
+check.eq(status:GetText({ Window = "Nowhere", control = "Friends" }).text, "online", "its own names")
+local dave = friends:InsertRow({ cells = { "Dave", "7" }, data = 99 }).row
+local eve = friends:InsertRow({ cells = { "Eve" } }).row
+check.eq(eve, dave + 1, "two rows added")
+check.eq(friends:GetRowData({ row = eve }).data, 0, "no data carried over")
+check.eq(friends:GetCell({ row = eve, column = 1 }).text, "", "nor a cell")
+check.truthy(friends:DeleteRow({ row = eve }) and friends:DeleteRow({ row = dave }), "both gone again")
+-- The same object called again from within its own call (a callback hung on
+-- the method), and as before after it.
+local nested, inside = nil, false
+kel.element("Nested", { Seen = function()
+  if inside then return 0 end
+  inside = true
+  nested = status:GetText({ text = "ignored" }).text
+  return 0
+end })
+check.eq(kel.call("ContainerXmlControl", "AddCallbackAction", { event_method = "GetText",
+  callback_modulename = "script", callback_elementname = "Nested", callback_method = "Seen" }), check.S_OK,
+  "a callback on GetText")
+check.eq(status:GetText().text, "online", "the outer call keeps its result")
+check.eq(nested, "online", "the nested call has its own")
+kel.call("ContainerXmlControl", "RemoveAllCallbackActions")
+check.truthy(status:SetText({ text = "after" }), "SetText after")
+check.eq(status:GetText().text, "after", "GetText after")
+check.truthy(status:SetText({ text = "online" }), "and back")
 local bar = kel.control("Panel", "Bar")
 check.truthy(bar:SetRange({ min = 0, max = 10 }), "SetRange")
 check.truthy(bar:SetValue({ value = 5 }), "SetValue")
