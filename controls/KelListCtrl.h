@@ -158,8 +158,48 @@ public:
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
+    // The elements of one cell, in order. Nearly every cell holds one: that
+    // one is kept without a vector of its own, which halves what a row costs.
+    class CellElements {
+    public:
+        class Iterator {
+        public:
+            Iterator(const CellElements& elements, size_t at) : elements_(&elements), at_(at) {}
+            const std::unique_ptr<LCELEMENT>& operator*() const { return (*elements_)[at_]; }
+            Iterator& operator++()
+            {
+                ++at_;
+                return *this;
+            }
+            bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+        private:
+            const CellElements* elements_;
+            size_t at_;
+        };
+
+        bool empty() const { return !first_; }
+        size_t size() const { return first_ ? 1 + rest_.size() : 0; }
+        const std::unique_ptr<LCELEMENT>& operator[](size_t at) const { return at == 0 ? first_ : rest_[at - 1]; }
+        Iterator begin() const { return {*this, 0}; }
+        Iterator end() const { return {*this, size()}; }
+        void push_back(std::unique_ptr<LCELEMENT> element)
+        {
+            if (first_) rest_.push_back(std::move(element));
+            else first_ = std::move(element);
+        }
+        void clear()
+        {
+            first_.reset();
+            rest_.clear();
+        }
+
+    private:
+        std::unique_ptr<LCELEMENT> first_;
+        std::vector<std::unique_ptr<LCELEMENT>> rest_;
+    };
     struct Cell {
-        std::vector<std::unique_ptr<LCELEMENT>> elements;
+        CellElements elements;
     };
     struct Row {
         Row() = default;
