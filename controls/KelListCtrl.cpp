@@ -250,11 +250,16 @@ bool CKelListCtrl::ClearCell(int row, int column)
 
 int CKelListCtrl::AddElement(int row, int column, const LCELEMENT& element)
 {
-    if (column < 0 || column >= GetColumnCount()) return -1;
+    if (column < 0 || column >= GetColumnCount() || !(row == -1 || RowAt(row))) return -1;
+    return AddElement(row, column, element.Clone());
+}
+
+int CKelListCtrl::AddElement(int row, int column, std::unique_ptr<LCELEMENT> clone)
+{
+    if (!clone || column < 0 || column >= GetColumnCount()) return -1;
     Row* target = row == -1 ? &header_ : RowAt(row);
     if (!target) return -1;
     if (target->cells.size() < columnWidths_.size()) target->cells.resize(columnWidths_.size());
-    std::unique_ptr<LCELEMENT> clone = element.Clone();
     const bool hadWindow = clone->HasWindow();
     if (GetSafeHwnd() && clone->CreateChild(GetSafeHwnd(), nextChildId_) && !hadWindow && clone->HasWindow()) {
         ++nextChildId_;

@@ -111,6 +111,9 @@ public:
     // A clone of element appended to the cell: its index, or -1 when the row
     // or column does not exist. A window element without a child gets one.
     int AddElement(int row, int column, const LCELEMENT& element);
+    // The same with the element itself, which the list then owns (null adds
+    // nothing and gives -1).
+    int AddElement(int row, int column, std::unique_ptr<LCELEMENT> element);
     bool SetRowHeight(int row, int height);
     // 0 or less: rows keep their own heights.
     void SetAllRowHeights(int height);

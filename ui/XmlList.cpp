@@ -48,7 +48,7 @@ int XmlList::OnCreated()
         for (const auto& column : header->columns) {
             const int index = AddColumn(column->width);
             for (const auto& cell : column->elements) {
-                if (const auto element = MakeElement(*cell)) AddElement(-1, index, *element);
+                AddElement(-1, index, MakeElement(*cell));
             }
         }
     }
@@ -90,9 +90,7 @@ void XmlList::AddRows()
         SetRowData(row, static_cast<LPARAM>(std::strtol(item->data.c_str(), nullptr, 0)));
         const int columns = std::min(GetColumnCount(), static_cast<int>(item->elements.size()));
         for (int column = 0; column < columns; ++column) {
-            if (const auto element = MakeElement(*item->elements[static_cast<size_t>(column)])) {
-                AddElement(row, column, *element);
-            }
+            AddElement(row, column, MakeElement(*item->elements[static_cast<size_t>(column)]));
         }
         if (item->select) SelectRow(row);
         // A handler of the selection may have destroyed the list.
@@ -222,7 +220,10 @@ int ColumnOf(const std::string& name, int columns)
 // The elements a script's cell describes: a text alone, or a table of an
 // image-list "index", a registered or file "image" and a "text" in
 // "textcolor" on "bgcolor". False when a colour is malformed.
-bool MakeCell(const XmlList& list, CKelVariant& cell, std::vector<std::unique_ptr<LCELEMENT>>& made)
+using MadeElements = std::vector<std::pair<int, std::unique_ptr<LCELEMENT>>>;
+
+// The elements go to made under their column, in order.
+bool MakeCell(const XmlList& list, CKelVariant& cell, int column, MadeElements& made)
 {
     const XmlListControlProperty& property = *list.TypedProperty();
     const CKelColorSet& colors = property.GetColors();
@@ -241,13 +242,13 @@ bool MakeCell(const XmlList& list, CKelVariant& cell, std::vector<std::unique_pt
             if (!in.Int(A::kIndex, index) || index < 0) return false;
             auto icon = std::make_unique<LCIMAGEELEMENT>();
             icon->SetImageIndex(index);
-            made.push_back(std::move(icon));
+            made.emplace_back(column, std::move(icon));
         }
         if (in.Has(A::kImage)) {
             auto picture = std::make_unique<LCPICTUREELEMENT>();
             picture->SetPicture(XmlResolve::Image(in.Text(A::kImage), list.GetSafeHwnd(), CKelListCtrl::WM_IMAGE_READY));
             picture->SetColourKey(true);
-            made.push_back(std::move(picture));
+            made.emplace_back(column, std::move(picture));
         }
         hasText = in.Has(A::kText);
         text = in.Text(A::kText);
@@ -258,14 +259,14 @@ bool MakeCell(const XmlList& list, CKelVariant& cell, std::vector<std::unique_pt
         element->SetTextColor(textColour);
         element->SetBkColor(bgColour);
         element->SetBkMode(property.GetBkMode() == OPAQUE ? OPAQUE : TRANSPARENT);
-        made.push_back(std::move(element));
+        made.emplace_back(column, std::move(element));
     }
     return true;
 }
 
-void PutCell(XmlList& list, int row, int column, const std::vector<std::unique_ptr<LCELEMENT>>& cell)
+void PutCells(XmlList& list, int row, MadeElements& made)
 {
-    for (const auto& element : cell) list.AddElement(row, column, *element);
+    for (auto& [column, element] : made) list.AddElement(row, column, std::move(element));
 }
 
 // The row argument: present and naming a row.
@@ -281,19 +282,19 @@ bool InsertRow(XmlList& list, XmlControlCall& call)
     LONGLONG data = 0;
     if (call.Has(A::kData) && !call.Int64(A::kData, data)) return false;
     // Every cell is made before the row is: a bad one changes nothing.
-    std::vector<std::pair<int, std::vector<std::unique_ptr<LCELEMENT>>>> cells;
+    MadeElements made;
     if (call.Has(A::kCells)) {
-        for (const auto& [name, cell] : call.Arg(A::kCells).GetChildren()) {
+        const CKelVariant& cells = call.Arg(A::kCells);
+        made.reserve(static_cast<size_t>(cells.ChildCount()));
+        for (const auto& [name, cell] : cells.GetChildren()) {
             const int column = ColumnOf(name, list.GetColumnCount());
-            if (column < 0) return false;
-            cells.emplace_back(column, std::vector<std::unique_ptr<LCELEMENT>>());
-            if (!MakeCell(list, *cell, cells.back().second)) return false;
+            if (column < 0 || !MakeCell(list, *cell, column, made)) return false;
         }
     }
     row = list.InsertRow(row);
     if (row < 0) return false;
     list.SetRowData(row, static_cast<LPARAM>(data));
-    for (const auto& [column, cell] : cells) PutCell(list, row, column, cell);
+    PutCells(list, row, made);
     call.SetInt(A::kRow, row);
     return true;
 }
@@ -305,11 +306,11 @@ bool SetCell(XmlList& list, XmlControlCall& call)
     if (!RowArg(list, call, row) || !call.Int(A::kColumn, column) || column < 0 || column >= list.GetColumnCount()) {
         return false;
     }
-    std::vector<std::unique_ptr<LCELEMENT>> cell;
+    MadeElements made;
     CKelVariant& given = call.Has(A::kCell) ? call.Arg(A::kCell) : call.Arg(A::kText);
-    if (!MakeCell(list, given, cell)) return false;
+    if (!MakeCell(list, given, column, made)) return false;
     list.ClearCell(row, column);
-    PutCell(list, row, column, cell);
+    PutCells(list, row, made);
     return true;
 }
 

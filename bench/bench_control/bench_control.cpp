@@ -112,9 +112,9 @@ double DirectRows(XmlList& list)
     for (int i = 1; i <= kRows; ++i) {
         const int row = list.InsertRow(list.GetRowCount());
         list.SetRowData(row, i);
-        list.AddElement(row, 0, *Text("player " + std::to_string(i), colors[UI_COLOR_TEXT]));
-        list.AddElement(row, 1, *Text("level " + std::to_string(i % 50), colors[UI_COLOR_TEXT]));
-        list.AddElement(row, 2, *Text("online", RGB(0, 0x80, 0)));
+        list.AddElement(row, 0, Text("player " + std::to_string(i), colors[UI_COLOR_TEXT]));
+        list.AddElement(row, 1, Text("level " + std::to_string(i % 50), colors[UI_COLOR_TEXT]));
+        list.AddElement(row, 2, Text("online", RGB(0, 0x80, 0)));
     }
     return KelBenchSeconds() - start;
 }
