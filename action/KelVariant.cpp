@@ -146,6 +146,11 @@ CKelVariant& CKelVariant::Child(std::string_view name)
     return Add(KelLower(name));
 }
 
+CKelVariant& CKelVariant::Append(std::string_view name)
+{
+    return Add(KelLower(name));
+}
+
 CKelVariant& CKelVariant::Child(int index)
 {
     char name[16];

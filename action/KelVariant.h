@@ -31,6 +31,9 @@ public:
     CKelVariant& Child(int index);
     int ChildCount() const { return static_cast<int>(children_.size()); }
     bool HasChild(std::string_view name) const { return Find(name) != nullptr; }
+    // A new empty child of that name, for a caller that knows there is none
+    // (Child would look first).
+    CKelVariant& Append(std::string_view name);
     // The child of that name, or null: never creates one.
     CKelVariant* Find(std::string_view name) const;
     void RemoveChild(std::string_view name);

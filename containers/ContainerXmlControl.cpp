@@ -5,6 +5,9 @@
 #include "ui/XmlUISystem.h"
 #include "ui/XmlWnd.h"
 
+#include <optional>
+#include <string_view>
+
 namespace {
 
 namespace A = XmlControlArg;
@@ -26,13 +29,12 @@ XmlWnd* FindDescendant(const XmlWnd& window, const std::string& name)
 XmlWnd* FindWindowOf(CKelVariant& in)
 {
     XmlUISystem* ui = XmlUISystem::Instance();
-    if (in.HasChild(A::kWnd)) {
-        const CKelVariant& object = in.Child(A::kWnd);
+    if (const CKelVariant* object = in.Find(A::kWnd)) {
         // Only an address the UI system holds a live window at is looked at.
-        const CKelWindowBase* window = object.Kind() == VT_UI4 ? ui->FindLiveWnd(object.GetPointer()) : nullptr;
+        const CKelWindowBase* window = object->Kind() == VT_UI4 ? ui->FindLiveWnd(object->GetPointer()) : nullptr;
         return window ? XmlWnd::FromHwnd(window->GetSafeHwnd()) : nullptr;
     }
-    if (in.HasChild(A::kWindow)) return XmlWnd::FromObject(ui->FindWnd(in.Child(A::kWindow).AsString(), nullptr));
+    if (CKelVariant* name = in.Find(A::kWindow)) return XmlWnd::FromObject(ui->FindWnd(name->AsString(), nullptr));
     return nullptr;
 }
 
@@ -40,23 +42,28 @@ XmlWnd* FindWindowOf(CKelVariant& in)
 
 XmlWnd* ContainerXmlControl::FindControl(CKelVariant& in)
 {
-    if (in.HasChild(A::kHwnd)) {
-        const auto hwnd = static_cast<HWND>(in.Child(A::kHwnd).GetPointer());
+    if (const CKelVariant* handle = in.Find(A::kHwnd)) {
+        const auto hwnd = static_cast<HWND>(handle->GetPointer());
         return IsWindow(hwnd) ? XmlWnd::FromHwnd(hwnd) : nullptr;
     }
     XmlWnd* window = FindWindowOf(in);
     if (!window || !window->GetHwnd()) return nullptr;
-    if (!in.HasChild(A::kControl)) return window;
-    const std::string control = in.Child(A::kControl).AsString();
-    if (control.empty()) return nullptr;
-    return FindDescendant(*window, window->GetName() + "." + control);
+    CKelVariant* control = in.Find(A::kControl);
+    if (!control) return window;
+    const std::string_view name = control->AsString();
+    if (name.empty()) return nullptr;
+    std::string qualified;
+    qualified.reserve(window->GetName().size() + 1 + name.size());
+    qualified.append(window->GetName()).append(1, '.').append(name);
+    return FindDescendant(*window, qualified);
 }
 
 long ContainerXmlControl::Invoke(const char* method, CKelVariant* args, CKelVariant* result)
 {
     const std::string name = KelLower(method ? method : "");
-    CKelVariant scratch;
-    CKelVariant& in = ArgsOf(args, scratch);
+    // Made only for a call without arguments: most calls have some.
+    std::optional<CKelVariant> none;
+    CKelVariant& in = args ? *args : none.emplace();
     XmlWnd* control = FindControl(in);
     const XmlControlOp* op = control && control->GetHwnd() ? XmlControlOps::Find(*control, name) : nullptr;
     // Checked only when the control has no such operation: the common case pays nothing for it.

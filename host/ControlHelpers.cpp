@@ -33,9 +33,14 @@ struct ControlObject {
     bool busy = false;  // a call in progress: a nested call makes its own
 };
 
+// The object a method is called on; its metatable is the method's second
+// upvalue, which spares a look in the registry on every call.
 ControlObject& CheckObject(lua_State* L)
 {
-    return *static_cast<ControlObject*>(luaL_checkudata(L, 1, kControlType));
+    const bool ours = lua_getmetatable(L, 1) && lua_rawequal(L, -1, lua_upvalueindex(2));
+    if (!ours) luaL_typeerror(L, 1, kControlType);
+    lua_pop(L, 1);
+    return *static_cast<ControlObject*>(lua_touserdata(L, 1));
 }
 
 int CollectObject(lua_State* L)
@@ -75,7 +80,7 @@ void ArgsToVariant(lua_State* L, int args, CKelVariant& out, int names)
             lua_pop(L, 2);
             continue;
         }
-        CKelVariant& target = child ? *child : out.Child(key);
+        CKelVariant& target = child ? *child : out.Append(key);
         if (std::strcmp(key, "cells") == 0 && IsSequence(L, -2)) {
             target.Clear();
             target.TrimChildren(0);
@@ -157,7 +162,8 @@ int MakeMethod(lua_State* L)
     luaL_checktype(L, 1, LUA_TTABLE);
     luaL_checkstring(L, 2);
     lua_pushvalue(L, 2);
-    lua_pushcclosure(L, CallMethod, 1);
+    luaL_getmetatable(L, kControlType);
+    lua_pushcclosure(L, CallMethod, 2);
     lua_pushvalue(L, 2);
     lua_pushvalue(L, -2);
     lua_rawset(L, 1);

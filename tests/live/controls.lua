@@ -84,6 +84,8 @@ check.eq(kel.control("Panel"):GetText().text, "", "a window's caption (none here
 check.fails("window name or window object", kel.control, 42)
 check.fails("needs hwnd", kel.control, {})
 check.fails("table expected", friends.GetText, friends, "text")
+check.fails("kel.control expected", friends.GetText, {})
+check.fails("kel.control expected", friends.GetText, "Friends")
 check.eq((kel.call("ContainerXmlControl", "GetText", { hwnd = kel.ptr(0x1234) })), check.E_FAIL, "a dead handle")
 
 -- The list -------------------------------------------------------------------
