@@ -4,7 +4,8 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <charconv>
+#include <cstring>
 #include <string>
 
 // A GDI font shared through the font cache under its creation parameters.
@@ -27,9 +28,18 @@ public:
     static std::string Key(int height, int weight, BYTE italic, BYTE underline, BYTE strikeOut, BYTE quality,
                            const char* face)
     {
-        char key[64];
-        std::snprintf(key, sizeof key, "font_%d%d%d%d%d%d", height, weight, italic, underline, strikeOut, quality);
-        return std::string(key) + (face ? face : "");
+        // Every list cell's text asks for its font: written without printf,
+        // which costs more than the rest of the lookup together.
+        char key[80] = "font_";
+        char* end = key + 5;
+        for (const int number : {height, weight, int(italic), int(underline), int(strikeOut), int(quality)}) {
+            end = std::to_chars(end, key + sizeof key, number).ptr;
+        }
+        std::string made;
+        const size_t faceLength = face ? std::strlen(face) : 0;
+        made.reserve(static_cast<size_t>(end - key) + faceLength);
+        made.append(key, end).append(face ? face : "", faceLength);
+        return made;
     }
 
     static CKelResourceCache<CKelFont>& Cache()

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 const auto* const g_environment = testing::AddGlobalTestEnvironment(new ModuleEnvironmentScope);
@@ -18,6 +20,7 @@ TEST(ResourceCache, KeysFollowTheirFormats)
 {
     EXPECT_EQ(CKelFont::Key(12, 400, 0, 1, 0, 3, "Tahoma"), "font_124000103Tahoma");
     EXPECT_EQ(CKelFont::Key(-11, 700, 1, 0, 1, 0, nullptr), "font_-117001010");
+    EXPECT_EQ(CKelFont::Key(INT_MIN, INT_MAX, 255, 255, 255, 255, ""), "font_-21474836482147483647255255255255");
     EXPECT_EQ(CKelBrush::Key(RGB(255, 0, 0)), "brush_255");
     EXPECT_EQ(CKelBitmap::Key("a.png"), "gdiplus_bitmap_a.png");
 }
