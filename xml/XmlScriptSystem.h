@@ -118,8 +118,20 @@ private:
     // What the load under way has read so far.
     std::size_t filesThisLoad_ = 0;
     unsigned long long bytesThisLoad_ = 0;
-    // Read buffers of finished files, kept until the outermost load ends.
-    std::vector<std::string> spareTexts_;
+    // A read buffer of an earlier file (warm memory), or an empty one.
+    std::string TakeSpareText();
+    // Drops the spare buffers beyond kKeptTexts and kKeptTextBytes, the
+    // largest kept.
+    static void TrimSpareTexts();
+
+    // Read buffers of finished files. A fresh buffer costs a page fault per
+    // 4 KB when first written (about as much as the read itself), so a few
+    // outlive the load, and the script system too (a module's loads may each
+    // come from a script system of their own): the next load reads into them.
+    // As many as a load has in flight: the file walked and those read ahead.
+    static constexpr std::size_t kKeptTexts = 3;
+    static constexpr std::size_t kKeptTextBytes = 16u << 20;
+    static inline std::vector<std::string> spareTexts_;
     // Files read ahead; its thread ends with the outermost load.
     std::unique_ptr<XmlReadAhead> readAhead_;
 };
