@@ -45,7 +45,6 @@ std::size_t XmlElement::CountSiblings(const XmlName& name) const
 void XmlElement::ReadAttributes(const char* const* names, const std::uint32_t* heads, const char** values,
                                 int count) const
 {
-    for (int i = 0; i < count; ++i) values[i] = nullptr;
     if (!name_) return;
     if (readObserver_) {
         for (int i = 0; i < count; ++i) {

@@ -58,12 +58,16 @@ public:
     // Up to four letters of text, A-Z folded to a-z, packed from the low
     // byte; the bytes after a shorter text's end are zero.
     static constexpr std::uint32_t HeadOf(const char* text) { return FoldWord(ExactHeadOf(text)); }
-    // The same without folding.
+    // The same without folding. Without a branch per letter (names are of
+    // all lengths, so each would be mispredicted often): the pointer stops on
+    // the terminating zero, which then fills the bytes after it.
     static constexpr std::uint32_t ExactHeadOf(const char* text)
     {
         std::uint32_t head = 0;
-        for (int i = 0; i < 4 && text[i]; ++i) {
-            head |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        for (int i = 0; i < 4; ++i) {
+            const auto c = static_cast<unsigned char>(*text);
+            head |= static_cast<std::uint32_t>(c) << (8 * i);
+            text += c != 0;
         }
         return head;
     }
@@ -150,7 +154,9 @@ public:
     XmlAttributeRange Attributes() const { return XmlAttributeRange(node_); }
     // Attribute(names[i]) into values[i] for every i, in one pass over the
     // element's attributes: loaders read many attributes of one element.
-    // heads[i] is XmlName::ExactHeadOf(names[i]).
+    // heads[i] is XmlName::ExactHeadOf(names[i]); values come in null (the
+    // caller clears them inline: a loop here would be a call to the C
+    // library's memset).
     void ReadAttributes(const char* const* names, const std::uint32_t* heads, const char** values,
                         int count) const;
 
