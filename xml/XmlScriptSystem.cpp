@@ -237,7 +237,7 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
         // one past the size budget is left to the load, which refuses it.
         unsigned long long bytes = 0;
         if (!SizeOf(path, bytes) || bytes < kReadAheadFrom || bytes > kMaxFileBytes) return;
-        std::string buffer = TakeSpareText();
+        std::string buffer = TakeSpareText(static_cast<std::size_t>(bytes));
         // The thread parses a file when it has nothing to read or decipher
         // (it reads and deciphers first). Not under an observer, whose line
         // numbers need the text as read (an in-place parse changes it).
@@ -291,7 +291,7 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     try {
         if (!content) {
             content = std::make_unique<XmlReadAhead::File>();
-            content->text = TakeSpareText();
+            content->text = TakeSpareText(sized ? static_cast<std::size_t>(bytes) : 0);
         }
         // Parsed ahead without the text as read, which an observer set since
         // needs: read again.
@@ -318,13 +318,19 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     return status;
 }
 
-std::string XmlScriptSystem::TakeSpareText()
+std::string XmlScriptSystem::TakeSpareText(std::size_t bytes)
 {
     std::string text;
-    if (!spareTexts_.empty()) {
-        text.swap(spareTexts_.back());
-        spareTexts_.pop_back();
-    }
+    if (spareTexts_.empty()) return text;
+    // The smallest that holds bytes; else the smallest, as the read then
+    // makes a fresh block anyway and the larger ones stay for larger files.
+    auto fits = [bytes](const std::string& a, const std::string& b) {
+        const bool aHolds = a.capacity() >= bytes, bHolds = b.capacity() >= bytes;
+        return aHolds != bHolds ? aHolds : a.capacity() < b.capacity();
+    };
+    const auto best = std::min_element(spareTexts_.begin(), spareTexts_.end(), fits);
+    text.swap(*best);
+    spareTexts_.erase(best);
     return text;
 }
 
@@ -338,9 +344,6 @@ void XmlScriptSystem::TrimSpareTexts()
         if (bytes > kKeptTextBytes) break;
     }
     spareTexts_.resize(kept);
-    // Spares are taken from the back: the smallest first, as a load most
-    // often starts with its short configuration file.
-    std::reverse(spareTexts_.begin(), spareTexts_.end());
 }
 
 bool XmlScriptSystem::Admit(const std::string& path, unsigned long long bytes)

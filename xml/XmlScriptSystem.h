@@ -118,8 +118,9 @@ private:
     // What the load under way has read so far.
     std::size_t filesThisLoad_ = 0;
     unsigned long long bytesThisLoad_ = 0;
-    // A read buffer of an earlier file (warm memory), or an empty one.
-    std::string TakeSpareText();
+    // The read buffer of an earlier file (warm memory) that best fits a file
+    // of bytes, or an empty one.
+    std::string TakeSpareText(std::size_t bytes);
     // Drops the spare buffers beyond kKeptTexts and kKeptTextBytes, the
     // largest kept.
     static void TrimSpareTexts();
@@ -128,8 +129,9 @@ private:
     // 4 KB when first written (about as much as the read itself), so a few
     // outlive the load, and the script system too (a module's loads may each
     // come from a script system of their own): the next load reads into them.
-    // As many as a load has in flight: the file walked and those read ahead.
-    static constexpr std::size_t kKeptTexts = 3;
+    // As many as a load has in flight: the configuration, the file walked
+    // and those read ahead.
+    static constexpr std::size_t kKeptTexts = 4;
     static constexpr std::size_t kKeptTextBytes = 16u << 20;
     static inline std::vector<std::string> spareTexts_;
     // Files read ahead; its thread ends with the outermost load.
