@@ -58,16 +58,12 @@ public:
     // Up to four letters of text, A-Z folded to a-z, packed from the low
     // byte; the bytes after a shorter text's end are zero.
     static constexpr std::uint32_t HeadOf(const char* text) { return FoldWord(ExactHeadOf(text)); }
-    // The same without folding. Without a branch per letter (names are of
-    // all lengths, so each would be mispredicted often): the pointer stops on
-    // the terminating zero, which then fills the bytes after it.
+    // The same without folding.
     static constexpr std::uint32_t ExactHeadOf(const char* text)
     {
         std::uint32_t head = 0;
-        for (int i = 0; i < 4; ++i) {
-            const auto c = static_cast<unsigned char>(*text);
-            head |= static_cast<std::uint32_t>(c) << (8 * i);
-            text += c != 0;
+        for (int i = 0; i < 4 && text[i]; ++i) {
+            head |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         }
         return head;
     }
