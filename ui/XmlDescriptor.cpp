@@ -298,7 +298,8 @@ LOGFONTA XmlDescriptorLoader::ReadWholeFont(const XmlElement& element)
 
 LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)
 {
-    static constexpr XmlAttributeNames kNames{"name", "size", "bold", "italic", "underline", "strikeout", "quality"};
+    static constexpr XmlAttributeNames kNames{"name",      "size",      "bold",   "italic",
+                                              "underline", "strikeout", "quality"};
     const XmlAttributeValues values(element, kNames);
     const char* face = values[0];
     const char* size = values[1];
@@ -316,7 +317,7 @@ int XmlDescriptorLoader::ParseBg(const XmlElement& element)
 {
     if (!element.IsName("BG")) return 0;
     static constexpr XmlAttributeNames kNames{"image",  "frame",      "icon",    "region",  "bkmode",
-                                         "buffer", "alphablend", "bufferx", "buffery", "color"};
+                                              "buffer", "alphablend", "bufferx", "buffery", "color"};
     const XmlAttributeValues values(element, kNames);
     property_->SetBgImage(TextOf(values[0]));
     property_->SetFrame(XmlType::ToBool(values[1]));
@@ -368,7 +369,7 @@ int XmlDescriptorLoader::ParseCommand(const XmlElement& element)
 void XmlDescriptorLoader::ParseWindowAttributes(const XmlElement& element)
 {
     static constexpr XmlAttributeNames kNames{"style", "exstyle", "align",   "type",
-                                         "name",  "caption", "tooltip", "customwnd"};
+                                              "name",  "caption", "tooltip", "customwnd"};
     const XmlAttributeValues values(element, kNames);
     XmlType* types = XmlType::Instance();
     property_->SetStyle(types->ToStyle(values[0]));

@@ -16,7 +16,7 @@ int XmlImageLoader::OnElement(const XmlElement& element)
 int XmlImageLoader::LoadImage(const XmlElement& element)
 {
     static constexpr XmlAttributeNames kNames{"name",       "file",      "specificpath", "drawtype",
-                                         "alphavalue", "maskcolor", "count",        "delay"};
+                                              "alphavalue", "maskcolor", "count",        "delay"};
     const XmlAttributeValues values(element, kNames);
     const char* name = values[0];
     if (!name || !*name) return Refuse(element, "IMAGE without name");
