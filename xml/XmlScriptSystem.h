@@ -43,7 +43,7 @@ public:
     static constexpr unsigned long kReadAheadFrom = 64 * 1024;
     static constexpr unsigned long long kMaxBytesPerLoad = 256ull << 20;
     // A load of a file from this size on has the object pool prepare its
-    // memory ahead (a thread is started for it).
+    // memory ahead (on a thread of the process's thread pool).
     static constexpr unsigned long long kWarmPoolFrom = 1 << 20;
 
     XmlScriptSystem();
