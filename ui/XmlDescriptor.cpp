@@ -272,7 +272,7 @@ int XmlDescriptorLoader::ParseCoord(const XmlElement& element)
 
 RECT XmlDescriptorLoader::ReadRect(const XmlElement& element, XmlFarEdgeMarks* marks)
 {
-    static const char* const kNames[] = {"x", "y", "cx", "cy"};
+    static constexpr XmlAttributeNames kNames{"x", "y", "cx", "cy"};
     const XmlAttributeValues values(element, kNames);
     XmlFarEdgeMarks read;
     const int x = ReadMarked(values[0], read.x);
@@ -298,7 +298,8 @@ LOGFONTA XmlDescriptorLoader::ReadWholeFont(const XmlElement& element)
 
 LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)
 {
-    static const char* const kNames[] = {"name", "size", "bold", "italic", "underline", "strikeout", "quality"};
+    static constexpr XmlAttributeNames kNames{"name",      "size",      "bold",   "italic",
+                                              "underline", "strikeout", "quality"};
     const XmlAttributeValues values(element, kNames);
     const char* face = values[0];
     const char* size = values[1];
@@ -315,8 +316,8 @@ LOGFONTA XmlDescriptorLoader::ReadFont(const XmlElement& element, LOGFONTA base)
 int XmlDescriptorLoader::ParseBg(const XmlElement& element)
 {
     if (!element.IsName("BG")) return 0;
-    static const char* const kNames[] = {"image",  "frame",      "icon",    "region",  "bkmode",
-                                         "buffer", "alphablend", "bufferx", "buffery", "color"};
+    static constexpr XmlAttributeNames kNames{"image",  "frame",      "icon",    "region",  "bkmode",
+                                              "buffer", "alphablend", "bufferx", "buffery", "color"};
     const XmlAttributeValues values(element, kNames);
     property_->SetBgImage(TextOf(values[0]));
     property_->SetFrame(XmlType::ToBool(values[1]));
@@ -350,7 +351,7 @@ CKelColorSet XmlDescriptorLoader::ReadColors(const XmlElement& element)
 int XmlDescriptorLoader::ParseCommand(const XmlElement& element)
 {
     if (!element.IsName("COMMAND")) return 0;
-    static const char* const kNames[] = {"msg", "notify", "name", "module", "action", "method"};
+    static constexpr XmlAttributeNames kNames{"msg", "notify", "name", "module", "action", "method"};
     const XmlAttributeValues values(element, kNames);
     XmlType* types = XmlType::Instance();
     auto command = std::make_unique<_st_XMLCOMMANDINFO>();
@@ -367,8 +368,8 @@ int XmlDescriptorLoader::ParseCommand(const XmlElement& element)
 
 void XmlDescriptorLoader::ParseWindowAttributes(const XmlElement& element)
 {
-    static const char* const kNames[] = {"style", "exstyle", "align",   "type",
-                                         "name",  "caption", "tooltip", "customwnd"};
+    static constexpr XmlAttributeNames kNames{"style", "exstyle", "align",   "type",
+                                              "name",  "caption", "tooltip", "customwnd"};
     const XmlAttributeValues values(element, kNames);
     XmlType* types = XmlType::Instance();
     property_->SetStyle(types->ToStyle(values[0]));

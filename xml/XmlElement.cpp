@@ -42,9 +42,9 @@ std::size_t XmlElement::CountSiblings(const XmlName& name) const
     return count;
 }
 
-void XmlElement::ReadAttributes(const char* const* names, const char** values, int count) const
+void XmlElement::ReadAttributes(const char* const* names, const std::uint32_t* heads, const char** values,
+                                int count) const
 {
-    for (int i = 0; i < count; ++i) values[i] = nullptr;
     if (!name_) return;
     if (readObserver_) {
         for (int i = 0; i < count; ++i) {
@@ -54,9 +54,10 @@ void XmlElement::ReadAttributes(const char* const* names, const char** values, i
     for (pugi::xml_attribute attribute = node_.first_attribute(); attribute;
          attribute = attribute.next_attribute()) {
         const char* name = attribute.name();
+        const std::uint32_t head = XmlName::ExactHeadOf(name);
         // The first attribute of a name wins, as with Attribute().
         for (int i = 0; i < count; ++i) {
-            if (!values[i] && names[i] && SameText(name, names[i])) {
+            if (heads[i] == head && !values[i] && XmlName::SameTail(head, name, names[i])) {
                 values[i] = attribute.value();
                 break;
             }

@@ -57,13 +57,25 @@ public:
 
     // Up to four letters of text, A-Z folded to a-z, packed from the low
     // byte; the bytes after a shorter text's end are zero.
-    static constexpr std::uint32_t HeadOf(const char* text)
+    static constexpr std::uint32_t HeadOf(const char* text) { return FoldWord(ExactHeadOf(text)); }
+    // The same without folding.
+    static constexpr std::uint32_t ExactHeadOf(const char* text)
     {
         std::uint32_t head = 0;
         for (int i = 0; i < 4 && text[i]; ++i) {
             head |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         }
-        return FoldWord(head);
+        return head;
+    }
+    // Whether two texts of equal heads are equal: the rest compares only
+    // when neither ended within the head.
+    static bool SameTail(std::uint32_t head, const char* a, const char* b)
+    {
+        if (head < 0x01000000u) return true;
+        for (a += 4, b += 4; *a == *b; ++a, ++b) {
+            if (*a == 0) return true;
+        }
+        return false;
     }
     // FoldCase on each of the four bytes of word at once (every element's
     // head is worked out, often more than once).
@@ -138,7 +150,11 @@ public:
     XmlAttributeRange Attributes() const { return XmlAttributeRange(node_); }
     // Attribute(names[i]) into values[i] for every i, in one pass over the
     // element's attributes: loaders read many attributes of one element.
-    void ReadAttributes(const char* const* names, const char** values, int count) const;
+    // heads[i] is XmlName::ExactHeadOf(names[i]); values come in null (the
+    // caller clears them inline: a loop here would be a call to the C
+    // library's memset).
+    void ReadAttributes(const char* const* names, const std::uint32_t* heads, const char** values,
+                        int count) const;
 
     // One observer for the process, null (the default) for none; loads with
     // none pay one test per read.
@@ -159,11 +175,6 @@ private:
     // node or its first following sibling that is an element; empty for none.
     static XmlElement FirstElementFrom(pugi::xml_node node, int depth);
 
-    static bool SameText(const char* a, const char* b)
-    {
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
-    }
     static inline IXmlAttributeReadObserver* readObserver_ = nullptr;
 
     pugi::xml_node node_;
@@ -182,14 +193,38 @@ private:
     }
 };
 
+// A fixed list of attribute names that a loader reads of one element, with
+// each name's head worked out when the program is compiled: each attribute of
+// the element is then told apart from most names by one comparison (a load
+// matches hundreds of thousands of attributes against lists of up to twenty).
+template <int N>
+class XmlAttributeNames {
+public:
+    template <class... Names>
+    consteval XmlAttributeNames(const Names&... names) : names_{names...}, heads_{XmlName::ExactHeadOf(names)...}
+    {
+        static_assert(sizeof...(Names) == N);
+    }
+
+    const char* operator[](int i) const { return names_[i]; }
+    const char* const* Names() const { return names_; }
+    const std::uint32_t* Heads() const { return heads_; }
+
+private:
+    const char* names_[N];
+    std::uint32_t heads_[N];
+};
+template <class... Names>
+XmlAttributeNames(const Names&...) -> XmlAttributeNames<static_cast<int>(sizeof...(Names))>;
+
 // The values of a fixed list of attribute names of one element, read in one
 // pass; values[i] is the text of names[i], null when absent.
 template <int N>
 class XmlAttributeValues {
 public:
-    XmlAttributeValues(const XmlElement& element, const char* const (&names)[N])
+    XmlAttributeValues(const XmlElement& element, const XmlAttributeNames<N>& names)
     {
-        element.ReadAttributes(names, values_, N);
+        element.ReadAttributes(names.Names(), names.Heads(), values_, N);
     }
     const char* operator[](int i) const { return values_[i]; }
 

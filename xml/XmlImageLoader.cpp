@@ -15,8 +15,8 @@ int XmlImageLoader::OnElement(const XmlElement& element)
 
 int XmlImageLoader::LoadImage(const XmlElement& element)
 {
-    static const char* const kNames[] = {"name",       "file",      "specificpath", "drawtype",
-                                         "alphavalue", "maskcolor", "count",        "delay"};
+    static constexpr XmlAttributeNames kNames{"name",       "file",      "specificpath", "drawtype",
+                                              "alphavalue", "maskcolor", "count",        "delay"};
     const XmlAttributeValues values(element, kNames);
     const char* name = values[0];
     if (!name || !*name) return Refuse(element, "IMAGE without name");
@@ -55,7 +55,7 @@ int XmlImageLoader::LoadCell(const XmlElement& element, bool region)
     if (!current_) {
         return Refuse(element, std::string(element.GetName()) + " before any IMAGE");
     }
-    static const char* const kNames[] = {"x", "y", "cx", "cy"};
+    static constexpr XmlAttributeNames kNames{"x", "y", "cx", "cy"};
     const XmlAttributeValues values(element, kNames);
     const int x = XmlType::ToInt(values[0]);
     const int y = XmlType::ToInt(values[1]);

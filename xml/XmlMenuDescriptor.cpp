@@ -47,7 +47,7 @@ int XmlMenuPopupContainer::ParseNode(const XmlElement& element, const XmlName& e
 {
     if (!element.IsName(elementName)) return 0;
     ReserveChildren(element);
-    static const char* const kNames[] = {"caption", "iconindex", "flag", "name"};
+    static constexpr XmlAttributeNames kNames{"caption", "iconindex", "flag", "name"};
     const XmlAttributeValues values(element, kNames);
     const char* caption = values[0];
     const char* iconIndex = values[1];
@@ -87,7 +87,7 @@ int XmlMenuContainer::ParseMenu(const XmlElement& element)
 namespace {
 
 // COLORS attribute names, in colour-set order.
-const char* const kColorNames[MENU_COLOR_COUNT] = {
+constexpr XmlAttributeNames<MENU_COLOR_COUNT> kColorNames{
     "face3d",    "light3d",       "highlight3d",  "shadow3d",  "dkshadow3d",
     "menu",      "menutext",      "window",       "text",      "graytext",
     "highlight", "highlighttext", "btnhighlight", "btnshadow", "btnface",
@@ -126,7 +126,7 @@ int XmlMenuContainer::ParseColors(const XmlElement& element)
 int XmlMenuContainer::ParseImageList(const XmlElement& element)
 {
     if (!element.IsName("IMAGELIST")) return 0;
-    static const char* const kNames[] = {"image", "maskcolor", "cx", "cy"};
+    static constexpr XmlAttributeNames kNames{"image", "maskcolor", "cx", "cy"};
     const XmlAttributeValues values(element, kNames);
     const char* image = values[0];
     image_ = image ? image : "";

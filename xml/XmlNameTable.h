@@ -120,7 +120,7 @@ public:
     std::string_view Keep(std::string_view text)
     {
         char* copy = Room(text.size() + 1);
-        if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+        CopyShort(copy, text.data(), text.size());
         copy[text.size()] = '\0';
         return {copy, text.size()};
     }
@@ -255,6 +255,29 @@ private:
             if (a[i] != b[i]) return false;
         }
         return true;
+    }
+
+    // Names are short and a load keeps tens of thousands: copied inline, four
+    // bytes at a time. A copy of unknown size is a call into the C library
+    // otherwise, which under the Windows layer we test on costs more than
+    // the copy.
+    static void CopyShort(char* to, const char* from, std::size_t size)
+    {
+        std::size_t i = 0;
+        for (; size - i >= 4; i += 4) std::memcpy(to + i, from + i, 4);
+        switch (size - i) {
+        case 3:
+            to[i + 2] = from[i + 2];
+            [[fallthrough]];
+        case 2:
+            to[i + 1] = from[i + 1];
+            [[fallthrough]];
+        case 1:
+            to[i] = from[i];
+            break;
+        default:
+            break;
+        }
     }
 
     V* ValueOrNull(std::size_t index) { return index == npos ? nullptr : &entries_[index].value; }

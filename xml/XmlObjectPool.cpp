@@ -1,12 +1,12 @@
 #include "xml/XmlObjectPool.h"
 
+#include "xml/XmlBackgroundWork.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -38,20 +38,23 @@ struct PoolState {
 
 PoolState g_pool;
 
-// Prepares a number of chunks, one after the other, on a thread of its own.
-// The pool takes them without a lock: a wake-up between threads is a round
-// trip to the Windows layer's server, dearer than the faults it would spare.
+// Prepares a number of chunks, one after the other, on a pool thread. The
+// pool takes them without a lock: a wake-up between threads is a round trip
+// to the Windows layer's server, dearer than the faults it would spare.
 class ChunkWarmer {
 public:
-    explicit ChunkWarmer(std::size_t count) : chunks_(count), thread_([this] { Run(); }) {}
+    explicit ChunkWarmer(std::size_t count) : chunks_(count), worker_([this] { Run(); }) {}
     ~ChunkWarmer()
     {
         stopping_ = true;
-        thread_.join();
+        worker_.Wait();
         for (std::size_t i = taken_; i < ready_; ++i) std::free(chunks_[i]);
     }
     ChunkWarmer(const ChunkWarmer&) = delete;
     ChunkWarmer& operator=(const ChunkWarmer&) = delete;
+
+    // False when no thread can take the work.
+    bool Start() { return worker_.Start(); }
 
     // A prepared chunk (the taker frees it), or null when none is ready.
     void* Take() { return taken_ < ready_.load(std::memory_order_acquire) ? chunks_[taken_++] : nullptr; }
@@ -74,7 +77,7 @@ private:
     std::atomic<std::size_t> ready_{0};
     std::size_t taken_ = 0;  // the pool's thread only
     std::atomic<bool> stopping_{false};
-    std::thread thread_;  // last: starts once the rest is made
+    XmlBackgroundWork worker_;  // last: its run ends before the rest goes
 };
 
 std::unique_ptr<ChunkWarmer> g_warmer;
@@ -145,10 +148,10 @@ void XmlObjectPool::Free(void* block, std::size_t size) noexcept
 void XmlObjectPool::StartWarming(std::size_t bytes)
 {
     if (g_warmer) return;
+    // Without memory or a thread for it the pool allocates as it goes.
     try {
-        g_warmer = std::make_unique<ChunkWarmer>(std::min(bytes / kChunkSize + 1, kMostWarmedChunks));
-    } catch (const std::system_error&) {
-        // No thread: the pool allocates as it goes.
+        auto warmer = std::make_unique<ChunkWarmer>(std::min(bytes / kChunkSize + 1, kMostWarmedChunks));
+        if (warmer->Start()) g_warmer = std::move(warmer);
     } catch (const std::bad_alloc&) {
     }
 }

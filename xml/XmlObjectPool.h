@@ -15,13 +15,13 @@ public:
     // size as given to Allocate (sized delete of the object's own class).
     static void Free(void* block, std::size_t size) noexcept;
 
-    // For the span of a large load: a second thread prepares chunks for
-    // about bytes of objects (allocated, every page written once) ahead of
-    // need, so that the walk does not stop for a page fault at each new page
-    // of objects (about a microsecond each under the Windows layer we test
-    // on, and a large load fills thousands). Stop ends the thread and frees
-    // what it prepared and the pool did not take; nothing happens without a
-    // Start.
+    // For the span of a large load: a thread of the process's thread pool
+    // prepares chunks for about bytes of objects (allocated, every page
+    // written once) ahead of need, so that the walk does not stop for a page
+    // fault at each new page of objects (about a microsecond each under the
+    // Windows layer we test on, and a large load fills thousands). Stop waits
+    // for that work to end and frees what it prepared and the pool did not
+    // take; nothing happens without a Start.
     static void StartWarming(std::size_t bytes);
     static void StopWarming();
 };

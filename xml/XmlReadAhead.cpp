@@ -2,20 +2,16 @@
 
 #include <algorithm>
 #include <new>
-#include <system_error>
 
 void XmlReadAhead::Queue(std::string path, bool enciphered, bool parse, std::string buffer)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<XmlSlimLock> guard(lock_);
     if (!HasRoomFor(path)) return;
     auto file = std::make_unique<File>();
     file->text = std::move(buffer);
-    if (!thread_.joinable()) {
-        try {
-            thread_ = std::thread([this] { Run(); });
-        } catch (const std::system_error&) {
-            return;
-        }
+    if (!running_) {
+        if (!worker_.Start()) return;
+        running_ = true;
     }
     Job job;
     job.path = std::move(path);
@@ -23,12 +19,12 @@ void XmlReadAhead::Queue(std::string path, bool enciphered, bool parse, std::str
     job.parse = parse;
     job.file = std::move(file);
     jobs_.push_back(std::move(job));
-    changed_.notify_all();
+    changed_.NotifyAll();
 }
 
 bool XmlReadAhead::Accepts(const std::string& path)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<XmlSlimLock> guard(lock_);
     return HasRoomFor(path);
 }
 
@@ -46,19 +42,19 @@ std::list<XmlReadAhead::Job>::iterator XmlReadAhead::Find(const std::string& pat
 
 bool XmlReadAhead::IsQueued(const std::string& path, bool enciphered)
 {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::lock_guard<XmlSlimLock> guard(lock_);
     return Find(path, enciphered) != jobs_.end();
 }
 
 std::unique_ptr<XmlReadAhead::File> XmlReadAhead::Take(const std::string& path, bool enciphered)
 {
-    std::unique_lock<std::mutex> guard(lock_);
+    std::unique_lock<XmlSlimLock> guard(lock_);
     const auto job = Find(path, enciphered);
     if (job == jobs_.end()) return nullptr;
     // The caller would wait otherwise: it reads the file if the thread has
     // not started it, and deciphers pieces of it beside the thread.
     while (!job->done || job->parsing) {
-        if (!Read(guard, *job) && !Decipher(guard, *job)) changed_.wait(guard);
+        if (!Read(guard, *job) && !Decipher(guard, *job)) changed_.Wait(guard);
     }
     std::unique_ptr<File> file = std::move(job->file);
     jobs_.erase(job);
@@ -68,19 +64,20 @@ std::unique_ptr<XmlReadAhead::File> XmlReadAhead::Take(const std::string& path, 
 void XmlReadAhead::Stop()
 {
     {
-        std::lock_guard<std::mutex> guard(lock_);
+        std::lock_guard<XmlSlimLock> guard(lock_);
         stopping_ = true;
-        changed_.notify_all();
+        changed_.NotifyAll();
     }
-    if (thread_.joinable()) thread_.join();
-    std::lock_guard<std::mutex> guard(lock_);
+    worker_.Wait();
+    std::lock_guard<XmlSlimLock> guard(lock_);
     jobs_.clear();
     stopping_ = false;
+    running_ = false;
 }
 
 void XmlReadAhead::Run()
 {
-    std::unique_lock<std::mutex> guard(lock_);
+    std::unique_lock<XmlSlimLock> guard(lock_);
     while (!stopping_) {
         // Reading comes first, then deciphering, the oldest file first; a
         // file read and not taken yet is parsed while there is nothing else.
@@ -88,11 +85,11 @@ void XmlReadAhead::Run()
         for (auto job = jobs_.begin(); job != jobs_.end() && !worked; ++job) worked = Read(guard, *job);
         for (auto job = jobs_.begin(); job != jobs_.end() && !worked; ++job) worked = Decipher(guard, *job);
         for (auto job = jobs_.begin(); job != jobs_.end() && !worked; ++job) worked = Parse(guard, *job);
-        if (!worked) changed_.wait(guard);
+        if (!worked) changed_.Wait(guard);
     }
 }
 
-bool XmlReadAhead::Read(std::unique_lock<std::mutex>& guard, Job& job)
+bool XmlReadAhead::Read(std::unique_lock<XmlSlimLock>& guard, Job& job)
 {
     if (job.started) return false;
     job.started = true;
@@ -111,11 +108,11 @@ bool XmlReadAhead::Read(std::unique_lock<std::mutex>& guard, Job& job)
     } else {
         Finish(job, read);
     }
-    changed_.notify_all();
+    changed_.NotifyAll();
     return true;
 }
 
-bool XmlReadAhead::Decipher(std::unique_lock<std::mutex>& guard, Job& job)
+bool XmlReadAhead::Decipher(std::unique_lock<XmlSlimLock>& guard, Job& job)
 {
     // Nothing to decipher before the read or after it (toDecipher 0).
     if (job.claimed == job.toDecipher) return false;
@@ -137,11 +134,11 @@ bool XmlReadAhead::Decipher(std::unique_lock<std::mutex>& guard, Job& job)
     }
     guard.lock();
     Finish(job, finished);
-    changed_.notify_all();
+    changed_.NotifyAll();
     return true;
 }
 
-bool XmlReadAhead::Parse(std::unique_lock<std::mutex>& guard, Job& job)
+bool XmlReadAhead::Parse(std::unique_lock<XmlSlimLock>& guard, Job& job)
 {
     if (!job.done || !job.parse || job.parsing || !job.file->read || job.file->document) return false;
     job.parsing = true;
@@ -157,7 +154,7 @@ bool XmlReadAhead::Parse(std::unique_lock<std::mutex>& guard, Job& job)
     guard.lock();
     job.parsing = false;
     if (!parsed) job.parse = false;
-    changed_.notify_all();
+    changed_.NotifyAll();
     return true;
 }
 

@@ -1,19 +1,20 @@
 #pragma once
-#include <condition_variable>
+#include "xml/XmlBackgroundWork.h"
+#include "xml/XmlSync.h"
+
 #include <cstddef>
 #include <list>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <pugixml.hpp>
 
 // Reads resource files ahead of the load that will ask for them, on a second
 // thread, and parses them there too, so that reading, deciphering and parsing
 // the next file overlap the walk of the current one. A large enciphered file
 // is deciphered in pieces that the load's own thread shares when it comes to
-// wait for the file. One thread serves a whole load: starting a thread costs
-// over a millisecond under Wine.
+// wait for the file. One run of a pool thread serves a whole load, and the
+// pool keeps that thread for the next load.
 class XmlReadAhead {
 public:
     // A file read ahead: its bytes and, when asked for, the document parsed in
@@ -40,14 +41,14 @@ public:
     // Bytes deciphered at a time.
     static constexpr std::size_t kPiece = 64 * 1024;
 
-    explicit XmlReadAhead(const Steps& steps) : steps_(steps) {}
+    explicit XmlReadAhead(const Steps& steps) : steps_(steps), worker_([this] { Run(); }) {}
     ~XmlReadAhead() { Stop(); }
     XmlReadAhead(const XmlReadAhead&) = delete;
     XmlReadAhead& operator=(const XmlReadAhead&) = delete;
 
     // Queues path to be read into buffer (a warm one of an earlier file, or
     // empty), and parsed when parse is set; nothing happens when it is queued
-    // already, the queue is full or no thread can be started.
+    // already, the queue is full or no thread can take the work.
     void Queue(std::string path, bool enciphered, bool parse, std::string buffer);
     // Whether Queue would take path now: it is not queued yet and there is
     // room. Only the thread that queues and takes asks, so the answer holds
@@ -61,7 +62,7 @@ public:
     // thread has not parsed; a file that could not be read comes unread (its
     // text is a buffer to read into).
     std::unique_ptr<File> Take(const std::string& path, bool enciphered);
-    // Ends the thread; whatever was not taken is dropped.
+    // Ends the thread's run; whatever was not taken is dropped.
     void Stop();
 
 private:
@@ -86,16 +87,17 @@ private:
     // The next piece of work on job, if any: reading it, deciphering a piece
     // or parsing it (lock_ held by guard, released while the work runs);
     // false when job has none to give now.
-    bool Read(std::unique_lock<std::mutex>& guard, Job& job);
-    bool Decipher(std::unique_lock<std::mutex>& guard, Job& job);
-    bool Parse(std::unique_lock<std::mutex>& guard, Job& job);
+    bool Read(std::unique_lock<XmlSlimLock>& guard, Job& job);
+    bool Decipher(std::unique_lock<XmlSlimLock>& guard, Job& job);
+    bool Parse(std::unique_lock<XmlSlimLock>& guard, Job& job);
     // Marks job done, or failed; lock_ is held.
     void Finish(Job& job, bool read);
 
     const Steps steps_;
-    std::mutex lock_;
-    std::condition_variable changed_;
+    XmlSlimLock lock_;
+    XmlCondition changed_;
     std::list<Job> jobs_;  // a job keeps its place while the thread reads into it
     bool stopping_ = false;
-    std::thread thread_;
+    bool running_ = false;  // a run was started and not stopped
+    XmlBackgroundWork worker_;  // last: its run ends before the rest goes
 };

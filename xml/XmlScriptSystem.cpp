@@ -237,11 +237,7 @@ void XmlScriptSystem::Prefetch(const char* file, int folderChoice, int enciphere
         // one past the size budget is left to the load, which refuses it.
         unsigned long long bytes = 0;
         if (!SizeOf(path, bytes) || bytes < kReadAheadFrom || bytes > kMaxFileBytes) return;
-        std::string buffer;
-        if (!spareTexts_.empty()) {
-            buffer.swap(spareTexts_.back());
-            spareTexts_.pop_back();
-        }
+        std::string buffer = TakeSpareText(static_cast<std::size_t>(bytes));
         // The thread parses a file when it has nothing to read or decipher
         // (it reads and deciphers first). Not under an observer, whose line
         // numbers need the text as read (an in-place parse changes it).
@@ -295,13 +291,7 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     try {
         if (!content) {
             content = std::make_unique<XmlReadAhead::File>();
-            // A buffer of an earlier file of this load is warm memory; a
-            // fresh block per file costs about as much in page faults as the
-            // read itself.
-            if (!spareTexts_.empty()) {
-                content->text.swap(spareTexts_.back());
-                spareTexts_.pop_back();
-            }
+            content->text = TakeSpareText(sized ? static_cast<std::size_t>(bytes) : 0);
         }
         // Parsed ahead without the text as read, which an observer set since
         // needs: read again.
@@ -317,18 +307,43 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     } catch (const std::bad_alloc&) {
         ReportFailure(nullptr, "out of memory reading " + path);
     }
-    std::string text;
     if (content) {
         content->document.reset();
-        text.swap(content->text);
+        spareTexts_.push_back(std::move(content->text));
     }
     if (sources_.empty()) {
         readAhead_->Stop();
-        spareTexts_.clear();
-    } else {
-        spareTexts_.push_back(std::move(text));
+        TrimSpareTexts();
     }
     return status;
+}
+
+std::string XmlScriptSystem::TakeSpareText(std::size_t bytes)
+{
+    std::string text;
+    if (spareTexts_.empty()) return text;
+    // The smallest that holds bytes; else the smallest, as the read then
+    // makes a fresh block anyway and the larger ones stay for larger files.
+    auto fits = [bytes](const std::string& a, const std::string& b) {
+        const bool aHolds = a.capacity() >= bytes, bHolds = b.capacity() >= bytes;
+        return aHolds != bHolds ? aHolds : a.capacity() < b.capacity();
+    };
+    const auto best = std::min_element(spareTexts_.begin(), spareTexts_.end(), fits);
+    text.swap(*best);
+    spareTexts_.erase(best);
+    return text;
+}
+
+void XmlScriptSystem::TrimSpareTexts()
+{
+    std::sort(spareTexts_.begin(), spareTexts_.end(),
+              [](const std::string& a, const std::string& b) { return a.capacity() > b.capacity(); });
+    std::size_t kept = 0;
+    for (std::size_t bytes = 0; kept < spareTexts_.size() && kept < kKeptTexts; ++kept) {
+        bytes += spareTexts_[kept].capacity();
+        if (bytes > kKeptTextBytes) break;
+    }
+    spareTexts_.resize(kept);
 }
 
 bool XmlScriptSystem::Admit(const std::string& path, unsigned long long bytes)

@@ -43,7 +43,7 @@ public:
     static constexpr unsigned long kReadAheadFrom = 64 * 1024;
     static constexpr unsigned long long kMaxBytesPerLoad = 256ull << 20;
     // A load of a file from this size on has the object pool prepare its
-    // memory ahead (a thread is started for it).
+    // memory ahead (on a thread of the process's thread pool).
     static constexpr unsigned long long kWarmPoolFrom = 1 << 20;
 
     XmlScriptSystem();
@@ -118,8 +118,22 @@ private:
     // What the load under way has read so far.
     std::size_t filesThisLoad_ = 0;
     unsigned long long bytesThisLoad_ = 0;
-    // Read buffers of finished files, kept until the outermost load ends.
-    std::vector<std::string> spareTexts_;
+    // The read buffer of an earlier file (warm memory) that best fits a file
+    // of bytes, or an empty one.
+    std::string TakeSpareText(std::size_t bytes);
+    // Drops the spare buffers beyond kKeptTexts and kKeptTextBytes, the
+    // largest kept.
+    static void TrimSpareTexts();
+
+    // Read buffers of finished files. A fresh buffer costs a page fault per
+    // 4 KB when first written (about as much as the read itself), so a few
+    // outlive the load, and the script system too (a module's loads may each
+    // come from a script system of their own): the next load reads into them.
+    // As many as a load has in flight: the configuration, the file walked
+    // and those read ahead.
+    static constexpr std::size_t kKeptTexts = 4;
+    static constexpr std::size_t kKeptTextBytes = 16u << 20;
+    static inline std::vector<std::string> spareTexts_;
     // Files read ahead; its thread ends with the outermost load.
     std::unique_ptr<XmlReadAhead> readAhead_;
 };

@@ -11,7 +11,7 @@ int XmlSoundLoader::OnElement(const XmlElement& element)
         defaultVolumeRead_ = false;
         return 0;
     }
-    static const char* const kNames[] = {"name", "file", "volume", "specificpath", "effect", "delaytime"};
+    static constexpr XmlAttributeNames kNames{"name", "file", "volume", "specificpath", "effect", "delaytime"};
     const XmlAttributeValues values(element, kNames);
     const char* name = values[0];
     if (!name || !*name) return Refuse(element, "SOUND without name");

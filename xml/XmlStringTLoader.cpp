@@ -2,7 +2,7 @@
 
 namespace {
 
-const char* const kNames[] = {"id", "value"};
+constexpr XmlAttributeNames kNames{"id", "value"};
 
 } // namespace
 

@@ -116,11 +116,14 @@ TEST(XmlNameTable, ZeroTerminatedAndSizedNamesAreOneName)
 TEST(XmlNameTable, KeptTextsStayWholeAcrossBlockEnds)
 {
     // Texts of every length up to beyond a block, zero-terminated and sized,
-    // so that many of them meet the end of a block half copied.
+    // so that many of them meet the end of a block half copied; no two
+    // neighbouring letters alike, so that a letter copied to the wrong place
+    // shows.
     XmlNameTable<std::string_view> table;
     std::vector<std::pair<std::string, std::string_view>> kept;
     for (int i = 0; i < 4000; ++i) {
-        std::string text(static_cast<std::size_t>(i * 37 % 700), static_cast<char>('a' + i % 26));
+        std::string text(static_cast<std::size_t>(i * 37 % 700), ' ');
+        for (std::size_t j = 0; j < text.size(); ++j) text[j] = static_cast<char>('a' + (i + j) % 26);
         if (i == 2000) text.assign(70 * 1024, 'L');
         const std::string_view copy = i % 3 == 0 ? table.Keep(std::string_view(text)) : table.Keep(text.c_str());
         kept.emplace_back(std::move(text), copy);

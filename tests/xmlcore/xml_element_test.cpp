@@ -89,12 +89,14 @@ TEST_F(XmlElementTest, AttributesIterateInDocumentOrder)
 TEST_F(XmlElementTest, OnePassReadingAgreesWithSingleLookups)
 {
     pugi::xml_document repeated;
-    ASSERT_TRUE(repeated.load_string("<E b='2' a='1' a='3' x=''/>"));
+    // Names alike in their first four letters, or ending within them.
+    ASSERT_TRUE(repeated.load_string("<E b='2' a='1' a='3' x='' abcd='4' abcde='5' ab='6' abce='7' abcdf='8'/>"));
     const XmlElement withRepeat(repeated.document_element(), 0);
-    static const char* const kNames[] = {"first", "Second", "second", "missing", "empty", "a", "b", "x"};
+    static constexpr XmlAttributeNames kNames{"first", "Second", "second", "missing", "empty",  "a",    "b",
+                                              "x",     "abcd",   "abcde",  "abc",     "ab",     "abcdg", "Abcd"};
     for (const XmlElement& element : {root_, withRepeat, XmlElement()}) {
         const XmlAttributeValues values(element, kNames);
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 14; ++i) {
             const char* single = element.Attribute(kNames[i]);
             if (!single) {
                 EXPECT_EQ(values[i], nullptr) << kNames[i];

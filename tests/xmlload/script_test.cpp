@@ -389,6 +389,18 @@ TEST_F(ScriptLoading, FilesOfEverySizeReadInTurnSeeOnlyTheirOwnText)
     scratch_.Write("config2.xml", "<CONFIG_INFO><FILE file='long.xml'/><FILE file='broken.xml'/></CONFIG_INFO>");
     EXPECT_EQ(Scripts()->LoadScript("config2.xml", 1, 0), 0);
     EXPECT_EQ(strings->FindString("b"), "b");
+
+    // Read buffers outlive the load and the script system: the next system's
+    // first loads, a broken short file and a short one, see their own bytes.
+    XmlScript::Release();
+    XmlScript::Instance()->Init();
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "long.xml"), 1);
+    XmlScript::Release();
+    XmlScript::Instance()->Init();
+    ASSERT_EQ(Scripts()->Initialize(scratch_.Path().c_str(), scratch_.Path().c_str(), "absent.xml"), 0);
+    EXPECT_EQ(Scripts()->LoadScript("broken.xml", 0, 0), 0);
+    EXPECT_EQ(Scripts()->LoadScript("short.xml", 0, 0), 1);
+    EXPECT_EQ(XmlStringTSystem::Instance()->GetCount(), 1u);
 }
 
 // Large files are read ahead on a second thread, plain ones parsed there too
