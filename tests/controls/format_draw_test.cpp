@@ -424,6 +424,45 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
     SoundSystem::Release();
 }
 
+// The hover look is kept between hovers; a new background shows in it.
+TEST(FormatDrawCtrl, HoverAfterANewBackgroundShowsIt)
+{
+    constexpr COLORREF kBackground = RGB(90, 0, 90);
+    const SIZE cell = Cell();
+    ViewParent parent(true);
+    CKelFormatDrawCtrl view;
+    const RECT rect{10, 10, 10 + 20 * cell.cx, 10 + 3 * cell.cy};
+    ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
+    view.Setup(Content({{"TEXT", "ab"}, {"LINK", "cdefgh"}}), "", ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
+    const HWND hwnd = view.GetSafeHwnd();
+    UpdateWindow(hwnd);
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Engine().Links().size() == 1; }));
+    const RECT link = view.Engine().Links()[0].rect;
+    // The link on screen in ink over background and nothing else.
+    const auto shows = [&](COLORREF ink, COLORREF background) {
+        return PumpUntil(kUiDeadline, [&] {
+            Dib shot(20 * cell.cx, 3 * cell.cy);
+            CaptureClient(hwnd, shot);
+            const int inked = CountColour(shot, link, ink);
+            return inked > 0 && inked + CountColour(shot, link, background) ==
+                                    (link.right - link.left) * (link.bottom - link.top);
+        });
+    };
+    real_input::MoveTo(hwnd, Centre(link));
+    EXPECT_TRUE(shows(kHover, kWindow)) << "hovered";
+    real_input::MoveTo(hwnd, {cell.cx / 2, cell.cy * 2});
+    EXPECT_TRUE(shows(kLinkInk, kWindow)) << "left";
+
+    Dib background(20 * cell.cx, 3 * cell.cy, kBackground);
+    background.Deselect();
+    view.SetBgImage(background.Bitmap());
+    EXPECT_TRUE(shows(kLinkInk, kBackground)) << "the new background";
+    real_input::MoveTo(hwnd, Centre(link));
+    EXPECT_TRUE(shows(kHover, kBackground)) << "hovered over the new background";
+    real_input::MoveTo(hwnd, {cell.cx / 2, cell.cy * 2});
+    EXPECT_TRUE(shows(kLinkInk, kBackground)) << "left over the new background";
+}
+
 // The parent may replace the content from inside the notification: the
 // item it was given stays whole for the call, and the view goes on with
 // the new content.
