@@ -100,16 +100,21 @@ void CKelFormatDrawCtrl::SetHovered(CKelVariant* item)
 void CKelFormatDrawCtrl::OnMouseMove(POINT point)
 {
     const HWND hwnd = GetSafeHwnd();
-    POINT screen = point;
-    ClientToScreen(hwnd, &screen);
-    const bool over = WindowFromPoint(screen) == hwnd;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    // Outside the client area no round trip is needed to know the pointer
+    // is not over the view.
+    bool over = PtInRect(&client, point) != FALSE;
+    if (over) {
+        POINT screen = point;
+        ClientToScreen(hwnd, &screen);
+        over = WindowFromPoint(screen) == hwnd;
+    }
     if (over && !capturing_) {
         SetCapture(hwnd);
         capturing_ = true;
     }
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    if (!over || !PtInRect(&client, point)) {
+    if (!over) {
         if (capturing_) ReleaseCapture();
         SetHovered(nullptr);
         return;
