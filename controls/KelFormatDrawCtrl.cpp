@@ -73,6 +73,7 @@ void CKelFormatDrawCtrl::ShowLinks(HDC dc, const RECT& client, CKelVariant* item
         RECT area{};
         if (link.item == item && IntersectRect(&area, &link.rect, &client)) areas.push_back(area);
     }
+    if (areas.empty()) return;
     const auto paint = [this, item](HDC memory, const RECT& area, bool lit) {
         Paint(memory, area, lit ? item : nullptr);
     };

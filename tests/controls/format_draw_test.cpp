@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -422,6 +423,50 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
         EXPECT_EQ(view.Engine().Content()->Child(1).Child("hoverunderline").AsInt(), 1);
     }
     SoundSystem::Release();
+}
+
+// A hover change is drawn on the window while the move is handled: with
+// only mouse messages dispatched, the look changes and nothing is left for
+// a paint cycle.
+TEST(FormatDrawCtrl, HoverChangeIsDrawnWithoutAPaintCycle)
+{
+    const SIZE cell = Cell();
+    ViewParent parent(true);
+    CKelFormatDrawCtrl view;
+    const RECT rect{10, 10, 10 + 20 * cell.cx, 10 + 3 * cell.cy};
+    ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
+    view.Setup(Content({{"TEXT", "ab"}, {"LINK", "cdefgh"}}), "", ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
+    const HWND hwnd = view.GetSafeHwnd();
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Engine().Links().size() == 1; }));
+    PumpMessages();
+    ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    const RECT link = view.Engine().Links()[0].rect;
+
+    const struct {
+        const char* what;
+        POINT at;
+        bool hovered;
+        COLORREF ink;
+        COLORREF other;
+    } steps[] = {
+        {"onto the link", Centre(link), true, kHover, kLinkInk},
+        {"off the link", {cell.cx / 2, 2 * cell.cy}, false, kLinkInk, kHover},
+    };
+    for (const auto& step : steps) {
+        real_input::MoveTo(hwnd, step.at);
+        const auto end = std::chrono::steady_clock::now() + kUiDeadline;
+        while ((view.Hovered() != nullptr) != step.hovered && std::chrono::steady_clock::now() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_MOUSE);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) DispatchMessageA(&msg);
+        }
+        ASSERT_EQ(view.Hovered() != nullptr, step.hovered) << step.what;
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << step.what;
+        Dib shot(20 * cell.cx, 3 * cell.cy);
+        CaptureClient(hwnd, shot);
+        EXPECT_GT(CountColour(shot, link, step.ink), 0) << step.what;
+        EXPECT_EQ(CountColour(shot, link, step.other), 0) << step.what;
+    }
 }
 
 // The hover look is kept between hovers; a new background shows in it.
