@@ -90,10 +90,10 @@ void CKelFormatDrawCtrl::SetHovered(CKelVariant* item)
     if (!hwnd || !IsWindowVisible(hwnd)) return;
     // Only the pieces of the links that change look, copied at once through
     // one DC: an invalidation would cost a paint cycle of several more round
-    // trips to the server.
+    // trips to the server. Copying changes nothing of the DC.
     RECT client{};
     GetClientRect(hwnd, &client);
-    const CKelClientDC dc(hwnd);
+    const CKelClientDC dc(hwnd, true);
     ShowLinks(dc.Get(), client, before);
     ShowLinks(dc.Get(), client, hovered_);
 }
