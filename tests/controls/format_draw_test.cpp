@@ -425,23 +425,43 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
     SoundSystem::Release();
 }
 
+// A shown view of the text "ab" and the link "cdefgh", laid out and painted.
+class FormatDrawLinkView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const RECT rect{10, 10, 10 + 20 * cell.cx, 10 + 3 * cell.cy};
+        ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
+        view.Setup(Content({{"TEXT", "ab"}, {"LINK", "cdefgh"}}), "", ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
+        hwnd = view.GetSafeHwnd();
+        ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Engine().Links().size() == 1; }));
+        PumpMessages();
+        link = view.Engine().Links()[0].rect;
+    }
+
+    // What the window shows of the view.
+    std::unique_ptr<Dib> Shot() const
+    {
+        auto shot = std::make_unique<Dib>(20 * cell.cx, 3 * cell.cy);
+        CaptureClient(hwnd, *shot);
+        return shot;
+    }
+
+    const SIZE cell = Cell();
+    // A place beside the link.
+    const POINT beside{cell.cx / 2, 2 * cell.cy};
+    ViewParent parent{true};
+    CKelFormatDrawCtrl view;
+    HWND hwnd = nullptr;
+    RECT link{};
+};
+
 // A hover change is drawn on the window while the move is handled: with
 // only mouse messages dispatched, the look changes and nothing is left for
 // a paint cycle.
-TEST(FormatDrawCtrl, HoverChangeIsDrawnWithoutAPaintCycle)
+TEST_F(FormatDrawLinkView, HoverChangeIsDrawnWithoutAPaintCycle)
 {
-    const SIZE cell = Cell();
-    ViewParent parent(true);
-    CKelFormatDrawCtrl view;
-    const RECT rect{10, 10, 10 + 20 * cell.cx, 10 + 3 * cell.cy};
-    ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
-    view.Setup(Content({{"TEXT", "ab"}, {"LINK", "cdefgh"}}), "", ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
-    const HWND hwnd = view.GetSafeHwnd();
-    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Engine().Links().size() == 1; }));
-    PumpMessages();
     ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
-    const RECT link = view.Engine().Links()[0].rect;
-
     const struct {
         const char* what;
         POINT at;
@@ -450,7 +470,7 @@ TEST(FormatDrawCtrl, HoverChangeIsDrawnWithoutAPaintCycle)
         COLORREF other;
     } steps[] = {
         {"onto the link", Centre(link), true, kHover, kLinkInk},
-        {"off the link", {cell.cx / 2, 2 * cell.cy}, false, kLinkInk, kHover},
+        {"off the link", beside, false, kLinkInk, kHover},
     };
     for (const auto& step : steps) {
         real_input::MoveTo(hwnd, step.at);
@@ -462,40 +482,28 @@ TEST(FormatDrawCtrl, HoverChangeIsDrawnWithoutAPaintCycle)
         }
         ASSERT_EQ(view.Hovered() != nullptr, step.hovered) << step.what;
         EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << step.what;
-        Dib shot(20 * cell.cx, 3 * cell.cy);
-        CaptureClient(hwnd, shot);
-        EXPECT_GT(CountColour(shot, link, step.ink), 0) << step.what;
-        EXPECT_EQ(CountColour(shot, link, step.other), 0) << step.what;
+        const auto shot = Shot();
+        EXPECT_GT(CountColour(*shot, link, step.ink), 0) << step.what;
+        EXPECT_EQ(CountColour(*shot, link, step.other), 0) << step.what;
     }
 }
 
 // The hover look is kept between hovers; a new background shows in it.
-TEST(FormatDrawCtrl, HoverAfterANewBackgroundShowsIt)
+TEST_F(FormatDrawLinkView, HoverAfterANewBackgroundShowsIt)
 {
     constexpr COLORREF kBackground = RGB(90, 0, 90);
-    const SIZE cell = Cell();
-    ViewParent parent(true);
-    CKelFormatDrawCtrl view;
-    const RECT rect{10, 10, 10 + 20 * cell.cx, 10 + 3 * cell.cy};
-    ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
-    view.Setup(Content({{"TEXT", "ab"}, {"LINK", "cdefgh"}}), "", ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
-    const HWND hwnd = view.GetSafeHwnd();
-    UpdateWindow(hwnd);
-    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Engine().Links().size() == 1; }));
-    const RECT link = view.Engine().Links()[0].rect;
     // The link on screen in ink over background and nothing else.
     const auto shows = [&](COLORREF ink, COLORREF background) {
         return PumpUntil(kUiDeadline, [&] {
-            Dib shot(20 * cell.cx, 3 * cell.cy);
-            CaptureClient(hwnd, shot);
-            const int inked = CountColour(shot, link, ink);
-            return inked > 0 && inked + CountColour(shot, link, background) ==
+            const auto shot = Shot();
+            const int inked = CountColour(*shot, link, ink);
+            return inked > 0 && inked + CountColour(*shot, link, background) ==
                                     (link.right - link.left) * (link.bottom - link.top);
         });
     };
     real_input::MoveTo(hwnd, Centre(link));
     EXPECT_TRUE(shows(kHover, kWindow)) << "hovered";
-    real_input::MoveTo(hwnd, {cell.cx / 2, cell.cy * 2});
+    real_input::MoveTo(hwnd, beside);
     EXPECT_TRUE(shows(kLinkInk, kWindow)) << "left";
 
     Dib background(20 * cell.cx, 3 * cell.cy, kBackground);
@@ -504,7 +512,7 @@ TEST(FormatDrawCtrl, HoverAfterANewBackgroundShowsIt)
     EXPECT_TRUE(shows(kLinkInk, kBackground)) << "the new background";
     real_input::MoveTo(hwnd, Centre(link));
     EXPECT_TRUE(shows(kHover, kBackground)) << "hovered over the new background";
-    real_input::MoveTo(hwnd, {cell.cx / 2, cell.cy * 2});
+    real_input::MoveTo(hwnd, beside);
     EXPECT_TRUE(shows(kLinkInk, kBackground)) << "left over the new background";
 }
 
