@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 BOOL CKelFormatDrawCtrl::CreateView(DWORD style, DWORD exStyle, const RECT& rect, HWND parent, UINT id)
 {
@@ -26,7 +27,7 @@ void CKelFormatDrawCtrl::SetContent(const CKelVariant& content)
     hovered_ = nullptr;
     engine_.SetContent(GetSafeHwnd(), content);
     skin_.SetClickable(GetSafeHwnd(), false);
-    if (GetSafeHwnd()) InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+    Redraw(TRUE);
 }
 
 void CKelFormatDrawCtrl::SetBgImage(const char* name)
@@ -42,10 +43,16 @@ void CKelFormatDrawCtrl::SetBgImage(HBITMAP bitmap)
 void CKelFormatDrawCtrl::SetBgImage(CKelPtr<CKelImage> image)
 {
     bgImage_ = std::move(image);
-    if (GetSafeHwnd()) InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+    Redraw(TRUE);
 }
 
-void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& clip)
+void CKelFormatDrawCtrl::Redraw(BOOL erase)
+{
+    linkLooks_.Forget();
+    if (GetSafeHwnd()) InvalidateRect(GetSafeHwnd(), nullptr, erase);
+}
+
+void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& clip, CKelVariant* hovered)
 {
     RECT client{};
     GetClientRect(GetSafeHwnd(), &client);
@@ -54,38 +61,62 @@ void CKelFormatDrawCtrl::Paint(HDC dc, const RECT& clip)
         const CKelGdiHandle<HBRUSH> brush(CreateSolidBrush(skin_.Color(UI_COLOR_WINDOW)));
         FillRect(dc, &clip, brush.Get());
     }
-    engine_.Draw(dc, hovered_, &clip);
+    engine_.Draw(dc, hovered, &clip);
     skin_.DrawFrame(dc, client);
 }
 
-void CKelFormatDrawCtrl::InvalidateLinks(const CKelVariant* item)
+void CKelFormatDrawCtrl::ShowLinks(HDC dc, const RECT& client, CKelVariant* item)
 {
     if (!item) return;
+    std::vector<RECT> areas;
     for (const LINKFMTINFO& link : engine_.Links()) {
-        if (link.item == item) InvalidateRect(GetSafeHwnd(), &link.rect, FALSE);
+        RECT area{};
+        if (link.item == item && IntersectRect(&area, &link.rect, &client)) areas.push_back(area);
     }
+    if (areas.empty()) return;
+    const auto paint = [this, item](HDC memory, const RECT& area, bool lit) {
+        Paint(memory, area, lit ? item : nullptr);
+    };
+    if (dc && linkLooks_.Show(dc, item, areas, item == hovered_, paint)) return;
+    for (const RECT& area : areas) InvalidateRect(GetSafeHwnd(), &area, FALSE);
 }
 
 void CKelFormatDrawCtrl::SetHovered(CKelVariant* item)
 {
     if (item == hovered_) return;
-    // Only the pieces of the links that change look are painted again.
-    InvalidateLinks(hovered_);
+    CKelVariant* const before = hovered_;
     hovered_ = item;
-    InvalidateLinks(hovered_);
+    const HWND hwnd = GetSafeHwnd();
+    if (!hwnd || !IsWindowVisible(hwnd)) return;
+    // Only the pieces of the links that change look, copied at once through
+    // one DC: an invalidation would cost a paint cycle of several more round
+    // trips to the server. Copying changes nothing of the DC.
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const CKelClientDC dc(hwnd, true);
+    ShowLinks(dc.Get(), client, before);
+    ShowLinks(dc.Get(), client, hovered_);
 }
 
 void CKelFormatDrawCtrl::OnMouseMove(POINT point)
 {
     const HWND hwnd = GetSafeHwnd();
-    POINT screen = point;
-    ClientToScreen(hwnd, &screen);
-    const bool over = WindowFromPoint(screen) == hwnd;
-    if (over && GetCapture() != hwnd) SetCapture(hwnd);
     RECT client{};
     GetClientRect(hwnd, &client);
-    if (!over || !PtInRect(&client, point)) {
-        if (GetCapture() == hwnd) ReleaseCapture();
+    // Outside the client area no round trip is needed to know the pointer
+    // is not over the view.
+    bool over = PtInRect(&client, point) != FALSE;
+    if (over) {
+        POINT screen = point;
+        ClientToScreen(hwnd, &screen);
+        over = WindowFromPoint(screen) == hwnd;
+    }
+    if (over && !capturing_) {
+        SetCapture(hwnd);
+        capturing_ = true;
+    }
+    if (!over) {
+        if (capturing_) ReleaseCapture();
         SetHovered(nullptr);
         return;
     }
@@ -128,28 +159,31 @@ LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         const CKelPaintDC paint(GetSafeHwnd());
         const HDC dc = paint.Get();
         const RECT& area = paint.PaintRect();
-        if (dc && !buffer_.PaintArea(dc, area, [this, &area](HDC memory) { Paint(memory, area); })) Paint(dc, area);
+        const auto draw = [this, &area](HDC memory) { Paint(memory, area, hovered_); };
+        if (dc && !buffer_.PaintArea(dc, area, draw)) draw(dc);
         return 0;
     }
     case WM_PRINTCLIENT: {
         RECT client{};
         GetClientRect(GetSafeHwnd(), &client);
         const CKelMemDC memory(reinterpret_cast<HDC>(wparam), &client);
-        Paint(memory.Get(), client);
+        Paint(memory.Get(), client, hovered_);
         return 0;
     }
     case WM_SIZE: {
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
         // A new width moves everything: the whole view paints again.
         engine_.SetRect({0, 0, LOWORD(lparam), HIWORD(lparam)});
-        InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+        Redraw(FALSE);
         return result;
     }
     case WM_MOUSEMOVE:
         OnMouseMove(point);
         break;
     case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lparam) != GetSafeHwnd()) SetHovered(nullptr);
+        // Kept here rather than asked on every move: asking is a round trip.
+        capturing_ = reinterpret_cast<HWND>(lparam) == GetSafeHwnd();
+        if (!capturing_) SetHovered(nullptr);
         break;
     case WM_LBUTTONDOWN: {
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
@@ -159,7 +193,7 @@ LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     case WM_IMAGE_READY:
         // An image that arrived changes sizes: lay out again.
         engine_.ResetLinks();
-        InvalidateRect(GetSafeHwnd(), nullptr, TRUE);
+        Redraw(TRUE);
         return 0;
     default:
         break;

@@ -53,9 +53,13 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wparam, LPARAM lparam) override;
 
 private:
-    // Paints what meets clip into dc.
-    void Paint(HDC dc, const RECT& clip);
-    void InvalidateLinks(const CKelVariant* item);
+    // Paints what meets clip into dc, the links of hovered in their hover look.
+    void Paint(HDC dc, const RECT& clip, CKelVariant* hovered);
+    // What is drawn changed: everything paints again.
+    void Redraw(BOOL erase);
+    // Copies the pieces of item's links that show in client to dc in their
+    // look of now.
+    void ShowLinks(HDC dc, const RECT& client, CKelVariant* item);
     void OnMouseMove(POINT point);
     void OnLeftButtonDown(POINT point);
     void SetHovered(CKelVariant* item);
@@ -65,6 +69,11 @@ private:
     CKelFormatDraw engine_;
     CKelPtr<CKelImage> bgImage_;
     CKelVariant* hovered_ = nullptr;
-    // Kept between paints: a hover repaint makes no bitmap.
+    // Whether the view holds the capture, as WM_CAPTURECHANGED last said.
+    bool capturing_ = false;
+    // Kept between paints: a repaint makes no bitmap.
     CKelBackBuffer buffer_;
+    // The pieces of the last link hovered, plain and hovered: a hover change
+    // copies them without drawing.
+    CKelTwoLookBuffer linkLooks_;
 };

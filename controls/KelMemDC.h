@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // An off-screen copy of a rectangle of a target DC, drawn with the target's
 // coordinates and copied back when it goes. On a printer, or when the memory
@@ -63,6 +64,41 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
+// A memory bitmap kept for reuse, grown to the largest size asked so far.
+class CKelGrownBitmap {
+public:
+    // The DC of the bitmap, at least cx by cy; null when none could be made.
+    HDC Reserve(LONG cx, LONG cy)
+    {
+        if (!bitmap_ || size_.cx < cx || size_.cy < cy) {
+            size_ = SIZE{std::max(size_.cx, cx), std::max(size_.cy, cy)};
+            bitmap_ = std::make_unique<CKelBitmapDC>(nullptr, size_.cx, size_.cy);
+            if (!bitmap_->Get()) {
+                bitmap_.reset();
+                size_ = SIZE{};
+                return nullptr;
+            }
+        }
+        return bitmap_->Get();
+    }
+
+private:
+    std::unique_ptr<CKelBitmapDC> bitmap_;
+    SIZE size_{};
+};
+
+// paint(dc) draws area with its own coordinates, clipped to it, landing in
+// dc at.
+template <class Paint>
+void PaintOffScreenAt(HDC dc, POINT at, const RECT& area, Paint&& paint)
+{
+    const int saved = SaveDC(dc);
+    SetViewportOrgEx(dc, at.x - area.left, at.y - area.top, nullptr);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    paint(dc);
+    RestoreDC(dc, saved);
+}
+
 // An off-screen buffer kept between paints, grown to the largest area
 // painted so far, never to the whole client area (a skin may make that far
 // larger than any screen): a small repaint costs no new bitmap.
@@ -76,28 +112,86 @@ public:
         const int width = area.right - area.left;
         const int height = area.bottom - area.top;
         if (width <= 0 || height <= 0) return true;
-        if (!buffer_ || size_.cx < width || size_.cy < height) {
-            size_ = SIZE{std::max<LONG>(size_.cx, width), std::max<LONG>(size_.cy, height)};
-            buffer_ = std::make_unique<CKelBitmapDC>(nullptr, size_.cx, size_.cy);
-            if (!buffer_->Get()) {
-                buffer_.reset();
-                size_ = SIZE{};
-                return false;
-            }
-        }
-        const HDC dc = buffer_->Get();
-        const int saved = SaveDC(dc);
-        SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
-        IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-        paint(dc);
-        RestoreDC(dc, saved);
+        const HDC dc = buffer_.Reserve(width, height);
+        if (!dc) return false;
+        PaintOffScreenAt(dc, {0, 0}, area, paint);
         BitBlt(target, area.left, area.top, width, height, dc, 0, 0, SRCCOPY);
         return true;
     }
 
 private:
-    std::unique_ptr<CKelBitmapDC> buffer_;
-    SIZE size_{};
+    CKelGrownBitmap buffer_;
+};
+
+// Areas of a window kept off-screen in two looks (plain and lit, as a link
+// under the pointer), both painted on first use and only copied after that:
+// switching the areas between their looks draws nothing. The areas stand
+// one under the other, plain on the left and lit on the right.
+class CKelTwoLookBuffer {
+public:
+    // Copies the areas in one look to target. Unless key and areas are the
+    // ones kept, both looks are painted first by paint(dc, area, lit),
+    // drawing with the target's coordinates, clipped to area. False when no
+    // buffer could be made.
+    template <class Paint>
+    bool Show(HDC target, const void* key, const std::vector<RECT>& areas, bool lit, Paint&& paint)
+    {
+        if (!IsKept(key, areas) && !Keep(key, areas, paint)) return false;
+        int y = 0;
+        for (const RECT& area : areas_) {
+            const int height = area.bottom - area.top;
+            BitBlt(target, area.left, area.top, area.right - area.left, height, dc_, lit ? litX_ : 0, y, SRCCOPY);
+            y += height;
+        }
+        return true;
+    }
+
+    // What the areas show changed: the next Show paints them again.
+    void Forget()
+    {
+        key_ = nullptr;
+        areas_.clear();
+    }
+
+private:
+    bool IsKept(const void* key, const std::vector<RECT>& areas) const
+    {
+        return key_ && key == key_ &&
+               std::equal(areas.begin(), areas.end(), areas_.begin(), areas_.end(),
+                          [](const RECT& a, const RECT& b) { return EqualRect(&a, &b) != FALSE; });
+    }
+
+    template <class Paint>
+    bool Keep(const void* key, const std::vector<RECT>& areas, Paint& paint)
+    {
+        Forget();
+        LONG width = 0;
+        LONG height = 0;
+        for (const RECT& area : areas) {
+            width = std::max(width, area.right - area.left);
+            height += area.bottom - area.top;
+        }
+        if (width <= 0 || height <= 0) return false;
+        dc_ = buffer_.Reserve(2 * width, height);
+        if (!dc_) return false;
+        int y = 0;
+        for (const RECT& area : areas) {
+            for (const bool lit : {false, true}) {
+                PaintOffScreenAt(dc_, {lit ? width : 0, y}, area, [&paint, &area, lit](HDC dc) { paint(dc, area, lit); });
+            }
+            y += area.bottom - area.top;
+        }
+        key_ = key;
+        areas_ = areas;
+        litX_ = width;
+        return true;
+    }
+
+    CKelGrownBitmap buffer_;
+    HDC dc_ = nullptr;
+    const void* key_ = nullptr;
+    std::vector<RECT> areas_;
+    LONG litX_ = 0;
 };
 
 // Answers WM_PAINT (printDC null: the window's own paint) or WM_PRINTCLIENT

@@ -25,7 +25,13 @@ private:
 // GetDC/ReleaseDC: the client area of a window (null: the screen).
 class CKelClientDC {
 public:
-    explicit CKelClientDC(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+    // untouched: the caller leaves the DC's attributes (objects, colours,
+    // clipping, origins) as it got them, so the release need not reset them:
+    // under Wine the reset costs a round trip to the display.
+    explicit CKelClientDC(HWND hwnd, bool untouched = false)
+        : hwnd_(hwnd), dc_(untouched && hwnd ? GetUntouchedDC(hwnd) : GetDC(hwnd))
+    {
+    }
     ~CKelClientDC()
     {
         if (dc_) ReleaseDC(hwnd_, dc_);
@@ -36,6 +42,19 @@ public:
     HDC Get() const { return dc_; }
 
 private:
+    // The DC GetDC gives, clipped by the same styles, kept as it is on release.
+    static HDC GetUntouchedDC(HWND hwnd)
+    {
+        const LONG_PTR style = GetWindowLongPtrA(hwnd, GWL_STYLE);
+        const ULONG_PTR classStyle = GetClassLongPtrA(hwnd, GCL_STYLE);
+        DWORD flags = DCX_NORESETATTRS;
+        if (!(classStyle & (CS_OWNDC | CS_CLASSDC))) flags |= DCX_CACHE;
+        if (classStyle & CS_PARENTDC) flags |= DCX_PARENTCLIP;
+        if (style & WS_CLIPSIBLINGS) flags |= DCX_CLIPSIBLINGS;
+        if (style & WS_CLIPCHILDREN) flags |= DCX_CLIPCHILDREN;
+        return GetDCEx(hwnd, nullptr, flags);
+    }
+
     HWND hwnd_;
     HDC dc_;
 };

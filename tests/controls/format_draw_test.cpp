@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -422,6 +423,97 @@ TEST(FormatDrawCtrl, RealClickAndHoverOnAWrappedLink)
         EXPECT_EQ(view.Engine().Content()->Child(1).Child("hoverunderline").AsInt(), 1);
     }
     SoundSystem::Release();
+}
+
+// A shown view of the text "ab" and the link "cdefgh", laid out and painted.
+class FormatDrawLinkView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const RECT rect{10, 10, 10 + 20 * cell.cx, 10 + 3 * cell.cy};
+        ASSERT_TRUE(view.CreateView(WS_CHILD | WS_VISIBLE, 0, rect, parent.GetSafeHwnd(), kId));
+        view.Setup(Content({{"TEXT", "ab"}, {"LINK", "cdefgh"}}), "", ColorSetOf({{UI_COLOR_WINDOW, kWindow}}));
+        hwnd = view.GetSafeHwnd();
+        ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Engine().Links().size() == 1; }));
+        PumpMessages();
+        link = view.Engine().Links()[0].rect;
+    }
+
+    // What the window shows of the view.
+    std::unique_ptr<Dib> Shot() const
+    {
+        auto shot = std::make_unique<Dib>(20 * cell.cx, 3 * cell.cy);
+        CaptureClient(hwnd, *shot);
+        return shot;
+    }
+
+    const SIZE cell = Cell();
+    // A place beside the link.
+    const POINT beside{cell.cx / 2, 2 * cell.cy};
+    ViewParent parent{true};
+    CKelFormatDrawCtrl view;
+    HWND hwnd = nullptr;
+    RECT link{};
+};
+
+// A hover change is drawn on the window while the move is handled: with
+// only mouse messages dispatched, the look changes and nothing is left for
+// a paint cycle.
+TEST_F(FormatDrawLinkView, HoverChangeIsDrawnWithoutAPaintCycle)
+{
+    ASSERT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    const struct {
+        const char* what;
+        POINT at;
+        bool hovered;
+        COLORREF ink;
+        COLORREF other;
+    } steps[] = {
+        {"onto the link", Centre(link), true, kHover, kLinkInk},
+        {"off the link", beside, false, kLinkInk, kHover},
+    };
+    for (const auto& step : steps) {
+        real_input::MoveTo(hwnd, step.at);
+        const auto end = std::chrono::steady_clock::now() + kUiDeadline;
+        while ((view.Hovered() != nullptr) != step.hovered && std::chrono::steady_clock::now() < end) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_MOUSE);
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) DispatchMessageA(&msg);
+        }
+        ASSERT_EQ(view.Hovered() != nullptr, step.hovered) << step.what;
+        EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE)) << step.what;
+        const auto shot = Shot();
+        EXPECT_GT(CountColour(*shot, link, step.ink), 0) << step.what;
+        EXPECT_EQ(CountColour(*shot, link, step.other), 0) << step.what;
+    }
+}
+
+// The hover look is kept between hovers; a new background shows in it.
+TEST_F(FormatDrawLinkView, HoverAfterANewBackgroundShowsIt)
+{
+    constexpr COLORREF kBackground = RGB(90, 0, 90);
+    // The link on screen in ink over background and nothing else.
+    const auto shows = [&](COLORREF ink, COLORREF background) {
+        return PumpUntil(kUiDeadline, [&] {
+            const auto shot = Shot();
+            const int inked = CountColour(*shot, link, ink);
+            return inked > 0 && inked + CountColour(*shot, link, background) ==
+                                    (link.right - link.left) * (link.bottom - link.top);
+        });
+    };
+    real_input::MoveTo(hwnd, Centre(link));
+    EXPECT_TRUE(shows(kHover, kWindow)) << "hovered";
+    real_input::MoveTo(hwnd, beside);
+    EXPECT_TRUE(shows(kLinkInk, kWindow)) << "left";
+
+    Dib background(20 * cell.cx, 3 * cell.cy, kBackground);
+    background.Deselect();
+    view.SetBgImage(background.Bitmap());
+    EXPECT_TRUE(shows(kLinkInk, kBackground)) << "the new background";
+    real_input::MoveTo(hwnd, Centre(link));
+    EXPECT_TRUE(shows(kHover, kBackground)) << "hovered over the new background";
+    real_input::MoveTo(hwnd, beside);
+    EXPECT_TRUE(shows(kLinkInk, kBackground)) << "left over the new background";
 }
 
 // The parent may replace the content from inside the notification: the

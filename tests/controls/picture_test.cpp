@@ -119,6 +119,54 @@ TEST(MemDC, DrawsOffScreenAndCopiesBackOnlyItsRectangle)
     EXPECT_EQ(target.Pixel(15, 15), RGB(255, 255, 255));
 }
 
+// Both looks of every area are painted once, clipped to the area, in the
+// target's coordinates; later shows only copy until the key or the areas
+// change or the buffer is told to forget.
+TEST(MemDC, TwoLookBufferPaintsBothLooksOnceThenCopies)
+{
+    constexpr COLORREF kPlain = RGB(255, 0, 0);
+    constexpr COLORREF kLit = RGB(0, 255, 0);
+    constexpr COLORREF kCorner = RGB(0, 0, 255);
+    Dib target(40, 20, RGB(255, 255, 255));
+    const std::vector<RECT> areas{{2, 2, 12, 6}, {20, 10, 26, 18}};
+    int painted = 0;
+    const auto paint = [&painted](HDC dc, const RECT& area, bool lit) {
+        ++painted;
+        const RECT all{0, 0, 40, 20};
+        HBRUSH brush = CreateSolidBrush(lit ? kLit : kPlain);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        SetPixelV(dc, area.left, area.top, kCorner);
+    };
+    CKelTwoLookBuffer buffer;
+    int key = 0;
+    int other = 0;
+
+    ASSERT_TRUE(buffer.Show(target.Dc(), &key, areas, false, paint));
+    EXPECT_EQ(painted, 4);
+    EXPECT_EQ(target.Pixel(2, 2), kCorner);
+    EXPECT_EQ(target.Pixel(11, 5), kPlain);
+    EXPECT_EQ(target.Pixel(20, 10), kCorner);
+    EXPECT_EQ(target.Pixel(25, 17), kPlain);
+    EXPECT_EQ(target.Pixel(12, 2), RGB(255, 255, 255)) << "outside the areas";
+    EXPECT_EQ(target.Pixel(20, 9), RGB(255, 255, 255));
+
+    ASSERT_TRUE(buffer.Show(target.Dc(), &key, areas, true, paint));
+    EXPECT_EQ(painted, 4) << "the lit look is copied";
+    EXPECT_EQ(target.Pixel(11, 5), kLit);
+    EXPECT_EQ(target.Pixel(25, 17), kLit);
+    EXPECT_EQ(target.Pixel(20, 10), kCorner);
+
+    ASSERT_TRUE(buffer.Show(target.Dc(), &key, {areas[0]}, false, paint));
+    EXPECT_EQ(painted, 6) << "other areas";
+    ASSERT_TRUE(buffer.Show(target.Dc(), &other, {areas[0]}, false, paint));
+    EXPECT_EQ(painted, 8) << "another key";
+    buffer.Forget();
+    ASSERT_TRUE(buffer.Show(target.Dc(), &other, {areas[0]}, true, paint));
+    EXPECT_EQ(painted, 10) << "forgotten";
+    EXPECT_EQ(target.Pixel(11, 5), kLit);
+}
+
 TEST(PictureBox, FramesFromTheColourSet)
 {
     const std::vector<FrameCase> cases = {

@@ -96,6 +96,31 @@ TEST(PaintDC, PaintsWhatTheClientDCReadsBack)
     EXPECT_FALSE(GetUpdateRect(window.GetSafeHwnd(), nullptr, FALSE)) << "EndPaint validated the window";
 }
 
+// A client DC left untouched on release clips as GetDC's does: a child's
+// area is spared under WS_CLIPCHILDREN and painted over without it.
+TEST(ClientDC, UntouchedClipsAsGetDCDoes)
+{
+    constexpr COLORREF kChild = RGB(0, 0, 200);
+    constexpr COLORREF kParent = RGB(200, 0, 0);
+    for (const LONG clip : {0L, static_cast<LONG>(WS_CLIPCHILDREN)}) {
+        for (const bool untouched : {false, true}) {
+            RecordingWindow parent({.shown = true, .at = {300, 300}, .size = {60, 60}});
+            SetWindowLongPtrA(parent.Get(), GWL_STYLE, GetWindowLongPtrA(parent.Get(), GWL_STYLE) | clip);
+            RecordingWindow child({.shown = true, .at = {10, 10}, .size = {20, 20}, .parent = parent.Get()});
+            PumpMessages();
+            Fill(CKelClientDC(child.Get()).Get(), RECT{0, 0, 20, 20}, kChild);
+            {
+                const CKelClientDC dc(parent.Get(), untouched);
+                ASSERT_NE(dc.Get(), nullptr);
+                Fill(dc.Get(), RECT{0, 0, 60, 60}, kParent);
+            }
+            EXPECT_EQ(GetPixel(CKelClientDC(child.Get()).Get(), 5, 5), clip ? kChild : kParent)
+                << "clip children " << (clip != 0) << ", untouched " << untouched;
+            EXPECT_EQ(GetPixel(CKelClientDC(parent.Get()).Get(), 45, 45), kParent);
+        }
+    }
+}
+
 // Once nothing of a window shows, the watch asks the system again only after
 // its rest, however often it is asked meanwhile; a shown window is looked at
 // every time. After the rest, a window shown again is seen.
