@@ -309,7 +309,11 @@ XmlLoadStatus XmlScriptSystem::LoadScriptStatus(const char* file, int folderChoi
     }
     if (content) {
         content->document.reset();
-        spareTexts_.push_back(std::move(content->text));
+        try {
+            spareTexts_.push_back(std::move(content->text));
+        } catch (const std::bad_alloc&) {
+            // Kept only to spare the next load a fresh block.
+        }
     }
     if (sources_.empty()) {
         readAhead_->Stop();
