@@ -36,24 +36,6 @@ void NarrowInto(BSTR text, std::string& out)
     WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
 }
 
-// Whether name, as asked, is the stored lower-cased key. Names are nearly
-// always ASCII: folded here without making a lower-cased copy.
-bool SameKey(std::string_view asked, const std::string& key)
-{
-    if (asked.size() != key.size()) return false;
-    for (size_t i = 0; i < asked.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(asked[i]);
-        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + ('a' - 'A'));
-        if (c != static_cast<unsigned char>(key[i])) return false;
-    }
-    return true;
-}
-
-bool IsAscii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 } // namespace
 
 CKelVariant::CKelVariant()
@@ -86,20 +68,27 @@ CKelVariant& CKelVariant::Fallback()
 
 CKelVariant* CKelVariant::Find(std::string_view name) const
 {
-    // Other bytes fold by the system's rules, as they were stored.
-    if (!IsAscii(name)) {
-        const std::string key = KelLower(name);
-        return Find(key);
+    // Keys are stored folded: a name that needs folding (capitals, or bytes
+    // past ASCII, which fold by the system's rules) is folded once, on the
+    // stack.
+    const bool folded = std::none_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (!folded) {
+        const CKelLowerName key(name);
+        return FindKey(key);
     }
+    return FindKey(name);
+}
+
+CKelVariant* CKelVariant::FindKey(std::string_view key) const
+{
     if (index_) {
-        // Keys are lower case; an ASCII name asked in capitals is folded first.
-        const auto found = std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; })
-                               ? index_->find(KelLower(name))
-                               : index_->find(std::string(name));
+        const auto found = index_->find(key);
         return found == index_->end() ? nullptr : found->second;
     }
     for (const Entry& entry : children_) {
-        if (SameKey(name, entry.name)) return entry.value.get();
+        if (entry.name == key) return entry.value.get();
     }
     return nullptr;
 }
@@ -134,7 +123,7 @@ void CKelVariant::Reindex()
 {
     index_.reset();
     if (children_.size() <= kIndexFrom) return;
-    auto index = std::make_unique<std::unordered_map<std::string, CKelVariant*>>();
+    auto index = std::make_unique<Index>();
     index->reserve(children_.size() * 2);
     for (const Entry& entry : children_) index->emplace(entry.name, entry.value.get());
     index_ = std::move(index);

@@ -2,6 +2,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include "action/KelString.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,6 +72,8 @@ public:
 private:
     void CopyValue(const VARIANT& source);
     CKelVariant& Add(std::string name);
+    // The child stored under key, already folded.
+    CKelVariant* FindKey(std::string_view key) const;
     void Reindex();
     static bool MadeHere(const CKelVariant& node);
 
@@ -80,6 +84,7 @@ private:
 
     std::string buffer_;
     Children children_;
-    std::unique_ptr<std::unordered_map<std::string, CKelVariant*>> index_;
+    using Index = std::unordered_map<std::string, CKelVariant*, KelNameHash, std::equal_to<>>;
+    std::unique_ptr<Index> index_;
     std::vector<std::unique_ptr<CKelVariant>> spares_;
 };

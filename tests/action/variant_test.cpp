@@ -27,6 +27,19 @@ TEST(KelVariant, NamesAreCaseInsensitiveAndIndicesAreDecimalNames)
     EXPECT_EQ(&v.Child(7), &v.Child("7"));
     v.RemoveChild("nAmE");
     EXPECT_FALSE(v.HasChild("name"));
+
+    // Names of the code page beyond ASCII (a script's table keyed in Korean)
+    // fold by the system's rules, below and past the size of the index.
+    const CodePageText text = NonAsciiText();
+    for (const int siblings : {0, 40}) {
+        CKelVariant table;
+        for (int i = 0; i < siblings; ++i) table.Child(i);
+        CKelVariant& named = table.Child(text.first + "Ab" + text.second);
+        named.SetInt(5);
+        EXPECT_EQ(table.Find(text.first + "aB" + text.second), &named) << siblings;
+        EXPECT_EQ(&table.Child(text.first + "AB" + text.second), &named) << siblings;
+        EXPECT_EQ(table.Find(text.second), nullptr) << siblings;
+    }
 }
 
 // A table from a script may hold thousands of children: each keeps its
