@@ -16,10 +16,10 @@ namespace kelhost {
 namespace {
 
 // kel.control: the ContainerXmlControl element's methods on one control, as
-// methods of a Lua object. A userdata holding the call's variants, whose user
-// value is the table naming the control ({window =, control =}, {wnd =,
-// control =} or {hwnd =}); a method is a closure over its name, made once per
-// name.
+// methods of a Lua object. A userdata holding the call's variants, the first
+// children of whose arguments name the control ({window =, control =},
+// {wnd =, control =} or {hwnd =}); a method is a closure over its name, made
+// once per name.
 const char kControlType[] = "kel.control";
 const char kElement[] = "ContainerXmlControl";
 
@@ -126,12 +126,10 @@ int CallMethod(lua_State* L)
     if (hasArgs) luaL_checktype(L, 2, LUA_TTABLE);
     if (object.busy) {
         // Called again from within its own call (a handler the call set off):
-        // the object's variants are in use.
-        CKelVariant args;
-        lua_getiuservalue(L, 1, 1);
-        ToVariant(L, -1, args);
-        lua_pop(L, 1);
-        if (hasArgs) ArgsToVariant(L, 2, args, args.ChildCount());
+        // the object's variants are in use; the names are copied.
+        CKelVariant args(object.args);
+        args.TrimChildren(object.names);
+        if (hasArgs) ArgsToVariant(L, 2, args, object.names);
         CKelVariant result;
         const long code = CallElement(method, args, result);
         return PushOutcome(L, code, result);
@@ -179,7 +177,7 @@ int Control(lua_State* L)
     // The arguments are read before anything is pushed above them.
     const bool named = !lua_isnoneornil(L, 2);
     if (named) luaL_checkstring(L, 2);
-    auto* object = new (lua_newuserdatauv(L, sizeof(ControlObject), 1)) ControlObject;
+    auto* object = new (lua_newuserdatauv(L, sizeof(ControlObject), 0)) ControlObject;
     luaL_setmetatable(L, kControlType);
     lua_createtable(L, 0, 2);
     if (lua_istable(L, 1)) {
@@ -202,7 +200,7 @@ int Control(lua_State* L)
     }
     ToVariant(L, -1, object->args);
     object->names = object->args.ChildCount();
-    lua_setiuservalue(L, -2, 1);
+    lua_pop(L, 1);
     return 1;
 }
 
