@@ -5,8 +5,7 @@
 #include "ui/XmlUISystem.h"
 #include "ui/XmlWnd.h"
 
-#include <optional>
-#include <string_view>
+#include <string>
 
 namespace {
 
@@ -50,20 +49,16 @@ XmlWnd* ContainerXmlControl::FindControl(CKelVariant& in)
     if (!window || !window->GetHwnd()) return nullptr;
     CKelVariant* control = in.Find(A::kControl);
     if (!control) return window;
-    const std::string_view name = control->AsString();
+    const std::string name = control->AsString();
     if (name.empty()) return nullptr;
-    std::string qualified;
-    qualified.reserve(window->GetName().size() + 1 + name.size());
-    qualified.append(window->GetName()).append(1, '.').append(name);
-    return FindDescendant(*window, qualified);
+    return FindDescendant(*window, window->GetName() + "." + name);
 }
 
 long ContainerXmlControl::Invoke(const char* method, CKelVariant* args, CKelVariant* result)
 {
     const std::string name = KelLower(method ? method : "");
-    // Made only for a call without arguments: most calls have some.
-    std::optional<CKelVariant> none;
-    CKelVariant& in = args ? *args : none.emplace();
+    CKelVariant scratch;
+    CKelVariant& in = ArgsOf(args, scratch);
     XmlWnd* control = FindControl(in);
     const XmlControlOp* op = control && control->GetHwnd() ? XmlControlOps::Find(*control, name) : nullptr;
     // Checked only when the control has no such operation: the common case pays nothing for it.

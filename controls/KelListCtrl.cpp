@@ -250,7 +250,6 @@ bool CKelListCtrl::ClearCell(int row, int column)
 
 int CKelListCtrl::AddElement(int row, int column, const LCELEMENT& element)
 {
-    if (column < 0 || column >= GetColumnCount() || !(row == -1 || RowAt(row))) return -1;
     return AddElement(row, column, element.Clone());
 }
 

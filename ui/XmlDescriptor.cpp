@@ -6,7 +6,6 @@
 #include "xml/XmlIDGenerator.h"
 #include "xml/XmlType.h"
 
-
 namespace {
 
 struct ColorName {

@@ -217,12 +217,12 @@ int ColumnOf(const std::string& name, int columns)
     return column < columns ? column : -1;
 }
 
-// The elements a script's cell describes: a text alone, or a table of an
-// image-list "index", a registered or file "image" and a "text" in
-// "textcolor" on "bgcolor". False when a colour is malformed.
+// Elements made for a row, each with its column, in order.
 using MadeElements = std::vector<std::pair<int, std::unique_ptr<LCELEMENT>>>;
 
-// The elements go to made under their column, in order.
+// The elements a script's cell describes, added to made under column: a text
+// alone, or a table of an image-list "index", a registered or file "image"
+// and a "text" in "textcolor" on "bgcolor". False when a colour is malformed.
 bool MakeCell(const XmlList& list, CKelVariant& cell, int column, MadeElements& made)
 {
     const XmlListControlProperty& property = *list.TypedProperty();
