@@ -66,15 +66,18 @@ CKelVariant& CKelVariant::Fallback()
     return fallback;
 }
 
-CKelVariant* CKelVariant::Find(std::string_view name) const
+// Keys are stored folded: a name that needs folding (capitals, or bytes past
+// ASCII, which fold by the system's rules) is folded once, on the stack.
+bool CKelVariant::NeedsFolding(std::string_view name)
 {
-    // Keys are stored folded: a name that needs folding (capitals, or bytes
-    // past ASCII, which fold by the system's rules) is folded once, on the
-    // stack.
-    const bool folded = std::none_of(name.begin(), name.end(), [](char c) {
+    return std::any_of(name.begin(), name.end(), [](char c) {
         return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
     });
-    if (!folded) {
+}
+
+CKelVariant* CKelVariant::Find(std::string_view name) const
+{
+    if (NeedsFolding(name)) {
         const CKelLowerName key(name);
         return FindKey(key);
     }
@@ -194,6 +197,65 @@ void CKelVariant::TrimChildren(int keep)
     if (index_) Reindex();
 }
 
+void CKelVariant::DropForeignChildren()
+{
+    const auto foreign = std::remove_if(children_.begin(), children_.end(),
+                                        [](const Entry& entry) { return !MadeHere(*entry.value); });
+    if (foreign != children_.end()) {
+        children_.erase(foreign, children_.end());
+        if (index_) Reindex();
+    }
+    for (Entry& entry : children_) entry.value->DropForeignChildren();
+}
+
+CKelVariant::Refill::Refill(CKelVariant& target, int from)
+    : target_(target), from_(std::min(static_cast<size_t>(std::max(0, from)), target.children_.size())),
+      position_(from_)
+{
+}
+
+CKelVariant* CKelVariant::Refill::Next(std::string_view name)
+{
+    if (NeedsFolding(name)) {
+        const CKelLowerName key(name);
+        return NextKey(key);
+    }
+    return NextKey(name);
+}
+
+CKelVariant* CKelVariant::Refill::NextKey(std::string_view key)
+{
+    Children& children = target_.children_;
+    // The first child of that name is the one at the fill's place: the
+    // last fill went the same way so far.
+    CKelVariant* found = target_.FindKey(key);
+    if (found && position_ < children.size() && children[position_].value.get() == found) {
+        ++position_;
+        return found;
+    }
+    // From here on the last fill's children no longer line up. What is left
+    // of that name is then a child filled already, or one before the start.
+    target_.TrimChildren(static_cast<int>(position_));
+    if (found) found = target_.FindKey(key);
+    if (found) return IsBeforeStart(found) ? nullptr : found;
+    CKelVariant& added = target_.Add(std::string(key));
+    position_ = children.size();
+    return &added;
+}
+
+bool CKelVariant::Refill::IsBeforeStart(const CKelVariant* child) const
+{
+    for (size_t i = 0; i < from_; ++i) {
+        if (target_.children_[i].value.get() == child) return true;
+    }
+    return false;
+}
+
+void CKelVariant::Refill::Finish()
+{
+    target_.TrimChildren(static_cast<int>(position_));
+}
+
 void CKelVariant::CopyValue(const VARIANT& source)
 {
     if (source.vt == VT_I8 || source.vt == VT_UI8) {
@@ -279,17 +341,29 @@ void* CKelVariant::GetPointer() const
 
 void CKelVariant::SetString(const char* text)
 {
-    VariantClear(this);
-    vt = VT_BSTR;
-    bstrVal = nullptr;
-    if (!text) return;
+    if (!text) {
+        VariantClear(this);
+        vt = VT_BSTR;
+        bstrVal = nullptr;
+        return;
+    }
     size_t ascii = 0;
     while (text[ascii] != '\0' && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
     const bool plain = text[ascii] == '\0';
     // Half a character at the end is not text: left out, not turned into "?".
     const int length = plain ? static_cast<int>(ascii) : static_cast<int>(KelWholeCharacters(text).size());
     const int wide = plain ? length : MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
-    BSTR value = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
+    // A text as long as the one held is written over it (a variant filled
+    // again and again mostly gets texts of the same lengths).
+    BSTR value = vt == VT_BSTR && bstrVal && SysStringByteLen(bstrVal) == static_cast<UINT>(wide) * sizeof(OLECHAR)
+                     ? bstrVal
+                     : nullptr;
+    if (!value) {
+        VariantClear(this);
+        vt = VT_BSTR;
+        bstrVal = nullptr;
+        value = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
+    }
     if (!value) {
         vt = VT_ERROR;
         scode = E_OUTOFMEMORY;

@@ -46,6 +46,32 @@ public:
     // allocating.
     void TrimChildren(int keep);
     const Children& GetChildren() const { return children_; }
+    // Removes, at every depth, the children another module made: their
+    // destructors are that module's code, and this variant may outlive it.
+    void DropForeignChildren();
+
+    // Fills the children again in place. A variant filled over and over
+    // with children of the same names in the same order (a script calling a
+    // method in a loop) keeps its nodes, and a text of the same length its
+    // storage. The children before `from` are left as they are; Finish
+    // removes the ones the fill did not reach. Nothing to destroy: a Lua
+    // error may leave a fill unfinished.
+    class Refill {
+    public:
+        Refill(CKelVariant& target, int from);
+        // The child the next name fills (a name given twice fills one), or
+        // null when the name is one of the children before `from`.
+        CKelVariant* Next(std::string_view name);
+        void Finish();
+
+    private:
+        CKelVariant* NextKey(std::string_view key);
+        bool IsBeforeStart(const CKelVariant* child) const;
+
+        CKelVariant& target_;
+        size_t from_;
+        size_t position_;
+    };
 
     void CopyFrom(const CKelVariant& other);
 
@@ -74,6 +100,7 @@ private:
     CKelVariant& Add(std::string name);
     // The child stored under key, already folded.
     CKelVariant* FindKey(std::string_view key) const;
+    static bool NeedsFolding(std::string_view name);
     void Reindex();
     static bool MadeHere(const CKelVariant& node);
 

@@ -6,19 +6,46 @@
 #include "ui/XmlWnd.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
 namespace A = XmlControlArg;
 
+// A control's qualified name, its window's name, a dot and its own as the
+// definition writes it (dotted itself for nested controls), looked at in
+// its two pieces rather than joined for every call.
+class QualifiedName {
+public:
+    QualifiedName(std::string_view window, std::string_view control) : window_(window), control_(control) {}
+
+    size_t Size() const { return window_.size() + 1 + control_.size(); }
+    char At(size_t i) const
+    {
+        return i < window_.size() ? window_[i] : i == window_.size() ? '.' : control_[i - window_.size() - 1];
+    }
+    // Whether the name begins with text.
+    bool BeginsWith(std::string_view text) const
+    {
+        if (text.size() <= window_.size()) return window_.substr(0, text.size()) == text;
+        return text.substr(0, window_.size()) == window_ && text[window_.size()] == '.' &&
+               control_.substr(0, text.size() - window_.size() - 1) == text.substr(window_.size() + 1);
+    }
+
+private:
+    std::string_view window_;
+    std::string_view control_;
+};
+
 // The descendant of window with that qualified name.
-XmlWnd* FindDescendant(const XmlWnd& window, const std::string& name)
+XmlWnd* FindDescendant(const XmlWnd& window, const QualifiedName& name)
 {
     for (XmlWnd* child : window.GetChildren()) {
-        if (child->GetName() == name) return child;
+        const std::string& childName = child->GetName();
+        if (childName.size() > name.Size() || !name.BeginsWith(childName)) continue;
+        if (childName.size() == name.Size()) return child;
         // Nested controls carry their container's name in front of theirs.
-        const std::string& prefix = child->GetName();
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 && name[prefix.size()] == '.') {
+        if (name.At(childName.size()) == '.') {
             if (XmlWnd* found = FindDescendant(*child, name)) return found;
         }
     }
@@ -49,9 +76,9 @@ XmlWnd* ContainerXmlControl::FindControl(CKelVariant& in)
     if (!window || !window->GetHwnd()) return nullptr;
     CKelVariant* control = in.Find(A::kControl);
     if (!control) return window;
-    const std::string name = control->AsString();
+    const std::string_view name = control->AsString();
     if (name.empty()) return nullptr;
-    return FindDescendant(*window, window->GetName() + "." + name);
+    return FindDescendant(*window, QualifiedName(window->GetName(), name));
 }
 
 long ContainerXmlControl::Invoke(const char* method, CKelVariant* args, CKelVariant* result)

@@ -7,6 +7,7 @@
 
 #include "host/LuaHeaders.h"
 
+#include <charconv>
 #include <cstring>
 #include <new>
 #include <string>
@@ -63,38 +64,32 @@ bool IsSequence(lua_State* L, int index)
 // The arguments as kel.call makes them, but for a sequence of cells
 // ({"a", "b"}), numbered from 0 as the element numbers columns. The first
 // `names` children are the control's names: an argument of the same name
-// leaves them as they are.
+// leaves them as they are. The last call's nodes are filled again.
 void ArgsToVariant(lua_State* L, int args, CKelVariant& out, int names)
 {
-    const auto isName = [&out, names](const CKelVariant* child) {
-        for (int i = 0; i < names; ++i) {
-            if (out.GetChildren()[static_cast<size_t>(i)].value.get() == child) return true;
-        }
-        return false;
-    };
+    CKelVariant::Refill fill(out, names);
     lua_pushnil(L);
     while (lua_next(L, args)) {
         const char* key = PushKeyText(L, -2);
-        CKelVariant* child = out.Find(key);
-        if (child && isName(child)) {
-            lua_pop(L, 2);
-            continue;
-        }
-        CKelVariant& target = child ? *child : out.Append(key);
-        if (std::strcmp(key, "cells") == 0 && IsSequence(L, -2)) {
-            target.Clear();
-            target.TrimChildren(0);
+        CKelVariant* target = fill.Next(key);
+        if (target && std::strcmp(key, "cells") == 0 && IsSequence(L, -2)) {
+            target->Clear();
+            CKelVariant::Refill cells(*target, 0);
             const lua_Integer count = luaL_len(L, -2);
             for (lua_Integer i = 1; i <= count; ++i) {
+                char column[24];
+                const auto end = std::to_chars(column, column + sizeof column, i - 1).ptr;
                 lua_geti(L, -2, i);
-                ToVariant(L, -1, target.Child(static_cast<int>(i - 1)));
+                ToVariant(L, -1, *cells.Next(std::string_view(column, static_cast<size_t>(end - column))));
                 lua_pop(L, 1);
             }
-        } else {
-            ToVariant(L, -2, target);
+            cells.Finish();
+        } else if (target) {
+            ToVariant(L, -2, *target);
         }
         lua_pop(L, 2);
     }
+    fill.Finish();
 }
 
 long CallElement(const char* method, CKelVariant& args, CKelVariant& result)
@@ -134,21 +129,20 @@ int CallMethod(lua_State* L)
         const long code = CallElement(method, args, result);
         return PushOutcome(L, code, result);
     }
-    // Also emptied before: an error raised in a conversion or in the result's
-    // leaves them filled.
-    object.args.TrimChildren(object.names);
-    object.result.ClearChildren();
+    // The result is also emptied before: an error raised in pushing the last
+    // one leaves it filled.
+    object.result.TrimChildren(0);
     object.result.Clear();
     if (hasArgs) ArgsToVariant(L, 2, object.args, object.names);
+    else object.args.TrimChildren(object.names);
     object.busy = true;
     const long code = CallElement(method, object.args, object.result);
     object.busy = false;
     // Nodes the module made go while it is loaded (a collected object may
-    // outlive it); the result's are all the module's.
-    object.args.TrimChildren(object.names);
-    for (int i = 0; i < object.names; ++i) object.args.GetChildren()[static_cast<size_t>(i)].value->TrimChildren(0);
+    // outlive it); the arguments' own stay for the next call.
+    object.args.DropForeignChildren();
     const int pushed = PushOutcome(L, code, object.result);
-    object.result.ClearChildren();
+    object.result.TrimChildren(0);
     object.result.Clear();
     return pushed;
 }

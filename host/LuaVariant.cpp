@@ -151,22 +151,32 @@ namespace {
 // not run the C stack out.
 constexpr int kMaxDepth = 200;
 
+// The variant becomes the value, reusing the nodes it has.
 void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
 {
     index = lua_absindex(L, index);
     if (!lua_istable(L, index)) {
+        out.TrimChildren(0);
         SetOwnValue(L, index, out);
         return;
     }
     if (depth > kMaxDepth) luaL_error(L, "table nested deeper than %d levels (a cycle?)", kMaxDepth);
     luaL_checkstack(L, 4, "variant too deep");
+    bool ownValue = false;
+    CKelVariant::Refill children(out, 0);
     lua_pushnil(L);
     while (lua_next(L, index)) {
         const char* key = PushKeyText(L, -2);
-        if (std::strcmp(key, "_value") == 0) SetOwnValue(L, -2, out);
-        else ToVariantAt(L, -2, out.Child(key), depth + 1);
+        if (std::strcmp(key, "_value") == 0) {
+            SetOwnValue(L, -2, out);
+            ownValue = true;
+        } else {
+            ToVariantAt(L, -2, *children.Next(key), depth + 1);
+        }
         lua_pop(L, 2);
     }
+    children.Finish();
+    if (!ownValue) out.Clear();
 }
 
 void PushVariantAt(lua_State* L, CKelVariant& value, int depth)

@@ -12,8 +12,8 @@ class CKelVariant;
 
 namespace kelhost {
 
-// Fills `out` from the value at `index`; raises a Lua error for values that have
-// no variant form (functions, fractional numbers).
+// Makes `out` the value at `index`, reusing the nodes it has; raises a Lua
+// error for values that have no variant form (functions, fractional numbers).
 void ToVariant(lua_State* L, int index, CKelVariant& out);
 // Pushes the Lua form of `value`.
 void PushVariant(lua_State* L, CKelVariant& value);

@@ -8,7 +8,6 @@
 #include "xml/XmlTypeNames.inc"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -17,11 +16,13 @@
 
 namespace {
 
+// Method names are ASCII, folded inline: the C library's tolower goes
+// through the locale, and this runs for every operation a call passes over.
 bool SameName(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&fold](char x, char y) { return fold(x) == fold(y); });
 }
 
 const XmlControlOp* FindIn(XmlControlOpList list, std::string_view method)
@@ -178,7 +179,7 @@ bool XmlControlCall::Int(const char* name, int& value)
 
 bool XmlControlCall::Int64(const char* name, LONGLONG& value)
 {
-    CKelVariant* found = in_.Find(name);
+    CKelVariant* found = Lookup(name);
     if (!found) return false;
     CKelVariant& arg = *found;
     switch (arg.Kind()) {
@@ -200,7 +201,7 @@ bool XmlControlCall::Int64(const char* name, LONGLONG& value)
 
 bool XmlControlCall::Colour(const char* name, COLORREF& colour)
 {
-    CKelVariant* found = in_.Find(name);
+    CKelVariant* found = Lookup(name);
     if (!found) return false;
     CKelVariant& arg = *found;
     if (arg.Kind() == VT_BSTR) {

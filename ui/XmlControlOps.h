@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class XmlWnd;
@@ -72,21 +73,27 @@ inline constexpr const char* kDefined = "defined";
 } // namespace XmlControlArg
 
 // One call of an operation: the script's argument (empty children read as 0
-// or "") and its result, which may be absent.
+// or "") and its result, which may be absent. Names are the XmlControlArg
+// constants: an operation asks whether an argument is there and then for its
+// value, and the last name's child is remembered by the name's address.
 class XmlControlCall {
 public:
     XmlControlCall(CKelVariant& in, CKelVariant* out) : in_(in), out_(out) {}
 
-    bool Has(const char* name) const { return in_.HasChild(name); }
-    CKelVariant& Arg(const char* name) { return in_.Child(name); }
+    bool Has(const char* name) const { return Lookup(name) != nullptr; }
+    CKelVariant& Arg(const char* name)
+    {
+        lastName_ = nullptr;
+        return in_.Child(name);
+    }
     std::string Text(const char* name)
     {
-        CKelVariant* arg = in_.Find(name);
+        CKelVariant* arg = Lookup(name);
         return arg ? arg->AsString() : std::string();
     }
     int Int(const char* name)
     {
-        CKelVariant* arg = in_.Find(name);
+        CKelVariant* arg = Lookup(name);
         return arg ? arg->AsInt() : 0;
     }
     // An integer argument that must be there.
@@ -104,8 +111,19 @@ public:
     void SetPointer(const char* name, const void* pointer);
 
 private:
+    CKelVariant* Lookup(const char* name) const
+    {
+        if (name != lastName_) {
+            last_ = in_.Find(name);
+            lastName_ = name;
+        }
+        return last_;
+    }
+
     CKelVariant& in_;
     CKelVariant* out_;
+    mutable const char* lastName_ = nullptr;
+    mutable CKelVariant* last_ = nullptr;
 };
 
 struct XmlControlOp {
@@ -132,7 +150,13 @@ constexpr XmlControlOpList XmlOps(const XmlControlOp (&ops)[N])
 template <class Window, bool (*Fn)(Window&, XmlControlCall&)>
 bool XmlOpOf(XmlWnd& control, XmlControlCall& call)
 {
-    auto* window = dynamic_cast<Window*>(&control);
+    Window* window = nullptr;
+    // The window class itself is known by its type's address, without the
+    // walk through the bases a cast takes.
+    if constexpr (std::is_base_of_v<XmlWnd, Window>) {
+        if (&typeid(control) == &typeid(Window)) window = static_cast<Window*>(&control);
+    }
+    if (!window) window = dynamic_cast<Window*>(&control);
     return window && Fn(*window, call);
 }
 

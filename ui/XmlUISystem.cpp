@@ -66,10 +66,13 @@ void XmlUISystem::KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
     if (descriptor) kept_.push_back(descriptor);
 }
 
-CKelWindowBase* XmlUISystem::FindWnd(const std::string& name, HWND parent, bool closing) const
+CKelWindowBase* XmlUISystem::FindWnd(std::string_view name, HWND parent, bool closing) const
 {
     const auto it = windows_.find(name);
     if (it == windows_.end() || it->second.empty()) return nullptr;
+    // One window of the name is the answer whatever its parent; asking for
+    // the parent is a call into the window manager.
+    if (!closing && it->second.size() == 1) return it->second.front();
     CKelWindowBase* last = nullptr;
     for (CKelWindowBase* window : it->second) {
         const XmlWnd* xml = closing ? XmlWnd::FromObject(window) : nullptr;

@@ -1,13 +1,16 @@
 #pragma once
 #include "action/KelPtr.h"
 #include "action/KelSingleton.h"
+#include "action/KelString.h"
 #include "xml/XmlNameTable.h"
 
 #include <windows.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -47,7 +50,7 @@ public:
     // last window of the name; null when the name has none. For closing,
     // windows a posted close is on its way to are passed over while the name
     // has others.
-    CKelWindowBase* FindWnd(const std::string& name, HWND parent, bool closing = false) const;
+    CKelWindowBase* FindWnd(std::string_view name, HWND parent, bool closing = false) const;
     // The registered window object at this address, or null: how a window
     // object that came from a script is checked before anything touches it.
     CKelWindowBase* FindLiveWnd(const void* address) const;
@@ -107,7 +110,7 @@ private:
     // Deques: a pointer copy touches its shared count, so growing must not
     // copy them all.
     std::deque<CKelPtr<XmlDescriptor>> descriptors_;
-    std::unordered_map<std::string, std::vector<CKelWindowBase*>> windows_;
+    std::unordered_map<std::string, std::vector<CKelWindowBase*>, KelNameHash, std::equal_to<>> windows_;
     std::deque<CKelPtr<XmlDescriptor>> kept_;
     std::unordered_map<const XmlMenu*, std::unique_ptr<XmlMenu>> menus_;
 };

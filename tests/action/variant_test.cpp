@@ -98,6 +98,89 @@ TEST(KelVariant, TrimmedChildrenGoAndLeaveNothingBehind)
     EXPECT_EQ(args.ChildCount(), 0);
 }
 
+// Filled again with the same names in the same order, a variant keeps its
+// nodes and its texts' storage; any other fill ends exactly as a fresh one
+// would: the fill's names, once each, and nothing of the last fill.
+TEST(KelVariant, RefillKeepsWhatLinesUpAndLeavesOnlyTheFill)
+{
+    using Names = std::vector<std::string>;
+    const auto fill = [](CKelVariant& v, const Names& names) {
+        CKelVariant::Refill refill(v, 1);
+        std::vector<CKelVariant*> filled;
+        for (const std::string& name : names) {
+            CKelVariant* child = refill.Next(name);
+            if (child) child->SetString(name.c_str());
+            filled.push_back(child);
+        }
+        refill.Finish();
+        return filled;
+    };
+    const auto namesOf = [](const CKelVariant& v) {
+        Names names;
+        for (const auto& entry : v.GetChildren()) names.push_back(entry.name);
+        return names;
+    };
+    CKelVariant args;
+    args.Child("window").SetString("Main");
+    const std::vector<CKelVariant*> first = fill(args, {"cells", "data"});
+    const BSTR text = first[0]->bstrVal;
+    EXPECT_EQ(fill(args, {"cells", "data"}), first);
+    EXPECT_EQ(first[0]->bstrVal, text) << "a text of the same length is written over";
+    EXPECT_STREQ(first[0]->AsString(), "cells");
+
+    struct Case {
+        Names fill;
+        Names children;  // after it, the kept name first
+    };
+    const Case cases[] = {
+        {{"data", "cells"}, {"window", "data", "cells"}},
+        {{"cells"}, {"window", "cells"}},
+        {{"Text", "TEXT", "row"}, {"window", "text", "row"}},
+        {{"WINDOW", "row"}, {"window", "row"}},
+        {{}, {"window"}},
+        {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "a"},
+         {"window", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r"}},
+        {{"r", "b"}, {"window", "r", "b"}},
+    };
+    for (const Case& c : cases) {
+        for (int round = 0; round < 2; ++round) {
+            const std::vector<CKelVariant*> filled = fill(args, c.fill);
+            EXPECT_EQ(namesOf(args), c.children) << c.fill.size() << " names, round " << round;
+            EXPECT_STREQ(args.Find("window")->AsString(), "Main") << "a kept child is left alone";
+            for (size_t i = 0; i < c.fill.size(); ++i) {
+                if (KelLower(c.fill[i]) == "window") {
+                    EXPECT_EQ(filled[i], nullptr);
+                } else {
+                    EXPECT_EQ(filled[i], args.Find(c.fill[i])) << c.fill[i];
+                }
+            }
+        }
+    }
+}
+
+// A text written over one of the same length reads as the new one, in the
+// system's code page too.
+TEST(KelVariant, TextsOfTheSameLengthAreWrittenOver)
+{
+    const CodePageText text = NonAsciiText();
+    CKelVariant v;
+    v.SetString("abc");
+    v.SetString("xyz");
+    EXPECT_STREQ(v.AsString(), "xyz");
+    EXPECT_EQ(SysStringLen(v.bstrVal), 3u);
+    v.SetString("longer");
+    EXPECT_STREQ(v.AsString(), "longer");
+    const std::string wide = text.first + text.second;
+    v.SetString(wide.c_str());
+    EXPECT_EQ(v.AsString(), wide);
+    const std::string swapped = text.second + text.first;
+    v.SetString(swapped.c_str());
+    EXPECT_EQ(v.AsString(), swapped);
+    v.SetInt(5);
+    v.SetString("five");
+    EXPECT_STREQ(v.AsString(), "five");
+}
+
 TEST(KelVariant, ConversionsFollowTheSystem)
 {
     struct Case {

@@ -194,6 +194,14 @@ check.eq(eve, dave + 1, "two rows added")
 check.eq(friends:GetRowData({ row = eve }).data, 0, "no data carried over")
 check.eq(friends:GetCell({ row = eve, column = 1 }).text, "", "nor a cell")
 check.truthy(friends:DeleteRow({ row = eve }) and friends:DeleteRow({ row = dave }), "both gone again")
+-- Filled again in other shapes: a cell that was a table is a text now, and
+-- the other way round, with texts of the same lengths.
+local ann = friends:InsertRow({ cells = { { text = "Ann", textcolor = 0xFF0000 }, "x1" } }).row
+local bob = friends:InsertRow({ cells = { "Bob", { text = "y2" } } }).row
+check.eq(friends:GetCell({ row = ann, column = 0 }).text, "Ann", "a table cell")
+check.eq(friends:GetCell({ row = bob, column = 0 }).text, "Bob", "a text where a table was")
+check.eq(friends:GetCell({ row = bob, column = 1 }).text, "y2", "a table where a text was")
+check.truthy(friends:DeleteRow({ row = bob }) and friends:DeleteRow({ row = ann }), "gone again")
 -- The same object called again from within its own call (a callback hung on
 -- the method), and as before after it.
 local nested, inside = nil, false
