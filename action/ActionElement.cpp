@@ -47,7 +47,7 @@ long ActionElement::Invoke(const char* method, CKelVariant* args, CKelVariant* r
     return Complete(name, (this->*fn)(args, result), args, result);
 }
 
-long ActionElement::Complete(const std::string& name, long status, CKelVariant* args,
+long ActionElement::Complete(std::string_view name, long status, CKelVariant* args,
                              CKelVariant* result)
 {
     if (status == E_FAIL || callbacks_.empty()) return status;

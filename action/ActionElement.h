@@ -103,7 +103,7 @@ protected:
 
     // The shared tail of every Invoke: the callbacks hung on the method fire
     // unless it failed; the last callback's result is the call's result.
-    long Complete(const std::string& name, long status, CKelVariant* args, CKelVariant* result);
+    long Complete(std::string_view name, long status, CKelVariant* args, CKelVariant* result);
 
 private:
     static LRESULT CALLBACK ActionWndProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);

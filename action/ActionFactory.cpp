@@ -15,6 +15,7 @@ ActionFactory::ActionFactory()
 ActionFactory::~ActionFactory()
 {
     // Instances first: their destructors may still reach this factory.
+    lastList_.Reset();
     auto elements = std::move(elements_);
     elements.clear();
     creators_.clear();
@@ -70,8 +71,10 @@ ActionElement* ActionFactory::CreateAndAdd(std::string_view name)
     if (!element) return nullptr;
     std::string key = KelLower(name);
     auto it = elements_.find(key);
-    if (it == elements_.end())
+    if (it == elements_.end()) {
+        lastList_.Reset();
         it = elements_.emplace(std::move(key), CKelPtr<ActionElementList>(new ActionElementList)).first;
+    }
     it->second->push_back(element);
     return element.Get();
 }
@@ -101,6 +104,7 @@ CKelPtr<ActionElementList> ActionFactory::GetOrCreateLocked(std::string_view nam
     CKelPtr<ActionElement> element = CreateElement(name);
     if (!element) return list;
     list.Reset(new ActionElementList{element});
+    lastList_.Reset();
     elements_.emplace(std::string(name), list);
     return list;
 }
@@ -115,10 +119,17 @@ long ActionFactory::Dispatch(const char* element, const char* method, CKelVarian
                              CKelVariant* result, int broadcast, unsigned targetId, int createAlways)
 {
     CKelLockGuard guard(lock_);
-    const CKelLowerName name(element ? element : "");
-    CKelPtr<ActionElementList> list =
-        broadcast == 1 ? FindLocked(name) : GetOrCreateLocked(name, createAlways);
-    if (!list) return E_NOTIMPL;
+    const std::string_view given = element ? element : "";
+    CKelPtr<ActionElementList> list;
+    if (!createAlways && lastList_ && lastName_ == given) {
+        list = lastList_;
+    } else {
+        const CKelLowerName name(given);
+        list = broadcast == 1 ? FindLocked(name) : GetOrCreateLocked(name, createAlways);
+        if (!list) return E_NOTIMPL;
+        lastName_.assign(given);
+        lastList_ = list;
+    }
 
     // Methods may add or remove instances of this name while we walk. Most
     // names have one instance: the snapshot lives on the stack then.
@@ -160,8 +171,12 @@ BOOL ActionFactory::RemoveElement(ActionElement* element)
     CKelPtr<ActionElementList> list = it->second;
     for (auto entry = list->begin(); entry != list->end(); ++entry) {
         if (entry->Get() != element) continue;
-        if (list->size() < 2) elements_.erase(it);
-        else list->erase(entry);
+        if (list->size() < 2) {
+            lastList_.Reset();
+            elements_.erase(it);
+        } else {
+            list->erase(entry);
+        }
         return TRUE;
     }
     return FALSE;

@@ -64,6 +64,10 @@ private:
     ActionManager* manager_ = nullptr;
     std::unordered_map<std::string, CKelPtr<ActionElementList>, KelNameHash, std::equal_to<>> elements_;
     std::unordered_map<std::string, ActionElementCreator> creators_;
+    // The instances of the element the last call went to, for its name
+    // exactly as given, until the table of instances changes.
+    std::string lastName_;
+    CKelPtr<ActionElementList> lastList_;
 };
 
 // Every call this module makes to an element goes through the host's action

@@ -66,6 +66,7 @@ ActionFactory* ModuleRegistry::GetFactory(HINSTANCE module)
 
 void ModuleRegistry::AddFactory(HINSTANCE module, ActionFactory* factory)
 {
+    last_.factory = nullptr;
     factory->SetModuleHandle(module);
     factory->SetManager(manager_);
     factories_[module] = factory;
@@ -73,13 +74,24 @@ void ModuleRegistry::AddFactory(HINSTANCE module, ActionFactory* factory)
 
 ActionFactory* ModuleRegistry::FindFactory(const char* module, const char* element)
 {
+    const std::string_view moduleName = module ? module : "";
+    const std::string_view elementName = element ? element : "";
+    if (last_.factory && last_.element == elementName && last_.module == moduleName) return last_.factory;
     HINSTANCE instance = FindModule(module, element);
-    return instance ? GetFactory(instance) : nullptr;
+    ActionFactory* factory = instance ? GetFactory(instance) : nullptr;
+    if (factory) {
+        // Assigned in place: names alternating between calls reuse the room.
+        last_.module.assign(moduleName);
+        last_.element.assign(elementName);
+        last_.factory = factory;
+    }
+    return factory;
 }
 
 void ModuleRegistry::AddElement(std::string_view element, HINSTANCE module,
                                 std::string_view moduleName)
 {
+    last_.factory = nullptr;
     auto& list = directory_[KelLower(element)];
     if (!list) list.Reset(new std::list<_st_MODULEINFO>);
     for (const _st_MODULEINFO& info : *list)

@@ -71,6 +71,13 @@ private:
     ActionManager* manager_;
     std::unordered_map<std::string, CKelPtr<std::list<_st_MODULEINFO>>, KelNameHash, std::equal_to<>> directory_;
     std::unordered_map<HINSTANCE, ActionFactory*> factories_;
+    // A script calls one element over and over: the last factory found, for
+    // the names exactly as they were given, until the directory changes.
+    struct LastFound {
+        std::string module;
+        std::string element;
+        ActionFactory* factory = nullptr;
+    } last_;
 };
 
 // Exported signatures of a module.

@@ -10,27 +10,21 @@
 
 namespace {
 
-// Most script texts are ASCII, which every ANSI code page maps one to one:
-// those skip the system conversions.
-bool IsAsciiWide(const wchar_t* text, size_t length)
-{
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] >= 0x80) return false;
-    }
-    return true;
-}
-
 void NarrowInto(BSTR text, std::string& out)
 {
     out.clear();
     if (!text) return;
     const int length = static_cast<int>(SysStringLen(text));
     if (length == 0) return;
-    if (IsAsciiWide(text, static_cast<size_t>(length))) {
-        out.resize(static_cast<size_t>(length));
-        for (int i = 0; i < length; ++i) out[static_cast<size_t>(i)] = static_cast<char>(text[i]);
-        return;
+    // Most script texts are ASCII, which every ANSI code page maps one to
+    // one: copied in the same pass that finds out.
+    out.resize(static_cast<size_t>(length));
+    int ascii = 0;
+    while (ascii < length && text[ascii] < 0x80) {
+        out[static_cast<size_t>(ascii)] = static_cast<char>(text[ascii]);
+        ++ascii;
     }
+    if (ascii == length) return;
     const int size = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
     out.resize(static_cast<size_t>(size));
     WideCharToMultiByte(CP_ACP, 0, text, length, out.data(), size, nullptr, nullptr);
@@ -64,15 +58,6 @@ CKelVariant& CKelVariant::Fallback()
 {
     static CKelVariant fallback;
     return fallback;
-}
-
-// Keys are stored folded: a name that needs folding (capitals, or bytes past
-// ASCII, which fold by the system's rules) is folded once, on the stack.
-bool CKelVariant::NeedsFolding(std::string_view name)
-{
-    return std::any_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80;
-    });
 }
 
 CKelVariant* CKelVariant::Find(std::string_view name) const
@@ -199,13 +184,18 @@ void CKelVariant::TrimChildren(int keep)
 
 void CKelVariant::DropForeignChildren()
 {
-    const auto foreign = std::remove_if(children_.begin(), children_.end(),
-                                        [](const Entry& entry) { return !MadeHere(*entry.value); });
-    if (foreign != children_.end()) {
-        children_.erase(foreign, children_.end());
-        if (index_) Reindex();
+    bool dropped = false;
+    for (size_t i = 0; i < children_.size();) {
+        CKelVariant& child = *children_[i].value;
+        if (!MadeHere(child)) {
+            children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+            dropped = true;
+            continue;
+        }
+        if (!child.children_.empty()) child.DropForeignChildren();
+        ++i;
     }
-    for (Entry& entry : children_) entry.value->DropForeignChildren();
+    if (dropped && index_) Reindex();
 }
 
 CKelVariant::Refill::Refill(CKelVariant& target, int from)

@@ -100,7 +100,16 @@ private:
     CKelVariant& Add(std::string name);
     // The child stored under key, already folded.
     CKelVariant* FindKey(std::string_view key) const;
-    static bool NeedsFolding(std::string_view name);
+    // Keys are stored folded: a name that needs folding (capitals, or bytes
+    // past ASCII, which fold by the system's rules) is folded once, on the
+    // stack.
+    static bool NeedsFolding(std::string_view name)
+    {
+        for (const char c : name) {
+            if ((c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) >= 0x80) return true;
+        }
+        return false;
+    }
     void Reindex();
     static bool MadeHere(const CKelVariant& node);
 

@@ -60,7 +60,7 @@ XmlWnd* FindWindowOf(CKelVariant& in)
         const CKelWindowBase* window = object->Kind() == VT_UI4 ? ui->FindLiveWnd(object->GetPointer()) : nullptr;
         return window ? XmlWnd::FromHwnd(window->GetSafeHwnd()) : nullptr;
     }
-    if (CKelVariant* name = in.Find(A::kWindow)) return XmlWnd::FromObject(ui->FindWnd(name->AsString(), nullptr));
+    if (CKelVariant* name = in.Find(A::kWindow)) return ui->FindXmlWnd(name->AsString(), nullptr);
     return nullptr;
 }
 
@@ -83,7 +83,7 @@ XmlWnd* ContainerXmlControl::FindControl(CKelVariant& in)
 
 long ContainerXmlControl::Invoke(const char* method, CKelVariant* args, CKelVariant* result)
 {
-    const std::string name = KelLower(method ? method : "");
+    const CKelLowerName name(method ? method : "");
     CKelVariant scratch;
     CKelVariant& in = ArgsOf(args, scratch);
     XmlWnd* control = FindControl(in);

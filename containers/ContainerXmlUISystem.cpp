@@ -21,7 +21,7 @@ CKelWindow* FindWindowArg(CKelVariant& in, bool closing = false)
         return IsWindow(hwnd) ? CKelWindow::FromHandle(hwnd) : nullptr;
     }
     if (in.HasChild("name")) {
-        const XmlWnd* window = XmlWnd::FromObject(XmlUISystem::Instance()->FindWnd(in.Child("name").AsString(), nullptr, closing));
+        const XmlWnd* window = XmlUISystem::Instance()->FindXmlWnd(in.Child("name").AsString(), nullptr, closing);
         return window ? window->AsWnd() : nullptr;
     }
     return nullptr;
@@ -148,7 +148,7 @@ long ContainerXmlUISystem::DestroyAllWndByName(CKelVariant* args, CKelVariant*)
     const std::string name = in.Child("name").AsString();
     const bool immediately = in.Child("immediately").AsInt() != 0;
     XmlUISystem* ui = XmlUISystem::Instance();
-    XmlWnd* window = XmlWnd::FromObject(ui->FindWnd(name, nullptr));
+    XmlWnd* window = ui->FindXmlWnd(name, nullptr);
     if (!window) return E_FAIL;
     while (window) {
         const HWND hwnd = window->GetHwnd();
@@ -156,7 +156,7 @@ long ContainerXmlUISystem::DestroyAllWndByName(CKelVariant* args, CKelVariant*)
         // Out of the list first: a sent close releases the object.
         ui->UnregisterWnd(window);
         Close(hwnd, immediately);
-        window = XmlWnd::FromObject(ui->FindWnd(name, nullptr));
+        window = ui->FindXmlWnd(name, nullptr);
     }
     return S_OK;
 }

@@ -44,7 +44,7 @@ LCTEXTELEMENT::LCTEXTELEMENT(int type) : LCELEMENT(type), font_(CKelFont::Get(-1
 {
 }
 
-size_t LCTEXTELEMENT::BoundedLength(const std::string& text, size_t limit)
+size_t LCTEXTELEMENT::BoundedLength(std::string_view text, size_t limit)
 {
     if (text.size() <= limit) return text.size();
     size_t end = 0;
@@ -56,10 +56,10 @@ size_t LCTEXTELEMENT::BoundedLength(const std::string& text, size_t limit)
     return end;
 }
 
-void LCTEXTELEMENT::SetText(const std::string& text)
+void LCTEXTELEMENT::SetText(std::string_view text)
 {
     // Assigned in place: a list fills thousands of cells from one element.
-    text_.assign(text, 0, BoundedLength(text));
+    text_.assign(text.substr(0, BoundedLength(text)));
     wide_.clear();
     extent_ = SIZE{-1, -1};
 }

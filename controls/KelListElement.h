@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The kinds of list cell elements; also the event a clicked element reports.
 enum KelListCellType : int {
@@ -104,7 +105,7 @@ public:
     std::unique_ptr<LCELEMENT> Clone() const override { return std::make_unique<LCTEXTELEMENT>(*this); }
 
     // Kept up to kMaxText bytes, never ending inside a double-byte character.
-    void SetText(const std::string& text);
+    void SetText(std::string_view text);
     const std::string& GetText() const { return text_; }
     void SetTextColor(COLORREF colour) { textColour_ = colour; }
     COLORREF GetTextColor() const { return textColour_; }
@@ -117,7 +118,7 @@ public:
     void Draw(const LCCONTEXT& context, const RECT& cell) const override;
 
     // The bytes SetText keeps: at most limit, whole characters.
-    static size_t BoundedLength(const std::string& text, size_t limit = kMaxText);
+    static size_t BoundedLength(std::string_view text, size_t limit = kMaxText);
 
 protected:
     explicit LCTEXTELEMENT(int type);

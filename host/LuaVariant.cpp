@@ -75,10 +75,10 @@ void MakeMetatable(lua_State* L, const char* type, lua_CFunction tostring)
     lua_pop(L, 1);
 }
 
-// The variant's own value from a non-table Lua value.
-void SetOwnValue(lua_State* L, int index, CKelVariant& out)
+// The variant's own value from a non-table Lua value of that type.
+void SetOwnValue(lua_State* L, int index, int type, CKelVariant& out)
 {
-    switch (lua_type(L, index)) {
+    switch (type) {
     case LUA_TNIL:
         out.Clear();
         return;
@@ -154,12 +154,13 @@ constexpr int kMaxDepth = 200;
 // The variant becomes the value, reusing the nodes it has.
 void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
 {
-    index = lua_absindex(L, index);
-    if (!lua_istable(L, index)) {
+    const int type = lua_type(L, index);
+    if (type != LUA_TTABLE) {
         out.TrimChildren(0);
-        SetOwnValue(L, index, out);
+        SetOwnValue(L, index, type, out);
         return;
     }
+    index = lua_absindex(L, index);
     if (depth > kMaxDepth) luaL_error(L, "table nested deeper than %d levels (a cycle?)", kMaxDepth);
     luaL_checkstack(L, 4, "variant too deep");
     bool ownValue = false;
@@ -168,7 +169,7 @@ void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
     while (lua_next(L, index)) {
         const char* key = PushKeyText(L, -2);
         if (std::strcmp(key, "_value") == 0) {
-            SetOwnValue(L, -2, out);
+            SetOwnValue(L, -2, lua_type(L, -2), out);
             ownValue = true;
         } else {
             ToVariantAt(L, -2, *children.Next(key), depth + 1);

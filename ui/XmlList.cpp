@@ -6,7 +6,10 @@
 #include "ui/XmlResolve.h"
 #include "ui/XmlScroll.h"
 
+#include <cstddef>
 #include <cstdlib>
+#include <memory_resource>
+#include <vector>
 
 namespace {
 
@@ -218,7 +221,19 @@ int ColumnOf(const std::string& name, int columns)
 }
 
 // Elements made for a row, each with its column, in order.
-using MadeElements = std::vector<std::pair<int, std::unique_ptr<LCELEMENT>>>;
+using MadeElements = std::pmr::vector<std::pair<int, std::unique_ptr<LCELEMENT>>>;
+
+// Room for the elements of a row of a few cells, on the stack: the list of
+// them lives for one call, and a heap block per row is a cost a script
+// filling a list pays thousands of times.
+class MadeRoom {
+public:
+    std::pmr::memory_resource* Resource() { return &arena_; }
+
+private:
+    alignas(std::max_align_t) std::byte room_[256];
+    std::pmr::monotonic_buffer_resource arena_{room_, sizeof room_};
+};
 
 // The elements a script's cell describes, added to made under column: a text
 // alone, or a table of an image-list "index", a registered or file "image"
@@ -227,7 +242,9 @@ bool MakeCell(const XmlList& list, CKelVariant& cell, int column, MadeElements& 
 {
     const XmlListControlProperty& property = *list.TypedProperty();
     const CKelColorSet& colors = property.GetColors();
-    std::string text;
+    // Read from the variant as the element takes it: valid until the next
+    // read of the same variant.
+    const char* text = "";
     COLORREF textColour = colors[UI_COLOR_TEXT];
     COLORREF bgColour = colors[UI_COLOR_WINDOW];
     bool hasText = true;
@@ -250,8 +267,8 @@ bool MakeCell(const XmlList& list, CKelVariant& cell, int column, MadeElements& 
             picture->SetColourKey(true);
             made.emplace_back(column, std::move(picture));
         }
-        hasText = in.Has(A::kText);
-        text = in.Text(A::kText);
+        if (CKelVariant* given = cell.Find(A::kText)) text = given->AsString();
+        else hasText = false;
     }
     if (hasText) {
         auto element = std::make_unique<LCTEXTELEMENT>();
@@ -282,7 +299,8 @@ bool InsertRow(XmlList& list, XmlControlCall& call)
     LONGLONG data = 0;
     if (call.Has(A::kData) && !call.Int64(A::kData, data)) return false;
     // Every cell is made before the row is: a bad one changes nothing.
-    MadeElements made;
+    MadeRoom room;
+    MadeElements made(room.Resource());
     if (call.Has(A::kCells)) {
         const CKelVariant& cells = call.Arg(A::kCells);
         made.reserve(static_cast<size_t>(cells.ChildCount()));
@@ -306,7 +324,8 @@ bool SetCell(XmlList& list, XmlControlCall& call)
     if (!RowArg(list, call, row) || !call.Int(A::kColumn, column) || column < 0 || column >= list.GetColumnCount()) {
         return false;
     }
-    MadeElements made;
+    MadeRoom room;
+    MadeElements made(room.Resource());
     CKelVariant& given = call.Has(A::kCell) ? call.Arg(A::kCell) : call.Arg(A::kText);
     if (!MakeCell(list, given, column, made)) return false;
     list.ClearCell(row, column);

@@ -66,30 +66,41 @@ void XmlUISystem::KeepDescriptor(const CKelPtr<XmlDescriptor>& descriptor)
     if (descriptor) kept_.push_back(descriptor);
 }
 
-CKelWindowBase* XmlUISystem::FindWnd(std::string_view name, HWND parent, bool closing) const
+const XmlUISystem::Registered* XmlUISystem::FindRegistered(std::string_view name, HWND parent, bool closing) const
 {
     const auto it = windows_.find(name);
     if (it == windows_.end() || it->second.empty()) return nullptr;
     // One window of the name is the answer whatever its parent; asking for
     // the parent is a call into the window manager.
-    if (!closing && it->second.size() == 1) return it->second.front();
-    CKelWindowBase* last = nullptr;
-    for (CKelWindowBase* window : it->second) {
-        const XmlWnd* xml = closing ? XmlWnd::FromObject(window) : nullptr;
-        if (xml && xml->IsClosePosted()) continue;
-        const HWND hwnd = window->GetSafeHwnd();
-        if ((hwnd ? GetParent(hwnd) : nullptr) == parent) return window;
-        last = window;
+    if (!closing && it->second.size() == 1) return &it->second.front();
+    const Registered* last = nullptr;
+    for (const Registered& entry : it->second) {
+        if (closing && entry.xml && entry.xml->IsClosePosted()) continue;
+        const HWND hwnd = entry.window->GetSafeHwnd();
+        if ((hwnd ? GetParent(hwnd) : nullptr) == parent) return &entry;
+        last = &entry;
     }
-    return last ? last : it->second.back();
+    return last ? last : &it->second.back();
+}
+
+CKelWindowBase* XmlUISystem::FindWnd(std::string_view name, HWND parent, bool closing) const
+{
+    const Registered* found = FindRegistered(name, parent, closing);
+    return found ? found->window : nullptr;
+}
+
+XmlWnd* XmlUISystem::FindXmlWnd(std::string_view name, HWND parent, bool closing) const
+{
+    const Registered* found = FindRegistered(name, parent, closing);
+    return found ? found->xml : nullptr;
 }
 
 CKelWindowBase* XmlUISystem::FindLiveWnd(const void* address) const
 {
     if (!address) return nullptr;
     for (const auto& [name, list] : windows_) {
-        for (CKelWindowBase* window : list) {
-            if (window == address) return window;
+        for (const Registered& entry : list) {
+            if (entry.window == address) return entry.window;
         }
     }
     return nullptr;
@@ -98,7 +109,7 @@ CKelWindowBase* XmlUISystem::FindLiveWnd(const void* address) const
 int XmlUISystem::RegisterWnd(const std::string& name, CKelWindowBase* window)
 {
     if (!window) return 0;
-    windows_[name].push_back(window);
+    windows_[name].push_back({window, XmlWnd::FromObject(window)});
     return 1;
 }
 
@@ -107,7 +118,8 @@ int XmlUISystem::UnregisterWnd(const std::string& name, CKelWindowBase* window)
     const auto it = windows_.find(name);
     if (it == windows_.end()) return 1;
     auto& list = it->second;
-    const auto found = std::find(list.begin(), list.end(), window);
+    const auto found =
+        std::find_if(list.begin(), list.end(), [window](const Registered& entry) { return entry.window == window; });
     if (found != list.end()) list.erase(found);
     if (list.empty()) windows_.erase(it);
     return 1;
@@ -211,8 +223,8 @@ std::vector<XmlWnd*> XmlUISystem::AllWindows() const
 {
     std::vector<XmlWnd*> all;
     for (const auto& [name, list] : windows_) {
-        for (CKelWindowBase* window : list) {
-            if (XmlWnd* xml = XmlWnd::FromObject(window)) all.push_back(xml);
+        for (const Registered& entry : list) {
+            if (entry.xml) all.push_back(entry.xml);
         }
     }
     return all;

@@ -51,6 +51,9 @@ public:
     // windows a posted close is on its way to are passed over while the name
     // has others.
     CKelWindowBase* FindWnd(std::string_view name, HWND parent, bool closing = false) const;
+    // The same window as made from its definition, or null (also for a window
+    // a custom creator made of another class).
+    XmlWnd* FindXmlWnd(std::string_view name, HWND parent, bool closing = false) const;
     // The registered window object at this address, or null: how a window
     // object that came from a script is checked before anything touches it.
     CKelWindowBase* FindLiveWnd(const void* address) const;
@@ -110,7 +113,14 @@ private:
     // Deques: a pointer copy touches its shared count, so growing must not
     // copy them all.
     std::deque<CKelPtr<XmlDescriptor>> descriptors_;
-    std::unordered_map<std::string, std::vector<CKelWindowBase*>, KelNameHash, std::equal_to<>> windows_;
+    // A registered window and its face as made from a definition, found once
+    // when it registers: a script's call finds windows by name every time.
+    struct Registered {
+        CKelWindowBase* window;
+        XmlWnd* xml;
+    };
+    const Registered* FindRegistered(std::string_view name, HWND parent, bool closing) const;
+    std::unordered_map<std::string, std::vector<Registered>, KelNameHash, std::equal_to<>> windows_;
     std::deque<CKelPtr<XmlDescriptor>> kept_;
     std::unordered_map<const XmlMenu*, std::unique_ptr<XmlMenu>> menus_;
 };

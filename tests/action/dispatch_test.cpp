@@ -175,6 +175,26 @@ TEST_F(Dispatch, TemporaryElementsGoAfterTheCallUnlessSomethingKeepsThem)
     EXPECT_EQ(Live("Temp"), 0u);
 }
 
+// One name called over and over (a script's loop) reaches the instances as
+// they are at each call, however they come and go in between.
+TEST_F(Dispatch, RepeatedCallsReachTheInstancesOfTheMoment)
+{
+    const long first = Call("Temp", "Id");
+    EXPECT_NE(Call("Temp", "Id"), first) << "a temporary element that went is not called again";
+    EXPECT_EQ(Live("Temp"), 0u);
+    const long probe = Call("Probe", "Id");
+    auto list = ActionFactory::Instance()->FindElements("Probe");
+    ASSERT_TRUE(list && list->size() == 1);
+    EXPECT_TRUE(host_->Manager().ReleaseCustomObject("", list->front().Get()));
+    list.Reset();
+    const long again = Call("Probe", "Id");
+    EXPECT_NE(again, probe) << "a released instance is not called again";
+    EXPECT_EQ(Call("PROBE", "Id"), again);
+    EXPECT_EQ(Live("Probe"), 1u);
+    EXPECT_EQ(Call("Probe", "Id", nullptr, nullptr, 0, 0, 1), again | (again + 1)) << "create-always still creates";
+    EXPECT_EQ(Live("Probe"), 2u);
+}
+
 TEST_F(Dispatch, CallbacksFireInOrderWithTheSameVariantsAndTheLastResultWins)
 {
     CKelVariant a = Callback("record", "Probe", "Seven");
