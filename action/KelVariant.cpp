@@ -51,7 +51,7 @@ CKelVariant& CKelVariant::operator=(const CKelVariant& other)
 CKelVariant::~CKelVariant()
 {
     ClearChildren();
-    VariantClear(this);
+    Clear();
 }
 
 CKelVariant& CKelVariant::Fallback()
@@ -75,8 +75,18 @@ CKelVariant* CKelVariant::FindKey(std::string_view key) const
         const auto found = index_->find(key);
         return found == index_->end() ? nullptr : found->second;
     }
+    // Names are short: compared inline, where the C library's compare is a
+    // call that costs more than the bytes (the Windows layer we test on does
+    // not inline it either).
+    const auto same = [key](const std::string& name) {
+        if (name.size() != key.size()) return false;
+        for (size_t i = 0; i < key.size(); ++i) {
+            if (name[i] != key[i]) return false;
+        }
+        return true;
+    };
     for (const Entry& entry : children_) {
-        if (entry.name == key) return entry.value.get();
+        if (same(entry.name)) return entry.value.get();
     }
     return nullptr;
 }
@@ -249,7 +259,7 @@ void CKelVariant::Refill::Finish()
 void CKelVariant::CopyValue(const VARIANT& source)
 {
     if (source.vt == VT_I8 || source.vt == VT_UI8) {
-        VariantClear(this);
+        Clear();
         vt = source.vt;
         llVal = source.llVal;
         return;
@@ -318,7 +328,7 @@ int CKelVariant::AsInt()
 void CKelVariant::SetValue(VARTYPE kind, ULONG payload)
 {
     if (vt != kind) {
-        VariantClear(this);
+        Clear();
         vt = kind;
     }
     ulVal = payload;
@@ -332,7 +342,7 @@ void* CKelVariant::GetPointer() const
 void CKelVariant::SetString(const char* text)
 {
     if (!text) {
-        VariantClear(this);
+        Clear();
         vt = VT_BSTR;
         bstrVal = nullptr;
         return;
@@ -349,7 +359,7 @@ void CKelVariant::SetString(const char* text)
                      ? bstrVal
                      : nullptr;
     if (!value) {
-        VariantClear(this);
+        Clear();
         vt = VT_BSTR;
         bstrVal = nullptr;
         value = SysAllocStringLen(nullptr, static_cast<UINT>(wide));
@@ -369,12 +379,26 @@ void CKelVariant::SetString(const char* text)
 
 void CKelVariant::SetInt64(LONGLONG value)
 {
-    VariantClear(this);
+    Clear();
     vt = VT_I8;
     llVal = value;
 }
 
 void CKelVariant::Clear()
 {
-    VariantClear(this);
+    // Numbers hold nothing to free: the system's clear, a call that checks
+    // the kind first, is left to the kinds that do (a script's call clears
+    // and sets many values).
+    switch (vt) {
+    case VT_EMPTY:
+        return;
+    case VT_I4:
+    case VT_UI4:
+    case VT_I8:
+    case VT_UI8:
+        vt = VT_EMPTY;
+        return;
+    default:
+        VariantClear(this);
+    }
 }

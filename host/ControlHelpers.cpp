@@ -8,7 +8,6 @@
 #include "host/LuaHeaders.h"
 
 #include <charconv>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -70,24 +69,25 @@ void ArgsToVariant(lua_State* L, int args, CKelVariant& out, int names)
     CKelVariant::Refill fill(out, names);
     lua_pushnil(L);
     while (lua_next(L, args)) {
-        const char* key = PushKeyText(L, -2);
-        CKelVariant* target = fill.Next(key);
-        if (target && std::strcmp(key, "cells") == 0 && IsSequence(L, -2)) {
+        const LuaKeyText key = KeyTextOf(L);
+        CKelVariant* target = fill.Next(key.text);
+        const int value = lua_absindex(L, key.value);
+        if (target && key.text == "cells" && IsSequence(L, value)) {
             target->Clear();
             CKelVariant::Refill cells(*target, 0);
-            const lua_Integer count = luaL_len(L, -2);
+            const lua_Integer count = luaL_len(L, value);
             for (lua_Integer i = 1; i <= count; ++i) {
                 char column[24];
                 const auto end = std::to_chars(column, column + sizeof column, i - 1).ptr;
-                lua_geti(L, -2, i);
+                lua_geti(L, value, i);
                 ToVariant(L, -1, *cells.Next(std::string_view(column, static_cast<size_t>(end - column))));
                 lua_pop(L, 1);
             }
             cells.Finish();
         } else if (target) {
-            ToVariant(L, -2, *target);
+            ToVariant(L, value, *target);
         }
-        lua_pop(L, 2);
+        lua_pop(L, key.Pops());
     }
     fill.Finish();
 }

@@ -167,14 +167,14 @@ void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
     CKelVariant::Refill children(out, 0);
     lua_pushnil(L);
     while (lua_next(L, index)) {
-        const char* key = PushKeyText(L, -2);
-        if (std::strcmp(key, "_value") == 0) {
-            SetOwnValue(L, -2, lua_type(L, -2), out);
+        const LuaKeyText key = KeyTextOf(L);
+        if (key.text == "_value") {
+            SetOwnValue(L, key.value, lua_type(L, key.value), out);
             ownValue = true;
         } else {
-            ToVariantAt(L, -2, *children.Next(key), depth + 1);
+            ToVariantAt(L, key.value, *children.Next(key.text), depth + 1);
         }
-        lua_pop(L, 2);
+        lua_pop(L, key.Pops());
     }
     children.Finish();
     if (!ownValue) out.Clear();
@@ -210,7 +210,7 @@ void PushVariantAt(lua_State* L, CKelVariant& value, int depth)
         pushOwn();
         return;
     }
-    lua_createtable(L, 0, value.ChildCount() + 1);
+    lua_createtable(L, 0, value.ChildCount() + (value.IsEmpty() ? 0 : 1));
     for (const auto& [name, child] : value.GetChildren()) {
         PushVariantAt(L, *child, depth + 1);
         lua_setfield(L, -2, name.c_str());
@@ -223,14 +223,16 @@ void PushVariantAt(lua_State* L, CKelVariant& value, int depth)
 
 } // namespace
 
-const char* PushKeyText(lua_State* L, int index)
+LuaKeyText KeyTextOf(lua_State* L)
 {
+    size_t size = 0;
     // A string key is already text; tostring would look for a metamethod first.
-    if (lua_type(L, index) == LUA_TSTRING) {
-        lua_pushvalue(L, index);
-        return lua_tostring(L, -1);
+    if (lua_type(L, -2) == LUA_TSTRING) {
+        const char* text = lua_tolstring(L, -2, &size);
+        return {std::string_view(text, size), -1};
     }
-    return luaL_tolstring(L, index, nullptr);
+    const char* text = luaL_tolstring(L, -2, &size);
+    return {std::string_view(text, size), -2};
 }
 
 void ToVariant(lua_State* L, int index, CKelVariant& out)

@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 // Mapping between Lua values and CKelVariant.
 //   Lua -> variant: string -> VT_BSTR; integer -> VT_I4 (VT_I8 beyond 32 bits);
 //   boolean -> VT_I4 0/1;
@@ -17,9 +18,17 @@ namespace kelhost {
 void ToVariant(lua_State* L, int index, CKelVariant& out);
 // Pushes the Lua form of `value`.
 void PushVariant(lua_State* L, CKelVariant& value);
-// Pushes the text of the table key at `index` (tostring of a non-string key)
-// and returns it.
-const char* PushKeyText(lua_State* L, int index);
+// The text of the key at -2 in a lua_next walk. A key that is not a string
+// is converted on a pushed copy (converting the key itself would lose the
+// walk's place); `value` is where the value is then, and Pops() what the
+// step pops before the next lua_next.
+struct LuaKeyText {
+    std::string_view text;
+    int value;
+
+    int Pops() const { return value == -1 ? 1 : 2; }
+};
+LuaKeyText KeyTextOf(lua_State* L);
 
 // kel.ptr and kel.i64 userdata.
 void RegisterValueTypes(lua_State* L);
