@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -146,6 +149,41 @@ TEST(SocketHttpTransport, PartialAnswerNeedsARangeVariable)
     EXPECT_EQ(Body(transport), "fghij");
     EXPECT_FALSE(transport.Request(ServerUrl("/partial").c_str()));
     EXPECT_FALSE(transport.IsOpen());
+}
+
+// Close from another thread ends the wait for the server at once, whether the
+// head or the body is awaited; only the timeout would end it otherwise.
+TEST(SocketHttpTransport, CloseEndsAWaitForTheServer)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    constexpr char kHoldKey[] = "socket-close";
+    const struct {
+        std::string path;
+        bool headComes;
+    } cases[] = {{std::string("/held/") + kHoldKey + "/file/held", false}, {"/stall", true}};
+    for (const auto& c : cases) {
+        SocketHttpTransport transport;
+        transport.SetTimeout(30000);
+        const int hitsBefore = ServerHits(c.path);
+        std::atomic<bool> ended{false};
+        int result = 0;
+        std::thread worker([&] {
+            result = transport.Request(ServerUrl(c.path).c_str());
+            if (result && c.headComes) {
+                char piece[64];
+                while ((result = transport.Read(piece, sizeof piece)) > 0) {}
+            }
+            ended = true;
+        });
+        EXPECT_TRUE(PumpUntil(std::chrono::seconds(10), [&] { return ServerHits(c.path) > hitsBefore; })) << c.path;
+        transport.Close();
+        EXPECT_TRUE(PumpUntil(std::chrono::seconds(10), [&] { return ended.load(); })) << c.path;
+        worker.join();
+        EXPECT_EQ(result, c.headComes ? -1 : 0) << c.path;
+        EXPECT_FALSE(transport.IsOpen()) << c.path;
+    }
+    SocketHttpTransport release;
+    EXPECT_TRUE(release.Request(ServerUrl(std::string("/release/") + kHoldKey).c_str()));
 }
 
 TEST(WinInetHttpTransport, SendsItsAgentName)
