@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -261,6 +262,40 @@ TEST(HttpTransport, DownloadsOrFailsCleanly)
             } else {
                 EXPECT_FALSE(FileExistsAt(target)) << name << " " << c.path;
             }
+            DeleteFileA(target.c_str());
+        }
+    }
+}
+
+// A body takes the target's own name, also past ASCII, and replaces what was
+// there; a failed one leaves what was there alone.
+TEST(HttpTransport, SavesOverWhatWasThere)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    struct Case {
+        const char* name;
+        const char* path;
+        bool ok;
+    } const cases[] = {
+        {"replaced.bin", "/file/saved?size=3000", true},
+        {"caf\xE9 \xC0.bin", "/file/saved?size=3000", true},
+        {"kept.bin", "/status/404", false},
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const Case& c : cases) {
+            std::unique_ptr<HttpTransport> transport;
+            if (kind == 0) {
+                transport = std::make_unique<SocketHttpTransport>();
+            } else {
+                transport = std::make_unique<WinInetHttpTransport>();
+            }
+            const std::string target = TempTarget(c.name);
+            std::ofstream(target, std::ios::binary) << "stale";
+            const char* name = kind == 0 ? "socket" : "wininet";
+            EXPECT_EQ(transport->DownloadToFile(ServerUrl(c.path).c_str(), target.c_str()) != FALSE, c.ok)
+                << name << " " << c.name;
+            EXPECT_EQ(ReadWholeFile(target), c.ok ? ExpectedContent("saved", 3000) : "stale") << name << " " << c.name;
+            EXPECT_FALSE(FileExistsAt(target + ".__T")) << name << " " << c.name;
             DeleteFileA(target.c_str());
         }
     }
