@@ -45,6 +45,14 @@ bool Fetch(HttpTransport& transport, const std::string& url, std::string* body)
     return got == 0;
 }
 
+// The two transports by kind: 0 the socket one, 1 WinINet.
+constexpr const char* kTransportNames[] = {"socket", "wininet"};
+std::unique_ptr<HttpTransport> MakeTransport(int kind)
+{
+    if (kind == 0) return std::make_unique<SocketHttpTransport>();
+    return std::make_unique<WinInetHttpTransport>();
+}
+
 // What /conn answers: the connection's serial number and how many requests
 // it has carried.
 struct ConnectionUse {
@@ -243,17 +251,12 @@ TEST(HttpTransport, DownloadsOrFailsCleanly)
     for (int kind = 0; kind < 2; ++kind) {
         for (const Case& c : cases) {
             if (kind == 1 && c.socketOnly) continue;
-            std::unique_ptr<HttpTransport> transport;
-            if (kind == 0) {
-                transport = std::make_unique<SocketHttpTransport>();
-            } else {
-                transport = std::make_unique<WinInetHttpTransport>();
-            }
+            const std::unique_ptr<HttpTransport> transport = MakeTransport(kind);
             transport->SetTimeout(kShortTimeoutMs);
             transport->SetLimits(limits);
             const std::string target = TempTarget("download.bin");
             const bool ok = kind == 0 ? c.socketOk : c.winInetOk;
-            const char* name = kind == 0 ? "socket" : "wininet";
+            const char* name = kTransportNames[kind];
             EXPECT_EQ(transport->DownloadToFile(ServerUrl(c.path).c_str(), target.c_str()) != FALSE, ok)
                 << name << " " << c.path;
             EXPECT_FALSE(FileExistsAt(target + ".__T")) << name << " " << c.path;
@@ -283,15 +286,10 @@ TEST(HttpTransport, SavesOverWhatWasThere)
     };
     for (int kind = 0; kind < 2; ++kind) {
         for (const Case& c : cases) {
-            std::unique_ptr<HttpTransport> transport;
-            if (kind == 0) {
-                transport = std::make_unique<SocketHttpTransport>();
-            } else {
-                transport = std::make_unique<WinInetHttpTransport>();
-            }
+            const std::unique_ptr<HttpTransport> transport = MakeTransport(kind);
             const std::string target = TempTarget(c.name);
             std::ofstream(target, std::ios::binary) << "stale";
-            const char* name = kind == 0 ? "socket" : "wininet";
+            const char* name = kTransportNames[kind];
             EXPECT_EQ(transport->DownloadToFile(ServerUrl(c.path).c_str(), target.c_str()) != FALSE, c.ok)
                 << name << " " << c.name;
             EXPECT_EQ(ReadWholeFile(target), c.ok ? ExpectedContent("saved", 3000) : "stale") << name << " " << c.name;
