@@ -1,6 +1,7 @@
 #include "services/HttpTransport.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -26,6 +27,23 @@ public:
 private:
     HANDLE handle_;
 };
+
+// Renames the file that handle writes to path, replacing what is there.
+// Through the open handle this is one round trip to the Wine server; MoveFileEx
+// opens the file again, renames it and closes it (four). The name goes through
+// the ANSI code page, as MoveFileExA takes it.
+bool RenameOpenFile(HANDLE file, const char* path)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, path, -1, nullptr, 0);
+    if (length <= 0) return false;
+    std::vector<char> storage(offsetof(FILE_RENAME_INFO, FileName) + static_cast<size_t>(length) * sizeof(WCHAR));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(storage.data());
+    info->ReplaceIfExists = TRUE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(length - 1) * sizeof(WCHAR);
+    MultiByteToWideChar(CP_ACP, 0, path, -1, info->FileName, length);
+    return SetFileInformationByHandle(file, FileRenameInfo, info, static_cast<DWORD>(storage.size()));
+}
 
 bool WriteAll(HANDLE file, const char* data, int size)
 {
@@ -68,7 +86,9 @@ BOOL HttpTransport::SaveBody(const char* path)
 {
     if (!path || !*path) return FALSE;
     const std::string temp = std::string(path) + kTempSuffix;
-    FileHandle file(CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // DELETE, so that the complete file is renamed through this handle.
+    FileHandle file(
+        CreateFileA(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.IsValid()) return FALSE;
 
     if (savePiece_.empty()) savePiece_.resize(kSavePieceSize);
@@ -84,8 +104,9 @@ BOOL HttpTransport::SaveBody(const char* path)
             return FALSE;
         }
     }
+    const bool renamed = RenameOpenFile(file.Get(), path);
     file.Close();
-    if (!MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
+    if (!renamed) {
         DeleteFileA(temp.c_str());
         return FALSE;
     }

@@ -20,15 +20,15 @@ timeval ToTimeval(DWORD milliseconds)
     return tv;
 }
 
-// Whether s became readable (or writable) within milliseconds; an error counts
-// as ready, so that the next call reports it.
-bool WaitFor(SOCKET s, bool writable, DWORD milliseconds)
+// Whether s can take more bytes within milliseconds; an error counts as ready,
+// so that the next send reports it.
+bool WaitWritable(SOCKET s, DWORD milliseconds)
 {
     fd_set set;
     FD_ZERO(&set);
     FD_SET(s, &set);
     timeval limit = ToTimeval(milliseconds);
-    return select(0, writable ? nullptr : &set, writable ? &set : nullptr, nullptr, &limit) != 0;
+    return select(0, nullptr, &set, nullptr, &limit) != 0;
 }
 
 bool WouldBlock()
@@ -98,7 +98,7 @@ BOOL SocketHttpTransport::Request(const char* url, const char* body, int bodyLen
 
 bool SocketHttpTransport::Connect(const HttpUrl& url)
 {
-    if (!wsaStarted_ || url.host.empty() || url.port <= 0 || url.port > 65535) return false;
+    if (!wsaStarted_ || !received_ || url.host.empty() || url.port <= 0 || url.port > 65535) return false;
     {
         CKelLockGuard guard(lock_);
         aborted_ = false;
@@ -128,11 +128,13 @@ bool SocketHttpTransport::Connect(const HttpUrl& url)
         CKelLockGuard guard(lock_);
         socket_ = s;
     }
-    // The socket never blocks: every wait is a select bounded by the deadline.
-    // Under Wine every socket call is a round trip to the server process, and
-    // this way a transfer makes the fewest (no timeout options, no switching
-    // back to blocking). Connecting binds the socket to any local address and
-    // a free port, so nothing is asked that connect does anyway.
+    // Non-blocking, so that connect returns at once and the check for bytes
+    // past the body takes only what is there; waits for data are overlapped
+    // receives (below). Under Wine every socket call is a round trip to the
+    // server process, and this way a transfer makes the fewest (no timeout
+    // options, no switching back to blocking). Connecting binds the socket to
+    // any local address and a free port, so nothing is asked that connect
+    // does anyway.
     u_long nonBlocking = 1;
     if (ioctlsocket(s, FIONBIO, &nonBlocking) != 0) return false;
     if (connect(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
@@ -191,7 +193,7 @@ bool SocketHttpTransport::SendAll(const std::string& text)
             continue;
         }
         const DWORD wait = WaitLimit();
-        if (error != WSAEWOULDBLOCK || wait == 0 || !WaitFor(s, true, wait)) return false;
+        if (error != WSAEWOULDBLOCK || wait == 0 || !WaitWritable(s, wait)) return false;
     }
     return true;
 }
@@ -205,21 +207,7 @@ int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
         s = socket_;
         busy_ = true;
     }
-    // Bytes that are there already cost one call; otherwise the wait ends by
-    // the transfer's deadline, however often bytes trickle in, or when Close
-    // shuts the socket down.
-    int got;
-    for (;;) {
-        got = recv(s, buffer, size, 0);
-        if (got >= 0 || !WouldBlock()) break;
-        got = kNothingYet;
-        if (onlyIfReady) break;
-        const DWORD wait = WaitLimit();
-        if (wait == 0 || !WaitFor(s, false, wait)) {
-            got = -1;
-            break;
-        }
-    }
+    const int got = onlyIfReady ? ReceiveReady(s, buffer, size) : ReceiveWaiting(s, buffer, size);
 
     CKelLockGuard guard(lock_);
     busy_ = false;
@@ -228,6 +216,31 @@ int SocketHttpTransport::Receive(char* buffer, int size, bool onlyIfReady)
         return -1;
     }
     return got;
+}
+
+int SocketHttpTransport::ReceiveReady(SOCKET s, char* buffer, int size)
+{
+    const int got = recv(s, buffer, size, 0);
+    return got < 0 && WouldBlock() ? kNothingYet : got;
+}
+
+// Bytes that are there already complete the receive at once; otherwise it
+// waits in the system until bytes come, the transfer's deadline passes or
+// Close cancels it. Under Wine that wait costs half the server round trips of
+// a recv that would block, a select and a second recv.
+int SocketHttpTransport::ReceiveWaiting(SOCKET s, char* buffer, int size)
+{
+    WSABUF piece{static_cast<u_long>(size), buffer};
+    WSAOVERLAPPED overlapped{};
+    overlapped.hEvent = received_.get();
+    DWORD got = 0;
+    DWORD flags = 0;
+    if (WSARecv(s, &piece, 1, &got, &flags, &overlapped, nullptr) == 0) return static_cast<int>(got);
+    if (WSAGetLastError() != WSA_IO_PENDING) return -1;
+    if (WaitForSingleObject(overlapped.hEvent, WaitLimit()) != WAIT_OBJECT_0) CancelIo(reinterpret_cast<HANDLE>(s));
+    // Also waits for a cancelled receive to end: until then it may still
+    // write into buffer.
+    return WSAGetOverlappedResult(s, &overlapped, &got, TRUE, &flags) ? static_cast<int>(got) : -1;
 }
 
 int SocketHttpTransport::Fill(bool onlyIfReady)
@@ -345,7 +358,13 @@ void SocketHttpTransport::Close()
     aborted_ = true;
     if (socket_ == INVALID_SOCKET) return;
     shutdown(socket_, SD_BOTH);
-    if (!busy_) CloseSocket();
+    if (busy_) {
+        // A receive waiting in the system ends now, not at its deadline. One
+        // the worker starts after this fails at once on the shut socket.
+        CancelIoEx(reinterpret_cast<HANDLE>(socket_), nullptr);
+    } else {
+        CloseSocket();
+    }
 }
 
 void SocketHttpTransport::CloseSocket()

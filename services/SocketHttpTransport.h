@@ -43,6 +43,8 @@ private:
     // kNothingYet when onlyIfReady and no data has arrived.
     static constexpr int kNothingYet = -2;
     int Receive(char* buffer, int size, bool onlyIfReady);
+    static int ReceiveReady(SOCKET s, char* buffer, int size);
+    int ReceiveWaiting(SOCKET s, char* buffer, int size);
     int Fill(bool onlyIfReady);
     bool ServerClosedAfterBody();
     // Read for a chunked body: decoded bytes, 0 after the last chunk.
@@ -55,6 +57,11 @@ private:
     bool aborted_ = false;  // Close was called during the transfer
     bool wsaStarted_ = false;
     bool connecting_ = false;  // connect has not finished yet
+    // Signalled when an overlapped receive ends; made once, reset by each receive.
+    struct EventCloser {
+        void operator()(HANDLE event) const { CloseHandle(event); }
+    };
+    std::unique_ptr<void, EventCloser> received_{CreateEventA(nullptr, TRUE, FALSE, nullptr)};
 
     // Larger than a body piece: under Wine every recv is a round trip to the
     // server process, so fewer and larger reads carry the body faster.

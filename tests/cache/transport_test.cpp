@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -39,6 +43,14 @@ bool Fetch(HttpTransport& transport, const std::string& url, std::string* body)
     int got;
     while ((got = transport.Read(piece, sizeof piece)) > 0) body->append(piece, static_cast<size_t>(got));
     return got == 0;
+}
+
+// The two transports by kind: 0 the socket one, 1 WinINet.
+constexpr const char* kTransportNames[] = {"socket", "wininet"};
+std::unique_ptr<HttpTransport> MakeTransport(int kind)
+{
+    if (kind == 0) return std::make_unique<SocketHttpTransport>();
+    return std::make_unique<WinInetHttpTransport>();
 }
 
 // What /conn answers: the connection's serial number and how many requests
@@ -148,6 +160,41 @@ TEST(SocketHttpTransport, PartialAnswerNeedsARangeVariable)
     EXPECT_FALSE(transport.IsOpen());
 }
 
+// Close from another thread ends the wait for the server at once, whether the
+// head or the body is awaited; only the timeout would end it otherwise.
+TEST(SocketHttpTransport, CloseEndsAWaitForTheServer)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    constexpr char kHoldKey[] = "socket-close";
+    const struct {
+        std::string path;
+        bool headComes;
+    } cases[] = {{std::string("/held/") + kHoldKey + "/file/held", false}, {"/stall", true}};
+    for (const auto& c : cases) {
+        SocketHttpTransport transport;
+        transport.SetTimeout(30000);
+        const int hitsBefore = ServerHits(c.path);
+        std::atomic<bool> ended{false};
+        int result = 0;
+        std::thread worker([&] {
+            result = transport.Request(ServerUrl(c.path).c_str());
+            if (result && c.headComes) {
+                char piece[64];
+                while ((result = transport.Read(piece, sizeof piece)) > 0) {}
+            }
+            ended = true;
+        });
+        EXPECT_TRUE(PumpUntil(std::chrono::seconds(10), [&] { return ServerHits(c.path) > hitsBefore; })) << c.path;
+        transport.Close();
+        EXPECT_TRUE(PumpUntil(std::chrono::seconds(10), [&] { return ended.load(); })) << c.path;
+        worker.join();
+        EXPECT_EQ(result, c.headComes ? -1 : 0) << c.path;
+        EXPECT_FALSE(transport.IsOpen()) << c.path;
+    }
+    SocketHttpTransport release;
+    EXPECT_TRUE(release.Request(ServerUrl(std::string("/release/") + kHoldKey).c_str()));
+}
+
 TEST(WinInetHttpTransport, SendsItsAgentName)
 {
     ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
@@ -204,17 +251,12 @@ TEST(HttpTransport, DownloadsOrFailsCleanly)
     for (int kind = 0; kind < 2; ++kind) {
         for (const Case& c : cases) {
             if (kind == 1 && c.socketOnly) continue;
-            std::unique_ptr<HttpTransport> transport;
-            if (kind == 0) {
-                transport = std::make_unique<SocketHttpTransport>();
-            } else {
-                transport = std::make_unique<WinInetHttpTransport>();
-            }
+            const std::unique_ptr<HttpTransport> transport = MakeTransport(kind);
             transport->SetTimeout(kShortTimeoutMs);
             transport->SetLimits(limits);
             const std::string target = TempTarget("download.bin");
             const bool ok = kind == 0 ? c.socketOk : c.winInetOk;
-            const char* name = kind == 0 ? "socket" : "wininet";
+            const char* name = kTransportNames[kind];
             EXPECT_EQ(transport->DownloadToFile(ServerUrl(c.path).c_str(), target.c_str()) != FALSE, ok)
                 << name << " " << c.path;
             EXPECT_FALSE(FileExistsAt(target + ".__T")) << name << " " << c.path;
@@ -223,6 +265,35 @@ TEST(HttpTransport, DownloadsOrFailsCleanly)
             } else {
                 EXPECT_FALSE(FileExistsAt(target)) << name << " " << c.path;
             }
+            DeleteFileA(target.c_str());
+        }
+    }
+}
+
+// A body takes the target's own name, also past ASCII, and replaces what was
+// there; a failed one leaves what was there alone.
+TEST(HttpTransport, SavesOverWhatWasThere)
+{
+    ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
+    struct Case {
+        const char* name;
+        const char* path;
+        bool ok;
+    } const cases[] = {
+        {"replaced.bin", "/file/saved?size=3000", true},
+        {"caf\xE9 \xC0.bin", "/file/saved?size=3000", true},
+        {"kept.bin", "/status/404", false},
+    };
+    for (int kind = 0; kind < 2; ++kind) {
+        for (const Case& c : cases) {
+            const std::unique_ptr<HttpTransport> transport = MakeTransport(kind);
+            const std::string target = TempTarget(c.name);
+            std::ofstream(target, std::ios::binary) << "stale";
+            const char* name = kTransportNames[kind];
+            EXPECT_EQ(transport->DownloadToFile(ServerUrl(c.path).c_str(), target.c_str()) != FALSE, c.ok)
+                << name << " " << c.name;
+            EXPECT_EQ(ReadWholeFile(target), c.ok ? ExpectedContent("saved", 3000) : "stale") << name << " " << c.name;
+            EXPECT_FALSE(FileExistsAt(target + ".__T")) << name << " " << c.name;
             DeleteFileA(target.c_str());
         }
     }
