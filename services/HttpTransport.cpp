@@ -106,7 +106,8 @@ BOOL HttpTransport::SaveBody(const char* path)
     }
     const bool renamed = RenameOpenFile(file.Get(), path);
     file.Close();
-    if (!renamed) {
+    // A system that takes no rename through the handle gets the move by name.
+    if (!renamed && !MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileA(temp.c_str());
         return FALSE;
     }
