@@ -83,6 +83,8 @@ public:
     bool Has(const char* name) const { return Lookup(name) != nullptr; }
     CKelVariant& Arg(const char* name)
     {
+        if (CKelVariant* found = Lookup(name)) return *found;
+        // Made now: what is remembered may be of the same name.
         lastName_ = nullptr;
         return in_.Child(name);
     }
