@@ -192,9 +192,10 @@ void CKelVariant::TrimChildren(int keep)
     if (index_) Reindex();
 }
 
-void CKelVariant::DropForeignChildren()
+size_t CKelVariant::DropForeignChildren()
 {
     bool dropped = false;
+    size_t size = 0;
     for (size_t i = 0; i < children_.size();) {
         CKelVariant& child = *children_[i].value;
         if (!MadeHere(child)) {
@@ -202,10 +203,12 @@ void CKelVariant::DropForeignChildren()
             dropped = true;
             continue;
         }
-        if (!child.children_.empty()) child.DropForeignChildren();
+        size += 1 + (child.vt == VT_BSTR && child.bstrVal ? SysStringByteLen(child.bstrVal) : 0);
+        if (!child.children_.empty()) size += child.DropForeignChildren();
         ++i;
     }
     if (dropped && index_) Reindex();
+    return size;
 }
 
 CKelVariant::Refill::Refill(CKelVariant& target, int from)

@@ -48,7 +48,8 @@ public:
     const Children& GetChildren() const { return children_; }
     // Removes, at every depth, the children another module made: their
     // destructors are that module's code, and this variant may outlive it.
-    void DropForeignChildren();
+    // Returns the size of what stays: its nodes and the bytes of their texts.
+    size_t DropForeignChildren();
 
     // Fills the children again in place. A variant filled over and over
     // with children of the same names in the same order (a script calling a

@@ -22,6 +22,8 @@ namespace {
 // once per name.
 const char kControlType[] = "kel.control";
 const char kElement[] = "ContainerXmlControl";
+// Arguments kept from one call for the next, at most: nodes and bytes of text.
+constexpr size_t kKeptArgs = 4096;
 
 // The variants a call fills, kept from call to call: the control's names are
 // made once, and the argument and result nodes are used again, so a script
@@ -139,8 +141,9 @@ int CallMethod(lua_State* L)
     const long code = CallElement(method, object.args, object.result);
     object.busy = false;
     // Nodes the module made go while it is loaded (a collected object may
-    // outlive it); the arguments' own stay for the next call.
-    object.args.DropForeignChildren();
+    // outlive it). The arguments' own stay for the next call to fill again,
+    // unless they are large: the object would hold them as long as it lives.
+    if (object.args.DropForeignChildren() > kKeptArgs) object.args.TrimChildren(object.names);
     const int pushed = PushOutcome(L, code, object.result);
     object.result.TrimChildren(0);
     object.result.Clear();

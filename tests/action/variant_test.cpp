@@ -127,6 +127,8 @@ TEST(KelVariant, RefillKeepsWhatLinesUpAndLeavesOnlyTheFill)
     EXPECT_EQ(fill(args, {"cells", "data"}), first);
     EXPECT_EQ(first[0]->bstrVal, text) << "a text of the same length is written over";
     EXPECT_STREQ(first[0]->AsString(), "cells");
+    first[1]->Child("inner").SetInt(1);
+    EXPECT_EQ(args.DropForeignChildren(), 4u + 2 * (4 + 5 + 4)) << "nodes and bytes of text are what stays";
 
     struct Case {
         Names fill;
