@@ -203,7 +203,8 @@ size_t CKelVariant::DropForeignChildren()
             dropped = true;
             continue;
         }
-        size += 1 + (child.vt == VT_BSTR && child.bstrVal ? SysStringByteLen(child.bstrVal) : 0);
+        // A text's size is its length prefix, read here rather than asked for.
+        size += 1 + (child.vt == VT_BSTR && child.bstrVal ? reinterpret_cast<const UINT*>(child.bstrVal)[-1] : 0);
         if (!child.children_.empty()) size += child.DropForeignChildren();
         ++i;
     }
