@@ -10,11 +10,18 @@
 
 namespace {
 
+// A text's size in bytes is the length prefix in front of its first
+// character: read here, where asking the system is a call for every text.
+UINT ByteLength(BSTR text)
+{
+    return reinterpret_cast<const UINT*>(text)[-1];
+}
+
 void NarrowInto(BSTR text, std::string& out)
 {
     out.clear();
     if (!text) return;
-    const int length = static_cast<int>(SysStringLen(text));
+    const int length = static_cast<int>(ByteLength(text) / sizeof(OLECHAR));
     if (length == 0) return;
     // Most script texts are ASCII, which every ANSI code page maps one to
     // one: copied in the same pass that finds out.
@@ -203,8 +210,7 @@ size_t CKelVariant::DropForeignChildren()
             dropped = true;
             continue;
         }
-        // A text's size is its length prefix, read here rather than asked for.
-        size += 1 + (child.vt == VT_BSTR && child.bstrVal ? reinterpret_cast<const UINT*>(child.bstrVal)[-1] : 0);
+        size += 1 + (child.vt == VT_BSTR && child.bstrVal ? ByteLength(child.bstrVal) : 0);
         if (!child.children_.empty()) size += child.DropForeignChildren();
         ++i;
     }
@@ -359,7 +365,7 @@ void CKelVariant::SetString(const char* text)
     const int wide = plain ? length : MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
     // A text as long as the one held is written over it (a variant filled
     // again and again mostly gets texts of the same lengths).
-    BSTR value = vt == VT_BSTR && bstrVal && SysStringByteLen(bstrVal) == static_cast<UINT>(wide) * sizeof(OLECHAR)
+    BSTR value = vt == VT_BSTR && bstrVal && ByteLength(bstrVal) == static_cast<UINT>(wide) * sizeof(OLECHAR)
                      ? bstrVal
                      : nullptr;
     if (!value) {

@@ -156,7 +156,7 @@ void ToVariantAt(lua_State* L, int index, CKelVariant& out, int depth)
 {
     const int type = lua_type(L, index);
     if (type != LUA_TTABLE) {
-        out.TrimChildren(0);
+        if (out.ChildCount() != 0) out.TrimChildren(0);
         SetOwnValue(L, index, type, out);
         return;
     }
