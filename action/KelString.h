@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,18 @@ private:
     size_t size_ = 0;
     std::string long_;
 };
+
+// Whether two names are the same bytes. Names are short: compared inline, a
+// call into the C library costs more than the bytes (the Windows layer we
+// test on does not inline it either).
+inline bool KelSameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) return false;
+    }
+    return true;
+}
 
 // Lets a table keyed by std::string be searched with a std::string_view.
 struct KelNameHash {

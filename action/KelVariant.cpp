@@ -82,18 +82,8 @@ CKelVariant* CKelVariant::FindKey(std::string_view key) const
         const auto found = index_->find(key);
         return found == index_->end() ? nullptr : found->second;
     }
-    // Names are short: compared inline, where the C library's compare is a
-    // call that costs more than the bytes (the Windows layer we test on does
-    // not inline it either).
-    const auto same = [key](const std::string& name) {
-        if (name.size() != key.size()) return false;
-        for (size_t i = 0; i < key.size(); ++i) {
-            if (name[i] != key[i]) return false;
-        }
-        return true;
-    };
     for (const Entry& entry : children_) {
-        if (same(entry.name)) return entry.value.get();
+        if (KelSameName(entry.name, key)) return entry.value.get();
     }
     return nullptr;
 }

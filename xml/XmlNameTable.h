@@ -1,4 +1,6 @@
 #pragma once
+#include "action/KelString.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +80,7 @@ public:
         for (std::size_t i = key.hash & Mask();; i = (i + 1) & Mask()) {
             const Slot slot = slots_[i];
             if (slot.index == kEmpty) return npos;
-            if (slot.hash == key.hash && SameName(entries_[slot.index].name, key.name)) return slot.index;
+            if (slot.hash == key.hash && KelSameName(entries_[slot.index].name, key.name)) return slot.index;
         }
     }
 
@@ -100,7 +102,7 @@ public:
         for (;; i = (i + 1) & Mask()) {
             const Slot slot = slots_[i];
             if (slot.index == kEmpty) break;
-            if (slot.hash == key.hash && SameName(entries_[slot.index].name, key.name)) {
+            if (slot.hash == key.hash && KelSameName(entries_[slot.index].name, key.name)) {
                 return {&entries_[slot.index].value, false};
             }
         }
@@ -110,7 +112,7 @@ public:
     }
 
     std::string_view NameAt(std::size_t index) const { return entries_[index].name; }
-    bool IsNameAt(std::size_t index, std::string_view name) const { return SameName(entries_[index].name, name); }
+    bool IsNameAt(std::size_t index, std::string_view name) const { return KelSameName(entries_[index].name, name); }
     // Entries in insertion order; each has a name and a value.
     auto begin() const { return entries_.Begin(); }
     auto end() const { return entries_.End(); }
@@ -244,17 +246,6 @@ private:
         std::uint32_t hash = kHashBasis;
         for (const char c : name) hash = HashStep(hash, c);
         return Mix(hash);
-    }
-
-    // Names are short: a loop inline costs less than a call into the C
-    // library (which the Windows layer we test on does not inline either).
-    static bool SameName(std::string_view a, std::string_view b)
-    {
-        if (a.size() != b.size()) return false;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] != b[i]) return false;
-        }
-        return true;
     }
 
     // Names are short and a load keeps tens of thousands: copied inline, four
