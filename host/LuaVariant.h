@@ -1,5 +1,4 @@
 #pragma once
-#include <string_view>
 // Mapping between Lua values and CKelVariant.
 //   Lua -> variant: string -> VT_BSTR; integer -> VT_I4 (VT_I8 beyond 32 bits);
 //   boolean -> VT_I4 0/1;
@@ -7,6 +6,8 @@
 //   tostring(key), with field _value as the variant's own value.
 //   variant -> Lua: no children -> the plain value (nil when empty); children ->
 //   a table of them plus _value when the own value is not empty.
+
+#include <string_view>
 
 struct lua_State;
 class CKelVariant;
