@@ -181,7 +181,9 @@ int main()
         return 1;
     }
     std::vector<double> luaRows, directRows, luaMessages, directMessages;
-    for (int round = 0; round < kRounds; ++round) {
+    // A first round is not counted: whichever side goes first would pay for
+    // what a first fill makes (the list's room, the caches, the Lua heap).
+    for (int round = -1; round < kRounds; ++round) {
         // Alternating, so both sides see the same state of the machine; each
         // starts from an empty list and ticker, emptied outside the timing.
         const auto clear = [L] {
@@ -189,11 +191,16 @@ int main()
             KelBenchPump();
         };
         clear();
-        luaRows.push_back(1e3 * LuaSeconds(L, "insertRows"));
-        luaMessages.push_back(1e3 * LuaSeconds(L, "addMessages"));
+        const double rows = 1e3 * LuaSeconds(L, "insertRows");
+        const double messages = 1e3 * LuaSeconds(L, "addMessages");
         clear();
-        directRows.push_back(1e3 * DirectRows(*list));
-        directMessages.push_back(1e3 * DirectMessages(*ticker));
+        const double direct = 1e3 * DirectRows(*list);
+        const double directMessage = 1e3 * DirectMessages(*ticker);
+        if (round < 0) continue;
+        luaRows.push_back(rows);
+        luaMessages.push_back(messages);
+        directRows.push_back(direct);
+        directMessages.push_back(directMessage);
     }
     std::printf("bench_control: medians of %d rounds, ms (from Lua through the element / in C++ directly)\n", kRounds);
     std::printf("  %-34s %10s    %12s    %6s\n", "", "Lua", "C++", "ratio");
