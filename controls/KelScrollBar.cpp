@@ -156,11 +156,10 @@ int CKelScrollBar::SetScrollPos(int position, bool redraw)
 {
     const long long inPage = std::min(Span(range_) + 1, static_cast<long long>(std::max(range_.page, 1)));
     const long long highest = std::max<long long>(range_.minimum, range_.maximum - inPage + 1);
-    const int old = range_.position;
     const CKelScrollRange before = range_;
     range_.position = ClampToInt(std::clamp<long long>(position, range_.minimum, highest));
-    if (redraw && old != range_.position && LooksChanged(before)) Invalidate();
-    return old;
+    if (redraw && before.position != range_.position && LooksChanged(before)) Invalidate();
+    return before.position;
 }
 
 bool CKelScrollBar::LooksChanged(const CKelScrollRange& before) const
