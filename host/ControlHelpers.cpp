@@ -124,8 +124,11 @@ int CallMethod(lua_State* L)
     if (object.busy) {
         // Called again from within its own call (a handler the call set off):
         // the object's variants are in use; the names are copied.
-        CKelVariant args(object.args);
-        args.TrimChildren(object.names);
+        CKelVariant args;
+        for (int i = 0; i < object.names; ++i) {
+            const CKelVariant::Entry& name = object.args.GetChildren()[static_cast<size_t>(i)];
+            args.Append(name.name).CopyFrom(*name.value);
+        }
         if (hasArgs) ArgsToVariant(L, 2, args, object.names);
         CKelVariant result;
         const long code = CallElement(method, args, result);
