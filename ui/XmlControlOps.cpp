@@ -18,11 +18,26 @@ namespace {
 
 // Method names are ASCII, folded inline: the C library's tolower goes
 // through the locale, and this runs for every operation a call passes over.
+char Fold(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 bool SameName(std::string_view a, std::string_view b)
 {
-    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [&fold](char x, char y) { return fold(x) == fold(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
+}
+
+// The same for an operation's own name, read up to its end rather than
+// measured first: most names differ in their first letters.
+bool SameName(const char* a, std::string_view b)
+{
+    for (const char c : b) {
+        if (*a == '\0' || Fold(*a) != Fold(c)) return false;
+        ++a;
+    }
+    return *a == '\0';
 }
 
 const XmlControlOp* FindIn(XmlControlOpList list, std::string_view method)
