@@ -119,8 +119,11 @@ build_vorbis() {
 
 # Lua is compiled as C++: a script error then unwinds through the host's C++
 # frames as an exception, so their destructors run (C's longjmp skips them).
+# host/LuaUser.h adds to its configuration; a change to it builds Lua again.
 build_lua() {
-    stamp_ok lua .cxx && return
+    local user=$root/host/LuaUser.h
+    local tag; tag=.cxx-$(cksum < "$user" | cut -d' ' -f1)
+    stamp_ok lua "$tag" && return
     log "building lua 5.4 (as C++)"
     local s; s=$(fetch_source lua5.4)
     local b=$deps/build/lua
@@ -128,13 +131,14 @@ build_lua() {
     local f objs=()
     for f in "$s"/src/*.c; do
         case $(basename "$f") in lua.c|luac.c) continue ;; esac
-        i686-w64-mingw32-g++-posix -x c++ -O2 -DLUA_COMPAT_5_3 -c "$f" -o "$b/$(basename "$f" .c).o"
+        i686-w64-mingw32-g++-posix -x c++ -O2 -DLUA_COMPAT_5_3 "-DLUA_USER_H=\"$user\"" -c "$f" \
+            -o "$b/$(basename "$f" .c).o"
         objs+=("$b/$(basename "$f" .c).o")
     done
     i686-w64-mingw32-ar rcs "$prefix/lib/liblua.a" "${objs[@]}"
     rm -f "$prefix/include/lua.hpp"
     cp "$s"/src/{lua.h,luaconf.h,lualib.h,lauxlib.h} "$prefix/include/"
-    stamp lua .cxx
+    stamp lua "$tag"
 }
 
 install_system

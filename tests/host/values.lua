@@ -53,3 +53,18 @@ check.eq((kel.call("Counter", "Id", nil, { createalways = true })), 1, "both ins
 check.eq((kel.call("Counter", "Id", nil, { broadcast = 1 })), 1, "broadcast reaches live instances")
 check.eq((kel.call("Nobody", "Id", nil, { broadcast = 1 })), check.E_NOTIMPL, "broadcast creates nothing")
 check.eq((kel.call("Counter", "Id", nil, { targetid = 999999 })), 0, "no instance with that id")
+
+-- The host's Lua writes integers as text itself: the same text as the C
+-- library's "%lld", at every width and sign, and floats keep Lua's format.
+for _, case in ipairs({
+  { 0, "0" }, { 7, "7" }, { -7, "-7" }, { 10, "10" }, { 1234567890, "1234567890" },
+  { math.maxinteger, "9223372036854775807" }, { math.mininteger, "-9223372036854775808" },
+}) do
+  local value, text = case[1], case[2]
+  check.eq(tostring(value), text, "tostring " .. string.format("%d", value))
+  check.eq("n" .. value, "n" .. text, "concatenation " .. text)
+  check.eq(string.format("%d", value), text, "format " .. text)
+  check.eq(math.tointeger(tonumber(text)), value, "round trip " .. text)
+end
+check.eq(tostring(2.0), "2.0", "a float keeps its point")
+check.eq(tostring(-0.5), "-0.5", "a negative float")
