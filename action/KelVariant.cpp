@@ -19,13 +19,16 @@ UINT ByteLength(BSTR text)
 
 void NarrowInto(BSTR text, std::string& out)
 {
-    out.clear();
-    if (!text) return;
-    const int length = static_cast<int>(ByteLength(text) / sizeof(OLECHAR));
-    if (length == 0) return;
+    const int length = text ? static_cast<int>(ByteLength(text) / sizeof(OLECHAR)) : 0;
+    if (length == 0) {
+        out.clear();
+        return;
+    }
     // Most script texts are ASCII, which every ANSI code page maps one to
-    // one: copied in the same pass that finds out.
-    out.resize(static_cast<size_t>(length));
+    // one: copied in the same pass that finds out. A text as long as the
+    // last one (a name read on every call) is written over without the
+    // zeros a resize puts in first.
+    if (out.size() != static_cast<size_t>(length)) out.resize(static_cast<size_t>(length));
     int ascii = 0;
     while (ascii < length && text[ascii] < 0x80) {
         out[static_cast<size_t>(ascii)] = static_cast<char>(text[ascii]);
@@ -41,7 +44,9 @@ void NarrowInto(BSTR text, std::string& out)
 
 CKelVariant::CKelVariant()
 {
-    VariantInit(this);
+    // All VariantInit does, without the call into the system: every node of
+    // every call is made here.
+    vt = VT_EMPTY;
 }
 
 CKelVariant::CKelVariant(const CKelVariant& other) : CKelVariant()

@@ -115,8 +115,10 @@ void* LuaPool::Allocate(void* pool, void* block, size_t oldSize, size_t newSize)
     if (!block) oldSize = 0;
     const bool wasSmall = block && oldSize <= kLargest;
     if (newSize == 0) {
+        // Lua frees empty parts (a table's slots it never had) as null blocks:
+        // no call into the C library for those.
         if (wasSmall) self.Give(block, oldSize);
-        else std::free(block);
+        else if (block) std::free(block);
         return nullptr;
     }
     if (block && wasSmall && SizeClass(newSize) == SizeClass(oldSize)) return block;
