@@ -13,22 +13,13 @@ bool InClient(HWND hwnd, POINT point)
     return PtInRect(&client, point) != FALSE;
 }
 
-// What of hwnd's client area nothing covers, in screen coordinates: what
-// the system would let it draw on (parents and its children clip it), less
-// every window above it or above one of its ancestors: Wine's visible
-// region leaves in the siblings of a window without WS_CLIPSIBLINGS and all
-// other top-level windows.
-bool Uncovered(HWND hwnd, HRGN region)
+// What the system would let hwnd draw on, in screen coordinates: its client
+// area clipped by its parents and less its children. Wine leaves in the
+// siblings of a window without WS_CLIPSIBLINGS and all top-level windows.
+bool VisibleRegion(HWND hwnd, HRGN region)
 {
-    {
-        const CKelClientDC dc = CKelClientDC::WithFlags(hwnd, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN);
-        if (!dc.Get() || GetRandomRgn(dc.Get(), region, SYSRGN) != 1) return false;
-    }
-    const HWND desktop = GetDesktopWindow();
-    for (HWND level = hwnd; level && level != desktop; level = GetAncestor(level, GA_PARENT)) {
-        if (!CutSiblingsAbove(level, region, false)) return false;
-    }
-    return true;
+    const CKelClientDC dc = CKelClientDC::WithFlags(hwnd, DCX_CACHE | DCX_CLIPSIBLINGS | DCX_CLIPCHILDREN);
+    return dc.Get() && GetRandomRgn(dc.Get(), region, SYSRGN) == 1;
 }
 
 } // namespace
@@ -100,12 +91,32 @@ void CKelCaptureGuard::Record(HWND hwnd)
 {
     Forget();
     CKelGdiHandle<HRGN> region(CreateRectRgn(0, 0, 0, 0));
-    if (!region || !Uncovered(hwnd, region.Get())) return;
+    if (!region || !VisibleRegion(hwnd, region.Get()) || !CutWindowsAbove(hwnd, region.Get())) return;
     POINT origin{};
     ClientToScreen(hwnd, &origin);
     OffsetRgn(region.Get(), -origin.x, -origin.y);
     uncovered_ = std::move(region);
     recordedAt_ = GetTickCount();
+}
+
+bool CKelCaptureGuard::CutWindowsAbove(HWND hwnd, HRGN region)
+{
+    const HWND root = GetAncestor(hwnd, GA_ROOT);
+    if (listedFor_ != hwnd || GetTickCount() - listedAt_ >= kListMs) {
+        childrenAbove_.clear();
+        for (HWND level = hwnd; level && level != root; level = GetAncestor(level, GA_PARENT)) {
+            for (HWND above = GetWindow(level, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+                childrenAbove_.push_back(above);
+            }
+        }
+        listedFor_ = hwnd;
+        listedAt_ = GetTickCount();
+    }
+    for (const HWND above : childrenAbove_) {
+        if (!CutWindow(above, region, false)) return false;
+    }
+    // Top-level windows come and go with popups: listed every time.
+    return CutSiblingsAbove(root, region, false);
 }
 
 void CKelCaptureGuard::Forget()

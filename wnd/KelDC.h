@@ -64,22 +64,29 @@ private:
     HDC dc_;
 };
 
-// Takes from region (screen coordinates) the window rectangles of the
-// visible siblings above hwnd. opaqueOnly passes over layered windows and
-// windows with a window region: hwnd may show through them. Stops once
-// nothing is left; whether anything is.
+// Takes from region (screen coordinates) the rectangle of window when it is
+// visible. opaqueOnly passes over a layered window or one with a window
+// region: what lies under it may show through. Whether anything is left.
+inline bool CutWindow(HWND window, HRGN region, bool opaqueOnly)
+{
+    RECT box{};
+    if (!IsWindowVisible(window)) return true;
+    if (opaqueOnly &&
+        ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) || GetWindowRgnBox(window, &box) != ERROR)) {
+        return true;
+    }
+    GetWindowRect(window, &box);
+    const CKelGdiHandle<HRGN> cover(CreateRectRgnIndirect(&box));
+    return !cover || CombineRgn(region, region, cover.Get(), RGN_DIFF) != NULLREGION;
+}
+
+// CutWindow for every sibling above hwnd, until nothing is left; whether
+// anything is. Each step to the next sibling is a server round trip under
+// Wine.
 inline bool CutSiblingsAbove(HWND hwnd, HRGN region, bool opaqueOnly)
 {
     for (HWND above = GetWindow(hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
-        RECT box{};
-        if (!IsWindowVisible(above)) continue;
-        if (opaqueOnly &&
-            ((GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_LAYERED) || GetWindowRgnBox(above, &box) != ERROR)) {
-            continue;
-        }
-        GetWindowRect(above, &box);
-        const CKelGdiHandle<HRGN> cover(CreateRectRgnIndirect(&box));
-        if (cover && CombineRgn(region, region, cover.Get(), RGN_DIFF) == NULLREGION) return false;
+        if (!CutWindow(above, region, opaqueOnly)) return false;
     }
     return true;
 }

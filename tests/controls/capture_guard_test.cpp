@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -23,15 +24,22 @@ constexpr POINT kUnderPopup{20, 80};
 constexpr DWORD kNeverStale = 600000;
 
 // A shown parent holding the view at (10, 10), over the view's top right
-// quarter a sibling, and in its lower right quarter a child.
+// quarter a sibling, in its lower right quarter a child, and under its lower
+// left quarter another sibling.
 struct Scene {
     RecordingWindow parent{{.shown = true, .at = kShownAt, .size = {200, 200}}};
     RecordingWindow view{{.shown = true, .at = {10, 10}, .size = {100, 100}, .parent = parent.Get()}};
     RecordingWindow sibling{{.shown = true, .at = {60, 10}, .size = {100, 50}, .parent = parent.Get()}};
     RecordingWindow child{{.shown = true, .at = {60, 60}, .size = {40, 40}, .parent = view.Get()}};
+    RecordingWindow under{{.shown = true, .at = {10, 70}, .size = {40, 40}, .parent = parent.Get()}};
 
     // A new child goes below its siblings: the sibling is lifted over the view.
-    Scene() { SetWindowPos(sibling.Get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE); }
+    Scene() { Raise(sibling.Get()); }
+
+    static void Raise(HWND window)
+    {
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
 
     HWND View() const { return view.Get(); }
 
@@ -82,17 +90,32 @@ TEST(CaptureGuard, AnswersFromTheRecordOnlyWhereNothingCoversTheView)
     }
 }
 
-// A window shown over the view after the record: asked at once, the system
-// says so; from the record, within its freshness.
-TEST(CaptureGuard, SeesAWindowShownAfterTheRecord)
+// A window put over the view after the record: asked at once, the system
+// says so; from the record, within its freshness (a child raised, within
+// the time its list of the windows above is kept).
+TEST(CaptureGuard, SeesAWindowPutOverItAfterTheRecord)
 {
-    Scene scene;
-    CKelCaptureGuard guard;
-    ASSERT_TRUE(guard.IsOver(scene.View(), kUnderPopup));
-    const auto popup = scene.ShowPopup();
-    EXPECT_FALSE(guard.IsOverNow(scene.View(), kUnderPopup)) << "asked";
-    EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !guard.IsOver(scene.View(), kUnderPopup); })) << "the record";
-    EXPECT_TRUE(guard.IsOver(scene.View(), kUncovered)) << "beside the window";
+    const struct {
+        const char* what;
+        std::function<std::unique_ptr<RecordingWindow>(Scene&)> cover;
+    } cases[] = {
+        {"a top-level window shown", [](Scene& scene) { return scene.ShowPopup(); }},
+        {"a sibling raised",
+         [](Scene& scene) {
+             Scene::Raise(scene.under.Get());
+             return nullptr;
+         }},
+    };
+    for (const auto& c : cases) {
+        Scene scene;
+        CKelCaptureGuard guard;
+        ASSERT_TRUE(guard.IsOver(scene.View(), kUnderPopup)) << c.what;
+        const auto cover = c.cover(scene);
+        EXPECT_FALSE(guard.IsOverNow(scene.View(), kUnderPopup)) << c.what << ": asked";
+        EXPECT_TRUE(PumpUntil(kUiDeadline, [&] { return !guard.IsOver(scene.View(), kUnderPopup); }))
+            << c.what << ": the record";
+        EXPECT_TRUE(guard.IsOver(scene.View(), kUncovered)) << c.what << ": beside it";
+    }
 }
 
 // Moves take the capture over the view and let it go elsewhere; a press it
