@@ -22,9 +22,9 @@
 // once.
 class CKelCaptureGuard {
 public:
-    // Short, as a window shown over the view goes unseen this long; at the
-    // pointer's own pace (a move every 8 ms or more) most moves still ask
-    // nothing.
+    // Short, as a window shown over the guarded one goes unseen this long;
+    // at the pointer's own pace (a move every 8 ms or more) most moves still
+    // ask nothing.
     static constexpr DWORD kFreshMs = 50;
     // How long the child windows above the window and its ancestors are
     // known without listing them again: listing takes a round trip a window,
