@@ -101,22 +101,7 @@ void CKelFormatDrawCtrl::SetHovered(CKelVariant* item)
 void CKelFormatDrawCtrl::OnMouseMove(POINT point)
 {
     const HWND hwnd = GetSafeHwnd();
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    // Outside the client area no round trip is needed to know the pointer
-    // is not over the view.
-    bool over = PtInRect(&client, point) != FALSE;
-    if (over) {
-        POINT screen = point;
-        ClientToScreen(hwnd, &screen);
-        over = WindowFromPoint(screen) == hwnd;
-    }
-    if (over && !capturing_) {
-        SetCapture(hwnd);
-        capturing_ = true;
-    }
-    if (!over) {
-        if (capturing_) ReleaseCapture();
+    if (!guard_.Follow(hwnd, point)) {
         SetHovered(nullptr);
         return;
     }
@@ -181,11 +166,13 @@ LRESULT CKelFormatDrawCtrl::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         OnMouseMove(point);
         break;
     case WM_CAPTURECHANGED:
-        // Kept here rather than asked on every move: asking is a round trip.
-        capturing_ = reinterpret_cast<HWND>(lparam) == GetSafeHwnd();
-        if (!capturing_) SetHovered(nullptr);
+        guard_.OnCaptureChanged(GetSafeHwnd(), reinterpret_cast<HWND>(lparam));
+        if (!guard_.Holds()) SetHovered(nullptr);
         break;
     case WM_LBUTTONDOWN: {
+        // The capture brings presses on a window shown over the view since
+        // the last move: those are not the view's.
+        if (!guard_.Accepts(GetSafeHwnd(), point)) return 0;
         const LRESULT result = CKelWnd::WindowProc(msg, wparam, lparam);
         OnLeftButtonDown(point);
         return result;

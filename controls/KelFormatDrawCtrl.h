@@ -1,6 +1,7 @@
 #pragma once
 #include "action/KelPtr.h"
 #include "action/KelVariant.h"
+#include "controls/KelCaptureGuard.h"
 #include "controls/KelControlSkin.h"
 #include "controls/KelFormatDraw.h"
 #include "controls/KelMemDC.h"
@@ -69,8 +70,8 @@ private:
     CKelFormatDraw engine_;
     CKelPtr<CKelImage> bgImage_;
     CKelVariant* hovered_ = nullptr;
-    // Whether the view holds the capture, as WM_CAPTURECHANGED last said.
-    bool capturing_ = false;
+    // Holds the capture while the pointer is over the view.
+    CKelCaptureGuard guard_;
     // Kept between paints: a repaint makes no bitmap.
     CKelBackBuffer buffer_;
     // The pieces of the last link hovered, plain and hovered: a hover change

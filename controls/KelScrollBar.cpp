@@ -308,21 +308,13 @@ void CKelScrollBar::Invalidate()
     if (const HWND hwnd = GetSafeHwnd(); hwnd && IsWindowVisible(hwnd)) InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void CKelScrollBar::GuardCapture(POINT point)
+void CKelScrollBar::FollowPointer(POINT point)
 {
-    const HWND hwnd = GetSafeHwnd();
-    RECT client{};
-    GetClientRect(hwnd, &client);
-    POINT screen = point;
-    ClientToScreen(hwnd, &screen);
-    const bool over = PtInRect(&client, point) && WindowFromPoint(screen) == hwnd;
-    if (over && GetCapture() != hwnd) SetCapture(hwnd);
-    const Part hot = over ? PartAt(point) : kNone;
+    const Part hot = guard_.Follow(GetSafeHwnd(), point) ? PartAt(point) : kNone;
     if (hot != hot_) {
         hot_ = hot;
         Invalidate();
     }
-    if (!over && GetCapture() == hwnd) ReleaseCapture();
 }
 
 void CKelScrollBar::OnButtonDown(POINT point)
@@ -332,7 +324,7 @@ void CKelScrollBar::OnButtonDown(POINT point)
     const HWND hwnd = GetSafeHwnd();
     hot_ = part;
     pressed_ = part;
-    if (GetCapture() != hwnd) SetCapture(hwnd);
+    guard_.Take(hwnd);
     if (part == kThumb) {
         grabOffset_ = Along(point) - Thumb().start;
         trackPosition_ = range_.position;
@@ -371,7 +363,7 @@ void CKelScrollBar::OnMouseMove(POINT point)
         }
         return;
     }
-    GuardCapture(point);
+    FollowPointer(point);
 }
 
 void CKelScrollBar::OnTimer(UINT_PTR id)
@@ -467,6 +459,9 @@ LRESULT CKelScrollBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
     }
     switch (msg) {
     case WM_LBUTTONDOWN:
+        // The capture brings presses on a window shown over the bar since
+        // the last move: those are not the bar's.
+        if (!guard_.Accepts(GetSafeHwnd(), at)) return 0;
         // Only a tab stop takes the focus, so a bar inside an edit or a list
         // leaves the focus with it.
         if (style_ & WS_TABSTOP) SetFocus(GetSafeHwnd());
@@ -479,11 +474,12 @@ LRESULT CKelScrollBar::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         if (pressed_ == kNone) return 0;
         EndPress();
         // Hover goes on from where the press ended.
-        GuardCapture(at);
+        FollowPointer(at);
         return 0;
     case WM_CAPTURECHANGED:
+        guard_.OnCaptureChanged(GetSafeHwnd(), reinterpret_cast<HWND>(lparam));
         // Another window took the pointer: the press ends where it is.
-        if (reinterpret_cast<HWND>(lparam) != GetSafeHwnd()) {
+        if (!guard_.Holds()) {
             if (pressed_ != kNone) {
                 EndPress();
             } else if (hot_ != kNone) {

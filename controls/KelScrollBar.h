@@ -1,5 +1,6 @@
 #pragma once
 #include "action/KelPtr.h"
+#include "controls/KelCaptureGuard.h"
 #include "controls/KelImageStrip.h"
 #include "controls/KelWnd.h"
 #include "services/KelColorSet.h"
@@ -128,9 +129,9 @@ private:
     void OnTimer(UINT_PTR id);
     // Timers stop; a drag ends at its position with SB_THUMBPOSITION.
     void EndPress();
-    // Keeps the capture while the pointer is over the bar, so it learns when
-    // the pointer leaves.
-    void GuardCapture(POINT point);
+    // The hot part follows the pointer; the capture is kept while the
+    // pointer is over the bar, so it learns when the pointer leaves.
+    void FollowPointer(POINT point);
 
     HWND owner_ = nullptr;
     DWORD style_ = 0;
@@ -144,4 +145,5 @@ private:
     int grabOffset_ = 0;
     CKelColorSet colors_{};
     CKelScrollSkin skin_;
+    CKelCaptureGuard guard_;
 };

@@ -39,9 +39,14 @@ public:
     CKelClientDC(const CKelClientDC&) = delete;
     CKelClientDC& operator=(const CKelClientDC&) = delete;
 
+    // GetDCEx with the caller's flags.
+    static CKelClientDC WithFlags(HWND hwnd, DWORD flags) { return CKelClientDC(hwnd, GetDCEx(hwnd, nullptr, flags)); }
+
     HDC Get() const { return dc_; }
 
 private:
+    CKelClientDC(HWND hwnd, HDC dc) : hwnd_(hwnd), dc_(dc) {}
+
     // The DC GetDC gives, clipped by the same styles, kept as it is on release.
     static HDC GetUntouchedDC(HWND hwnd)
     {
@@ -59,6 +64,33 @@ private:
     HDC dc_;
 };
 
+// Takes from region (screen coordinates) the rectangle of window when it is
+// visible. opaqueOnly passes over a layered window or one with a window
+// region: what lies under it may show through. Whether anything is left.
+inline bool CutWindow(HWND window, HRGN region, bool opaqueOnly)
+{
+    RECT box{};
+    if (!IsWindowVisible(window)) return true;
+    if (opaqueOnly &&
+        ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) || GetWindowRgnBox(window, &box) != ERROR)) {
+        return true;
+    }
+    GetWindowRect(window, &box);
+    const CKelGdiHandle<HRGN> cover(CreateRectRgnIndirect(&box));
+    return !cover || CombineRgn(region, region, cover.Get(), RGN_DIFF) != NULLREGION;
+}
+
+// CutWindow for every sibling above hwnd, until nothing is left; whether
+// anything is. Each step to the next sibling is a server round trip under
+// Wine.
+inline bool CutSiblingsAbove(HWND hwnd, HRGN region, bool opaqueOnly)
+{
+    for (HWND above = GetWindow(hwnd, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV)) {
+        if (!CutWindow(above, region, opaqueOnly)) return false;
+    }
+    return true;
+}
+
 // Whether anything of the window shows on screen: it is visible and the
 // top-level windows above its own do not cover all of it. (Under Wine each
 // top-level window paints into a surface of its own, so a covered window's
@@ -70,19 +102,7 @@ inline bool IsClientShown(HWND hwnd)
     RECT rect{};
     GetWindowRect(hwnd, &rect);
     const CKelGdiHandle<HRGN> left(CreateRectRgnIndirect(&rect));
-    if (!left) return true;
-    for (HWND above = GetWindow(GetAncestor(hwnd, GA_ROOT), GW_HWNDPREV); above;
-         above = GetWindow(above, GW_HWNDPREV)) {
-        RECT box{};
-        if (!IsWindowVisible(above) || (GetWindowLongA(above, GWL_EXSTYLE) & WS_EX_LAYERED) ||
-            GetWindowRgnBox(above, &box) != ERROR) {
-            continue;
-        }
-        GetWindowRect(above, &box);
-        const CKelGdiHandle<HRGN> cover(CreateRectRgnIndirect(&box));
-        if (cover && CombineRgn(left.Get(), left.Get(), cover.Get(), RGN_DIFF) == NULLREGION) return false;
-    }
-    return true;
+    return !left || CutSiblingsAbove(GetAncestor(hwnd, GA_ROOT), left.Get(), true);
 }
 
 // IsClientShown for the tick of an animation. Once nothing of the window

@@ -12,6 +12,7 @@
 #include "tests/support/CodePage.h"
 #include "tests/support/MessageLog.h"
 #include "tests/support/Pump.h"
+#include "tests/support/RecordingWindow.h"
 #include "ui/XmlFormatDraw.h"
 
 #include <gtest/gtest.h>
@@ -514,6 +515,32 @@ TEST_F(FormatDrawLinkView, HoverAfterANewBackgroundShowsIt)
     EXPECT_TRUE(shows(kHover, kBackground)) << "hovered over the new background";
     real_input::MoveTo(hwnd, beside);
     EXPECT_TRUE(shows(kLinkInk, kBackground)) << "left over the new background";
+}
+
+// A window shown over the link after the view took the capture: the press
+// on it reaches the view through the capture, but clicks no link, and the
+// view lets the capture go.
+TEST_F(FormatDrawLinkView, PressOnAWindowShownOverALinkClicksNothing)
+{
+    real_input::MoveTo(hwnd, Centre(link));
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return view.Hovered() != nullptr; }));
+    ASSERT_EQ(GetCapture(), hwnd);
+    POINT at{link.left, link.top};
+    ClientToScreen(hwnd, &at);
+    const RecordingWindow cover(
+        {.shown = true, .inactive = true, .at = at, .size = {link.right - link.left, link.bottom - link.top}});
+    const auto isRelease = [](UINT m) { return m == WM_LBUTTONUP; };
+    const MessageSpy coverInput(cover.Get(), isRelease);
+    const MessageSpy viewInput(hwnd, isRelease);
+    parent.log.Clear();
+    real_input::LeftDown();
+    real_input::LeftUp();
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] { return coverInput.Log().Size() + viewInput.Log().Size() > 0; }));
+    PumpMessages();
+    EXPECT_EQ(parent.log.Size(), 0u) << "no link clicked";
+    EXPECT_EQ(coverInput.Log().Size(), 1u) << "the release reaches the window";
+    EXPECT_NE(GetCapture(), hwnd);
+    EXPECT_EQ(view.Hovered(), nullptr);
 }
 
 // The parent may replace the content from inside the notification: the

@@ -255,6 +255,30 @@ TEST(ScrollBar, HeldArrowRepeatsOnlyWhileThePointerStaysOnIt)
     EXPECT_TRUE(ExpectSequence(sent, std::vector<MessageEntry>(whenLeft, lineDown), "held down arrow"));
 }
 
+// A window shown over an arrow after the bar took the capture for hover:
+// the press on it reaches the bar through the capture, but scrolls nothing,
+// and the bar lets the capture go.
+TEST(ScrollBar, PressOnAWindowShownOverAnArrowScrollsNothing)
+{
+    ShownBar shown(116, Info(0, 99, 10, 0));
+    ASSERT_TRUE(shown.created);
+    ASSERT_TRUE(shown.PointAt({8, 108}));
+    ASSERT_EQ(GetCapture(), shown.hwnd);
+    POINT at{0, 100};
+    ClientToScreen(shown.hwnd, &at);
+    const RecordingWindow cover({.shown = true, .inactive = true, .at = at, .size = {16, 16}});
+    const MessageSpy coverInput(cover.Get(), [](UINT m) { return m == WM_LBUTTONUP; });
+    real_input::LeftDown();
+    real_input::LeftUp();
+    ASSERT_TRUE(PumpUntil(kUiDeadline, [&] {
+        return coverInput.Log().Size() > 0 || shown.input->Log().Contains({WM_LBUTTONUP});
+    }));
+    PumpMessages();
+    EXPECT_EQ(shown.owner->Log().Size(), 0u) << "nothing scrolled";
+    EXPECT_EQ(coverInput.Log().Size(), 1u) << "the release reaches the window";
+    EXPECT_NE(GetCapture(), shown.hwnd);
+}
+
 // A drag of the thumb: SB_THUMBTRACK for each new position in order (also
 // with the pointer below the bar, where the capture still brings the moves),
 // then SB_THUMBPOSITION at the release.

@@ -28,11 +28,16 @@ RecordingWindow::RecordingWindow(const RecordingWindowOptions& options)
     RegisterClassA(&wc);
 
     const bool child = options.parent != nullptr;
-    const DWORD style = (child ? WS_CHILD : WS_POPUP) | (options.shown ? WS_VISIBLE : 0);
+    const bool inactive = options.shown && options.inactive && !child;
+    const DWORD style = (child ? WS_CHILD : WS_POPUP) | (options.shown && !inactive ? WS_VISIBLE : 0);
     const DWORD exStyle = options.shown && !child ? WS_EX_TOPMOST : 0;
     hwnd_ = CreateWindowExA(exStyle, kClassName, "", style, options.at.x, options.at.y, options.size.cx,
                             options.size.cy, options.parent, nullptr, instance, this);
-    if (options.shown && !child) SetForegroundWindow(hwnd_);
+    if (inactive) {
+        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    } else if (options.shown && !child) {
+        SetForegroundWindow(hwnd_);
+    }
 }
 
 RecordingWindow::~RecordingWindow()

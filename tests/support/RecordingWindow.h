@@ -10,6 +10,9 @@ struct RecordingWindowOptions {
     // Visible; a top-level window is also topmost and in the foreground, so
     // real input and screen reads reach it.
     bool shown = false;
+    // A shown top-level window without the foreground: it appears over the
+    // others as a tip does, leaving activation and capture alone.
+    bool inactive = false;
     POINT at{0, 0};
     SIZE size{100, 100};
     // A child of this window instead of a top-level popup.
