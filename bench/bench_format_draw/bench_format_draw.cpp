@@ -5,7 +5,9 @@
 // rich edit holding the same text with the same 20 runs marked as links
 // (CFE_LINK, URL detection off): the content set, laid out and painted, a
 // full repaint, and mouse moves over text and onto or off a link, the two
-// taking turns. Medians of several runs.
+// taking turns: sent as messages, and (without a goal) made with the real
+// pointer, which brings each window what the system sends it. Medians of
+// several runs.
 #include "action/KelVariant.h"
 #include "bench/KelBenchClock.h"
 #include "controls/KelFormatDraw.h"
@@ -86,6 +88,65 @@ std::pair<double, double> Alternate(int calls, const std::function<void()>& ours
         if (round % 2) b.push_back(KelBenchMicrosPerCall(1, calls, theirs));
         a.push_back(KelBenchMicrosPerCall(1, calls, ours));
         if (round % 2 == 0) b.push_back(KelBenchMicrosPerCall(1, calls, theirs));
+    }
+    return {KelBenchMedian(a), KelBenchMedian(b)};
+}
+
+// The pointer put at a client point of hwnd for real, and the messages
+// handled until hwnd has handled the move it brings: the system's hit test,
+// WM_SETCURSOR to a window without the capture, WM_MOUSEMOVE. False when no
+// move reached hwnd within a second.
+bool RealMove(HWND hwnd, POINT at)
+{
+    ClientToScreen(hwnd, &at);
+    SetCursorPos(at.x, at.y);
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 1000) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == hwnd) {
+            UpdateWindow(hwnd);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Microseconds per real move of ours and theirs between two points each,
+// calls moves a round, the two taking turns at going first. Before each
+// round the pointer is put off both windows (untimed), so a capture one of
+// them holds is let go. Rounds cut short by a move that never arrived are
+// counted in missed.
+std::pair<double, double> AlternateRealMoves(int calls, HWND ours, POINT oursA, POINT oursB, HWND theirs,
+                                             POINT theirsA, POINT theirsB, int& missed)
+{
+    const auto round = [calls, &missed](HWND hwnd, POINT a, POINT b) {
+        SetCursorPos(1200, 1000);
+        const DWORD settle = GetTickCount();
+        while (GetTickCount() - settle < 100) {
+            KelBenchPump();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        const double start = KelBenchSeconds();
+        for (int i = 0; i < calls; ++i) {
+            // A pointer that does not move (no display) ends the round.
+            if (!RealMove(hwnd, (i & 1) ? a : b)) {
+                ++missed;
+                break;
+            }
+        }
+        return 1e6 * (KelBenchSeconds() - start) / calls;
+    };
+    std::vector<double> a, b;
+    for (int turn = 0; turn < kRuns; ++turn) {
+        if (turn % 2) b.push_back(round(theirs, theirsA, theirsB));
+        a.push_back(round(ours, oursA, oursB));
+        if (turn % 2 == 0) b.push_back(round(theirs, theirsA, theirsB));
     }
     return {KelBenchMedian(a), KelBenchMedian(b)};
 }
@@ -254,6 +315,9 @@ int main()
     const auto repainted = Alternate(20, repaint(viewHwnd), repaint(richHwnd));
     const auto overTextBoth = Alternate(200, moves(inText, inTextToo), richMoves(richText, richTextToo));
     const auto hoverBoth = Alternate(20, moves(inText, inLink), richMoves(richText, richLink));
+    int missed = 0;
+    const auto realText = AlternateRealMoves(50, viewHwnd, inText, inTextToo, richHwnd, richText, richTextToo, missed);
+    const auto realHover = AlternateRealMoves(20, viewHwnd, inText, inLink, richHwnd, richText, richLink, missed);
     DestroyWindow(parent);
     DeleteObject(font);
 
@@ -275,5 +339,15 @@ int main()
     PrintAgainstRichEdit("full repaint", repainted);
     PrintAgainstRichEdit("mouse move over text", overTextBoth);
     PrintAgainstRichEdit("mouse move on or off a link", hoverBoth);
+    // What a user's pointer brings: each window gets what the system sends it
+    // (the rich edit, holding no capture, WM_SETCURSOR before every move).
+    // Shown for what a user meets; no goal.
+    const auto printReal = [](const char* what, const std::pair<double, double>& figures) {
+        std::printf("%-44s %10.1f us   rich edit %10.1f us   ratio %.2f\n", what, figures.first, figures.second,
+                    figures.first / figures.second);
+    };
+    printReal("real pointer over text", realText);
+    printReal("real pointer on or off a link", realHover);
+    if (missed) std::printf("(%d rounds of real moves cut short: a move never arrived)\n", missed);
     return 0;
 }
