@@ -79,17 +79,24 @@ CKelVariant MixedContent(std::string& whole, std::vector<std::pair<size_t, size_
     return content;
 }
 
-// Microseconds per call of ours and theirs, kRuns rounds of calls calls each,
-// the two taking turns at going first.
-std::pair<double, double> Alternate(int calls, const std::function<void()>& ours, const std::function<void()>& theirs)
+// The medians of kRuns rounds of ours and theirs (each round gives its
+// microseconds per call), the two taking turns at going first.
+std::pair<double, double> AlternateRounds(const std::function<double()>& ours, const std::function<double()>& theirs)
 {
     std::vector<double> a, b;
     for (int round = 0; round < kRuns; ++round) {
-        if (round % 2) b.push_back(KelBenchMicrosPerCall(1, calls, theirs));
-        a.push_back(KelBenchMicrosPerCall(1, calls, ours));
-        if (round % 2 == 0) b.push_back(KelBenchMicrosPerCall(1, calls, theirs));
+        if (round % 2) b.push_back(theirs());
+        a.push_back(ours());
+        if (round % 2 == 0) b.push_back(theirs());
     }
     return {KelBenchMedian(a), KelBenchMedian(b)};
+}
+
+// Microseconds per call of ours and theirs, rounds of calls calls each.
+std::pair<double, double> Alternate(int calls, const std::function<void()>& ours, const std::function<void()>& theirs)
+{
+    return AlternateRounds([&] { return KelBenchMicrosPerCall(1, calls, ours); },
+                           [&] { return KelBenchMicrosPerCall(1, calls, theirs); });
 }
 
 // The pointer put at a client point of hwnd for real, and the messages
@@ -142,13 +149,7 @@ std::pair<double, double> AlternateRealMoves(int calls, HWND ours, POINT oursA, 
         }
         return 1e6 * (KelBenchSeconds() - start) / calls;
     };
-    std::vector<double> a, b;
-    for (int turn = 0; turn < kRuns; ++turn) {
-        if (turn % 2) b.push_back(round(theirs, theirsA, theirsB));
-        a.push_back(round(ours, oursA, oursB));
-        if (turn % 2 == 0) b.push_back(round(theirs, theirsA, theirsB));
-    }
-    return {KelBenchMedian(a), KelBenchMedian(b)};
+    return AlternateRounds([&] { return round(ours, oursA, oursB); }, [&] { return round(theirs, theirsA, theirsB); });
 }
 
 void PrintAgainstRichEdit(const char* what, const std::pair<double, double>& figures)
