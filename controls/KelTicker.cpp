@@ -151,7 +151,10 @@ int CKelTicker::FindMessage(DWORD_PTR data) const
 void CKelTicker::ClearMessages()
 {
     CKelLockGuard guard(lock_);
-    while (std::optional<TICKERMESSAGENODE> node = queue_.Remove(0)) PostRemovedLocked(std::move(*node));
+    // Taken and posted in one go: a post per message is a trip to the system
+    // each, and removing the first again and again moves the rest each time.
+    std::vector<TICKERMESSAGENODE> nodes = queue_.TakeAll();
+    if (!nodes.empty()) PostRemovedLocked(std::move(nodes));
 }
 
 bool CKelTicker::RemoveMessage(int index)
@@ -427,21 +430,28 @@ void CKelTicker::AdvanceLocked()
 // posted message carries no pointer, so a forged one frees nothing.
 void CKelTicker::PostRemovedLocked(TICKERMESSAGENODE node)
 {
+    std::vector<TICKERMESSAGENODE> nodes;
+    nodes.push_back(std::move(node));
+    PostRemovedLocked(std::move(nodes));
+}
+
+void CKelTicker::PostRemovedLocked(std::vector<TICKERMESSAGENODE> nodes)
+{
     if (!window_ || stopping_) return;
     const WPARAM serial = ++removedSerial_;
-    removed_.emplace_back(serial, std::move(node));
+    removed_.emplace_back(serial, std::move(nodes));
     if (!PostMessageA(window_, WM_MESSAGE_REMOVED, serial, 0)) removed_.pop_back();
 }
 
-std::optional<TICKERMESSAGENODE> CKelTicker::TakeRemoved(WPARAM serial)
+std::vector<TICKERMESSAGENODE> CKelTicker::TakeRemoved(WPARAM serial)
 {
     CKelLockGuard guard(lock_);
     const auto found =
         std::find_if(removed_.begin(), removed_.end(), [serial](const auto& entry) { return entry.first == serial; });
-    if (found == removed_.end()) return std::nullopt;
-    TICKERMESSAGENODE node = std::move(found->second);
+    if (found == removed_.end()) return {};
+    std::vector<TICKERMESSAGENODE> nodes = std::move(found->second);
     removed_.erase(found);
-    return node;
+    return nodes;
 }
 
 int CKelTicker::LineHeightLocked() const
@@ -679,10 +689,10 @@ LRESULT CKelTicker::WindowProc(UINT msg, WPARAM wparam, LPARAM lparam)
         return 0;
     }
     case WM_MESSAGE_REMOVED: {
-        const std::optional<TICKERMESSAGENODE> node = TakeRemoved(wparam);
-        if (!node) return 0;
-        OnMessageRemoved(*node);
-        if (!IsExpanded()) OnQueueChanged();
+        for (const TICKERMESSAGENODE& node : TakeRemoved(wparam)) {
+            OnMessageRemoved(node);
+            if (!IsExpanded()) OnQueueChanged();
+        }
         return 0;
     }
     case WM_DESTROY: {

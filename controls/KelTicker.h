@@ -141,8 +141,10 @@ private:
     void DrawTextLocked(HDC dc, int index, int x, int y) const;
     void AdvanceLocked();
     void PostRemovedLocked(TICKERMESSAGENODE node);
-    // The removed message posted with this serial, once; none for any other.
-    std::optional<TICKERMESSAGENODE> TakeRemoved(WPARAM serial);
+    // Several removed at once go in one post, handed over in order.
+    void PostRemovedLocked(std::vector<TICKERMESSAGENODE> nodes);
+    // The removed messages posted with this serial, once; none for any other.
+    std::vector<TICKERMESSAGENODE> TakeRemoved(WPARAM serial);
     int LineHeightLocked() const;
     // The message line under a client point in the list, -1 when none.
     int LineAtLocked(POINT point) const;
@@ -174,7 +176,7 @@ private:
     CKelShownWatch shownWatch_;
     unsigned drawn_ = 0;
     // Removed messages on their way to the window thread, by serial.
-    std::deque<std::pair<WPARAM, TICKERMESSAGENODE>> removed_;
+    std::deque<std::pair<WPARAM, std::vector<TICKERMESSAGENODE>>> removed_;
     WPARAM removedSerial_ = 0;
     unsigned look_ = 0;
     bool expanded_ = false;

@@ -30,6 +30,13 @@ std::optional<TICKERMESSAGENODE> CKelTickerQueue::Remove(int index)
     return node;
 }
 
+std::vector<TICKERMESSAGENODE> CKelTickerQueue::TakeAll()
+{
+    ++revision_;
+    current_ = -1;
+    return std::exchange(nodes_, {});
+}
+
 std::optional<TICKERMESSAGENODE> CKelTickerQueue::Advance()
 {
     std::optional<TICKERMESSAGENODE> removed;

@@ -35,6 +35,8 @@ public:
     // before the current index moves it back by one, so the message showing
     // stays current (and a removed current one hands over to its successor).
     std::optional<TICKERMESSAGENODE> Remove(int index);
+    // Every message, in showing order; the queue is left empty.
+    std::vector<TICKERMESSAGENODE> TakeAll();
     // Ends the current message's turn: it leaves when timed out, and the next
     // one (wrapping to the first) becomes current. The message that left.
     std::optional<TICKERMESSAGENODE> Advance();

@@ -135,7 +135,7 @@ void ExpandClickable(CKelTicker& ticker)
 // The queue rules, each case a series of steps on a standing ticker (stay
 // 100 ms) whose clock the test moves.
 struct Step {
-    enum Op { kAdd, kRemove, kTick, kExpect } op;
+    enum Op { kAdd, kRemove, kClear, kTick, kExpect } op;
     std::string text;       // kAdd: the text; kExpect: the queue, comma-joined
     DWORD value = 0;        // kAdd: time-out; kRemove: index; kTick: the time
     std::string current{};  // kExpect: the current text
@@ -143,6 +143,7 @@ struct Step {
 
 Step Add(std::string text, DWORD timeout) { return {Step::kAdd, std::move(text), timeout}; }
 Step Remove(DWORD index) { return {Step::kRemove, "", index}; }
+Step Clear() { return {Step::kClear, ""}; }
 Step TickAt(DWORD at) { return {Step::kTick, "", at}; }
 Step Expect(std::string queue, std::string current) { return {Step::kExpect, std::move(queue), 0, std::move(current)}; }
 
@@ -175,6 +176,10 @@ TEST(Ticker, QueueRules)
         {"time-out -1 never leaves",
          {Add("a", INFINITE), TickAt(200), TickAt(400), TickAt(4000000), Expect("a", "a")},
          ""},
+        {"clearing hands every message over in queue order and leaves none current",
+         {Add("a", INFINITE), Add("b", INFINITE), Add("c", INFINITE), TickAt(200), Clear(), Expect("", ""),
+          Add("d", INFINITE), Expect("d", "d")},
+         "a,b,c"},
         {"an index out of range removes nothing",
          {Add("a", INFINITE), Remove(1), Remove(static_cast<DWORD>(-1)), Expect("a", "a")},
          ""},
@@ -191,6 +196,7 @@ TEST(Ticker, QueueRules)
             switch (step.op) {
             case Step::kAdd: ticker.AddMessage(step.text, nullptr, 0, step.value); break;
             case Step::kRemove: ticker.RemoveMessage(static_cast<int>(step.value)); break;
+            case Step::kClear: ticker.ClearMessages(); break;
             case Step::kTick:
                 g_now = step.value;
                 EXPECT_TRUE(ticker.OnTimer(nullptr));
