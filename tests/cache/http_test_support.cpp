@@ -28,6 +28,19 @@ int ServerHits(const std::string& path)
     return got > 0 ? std::atoi(buffer) : -1;
 }
 
+std::string HeldKey(const std::string& name)
+{
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    return name + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(now.QuadPart);
+}
+
+bool ReleaseHeld(const std::string& key)
+{
+    SocketHttpTransport transport;
+    return transport.Request(ServerUrl("/release/" + key).c_str()) != 0;
+}
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -16,6 +16,13 @@ std::string ServerUrl(const std::string& path);
 // How many requests reached path on the server so far.
 int ServerHits(const std::string& path);
 
+// A key for the server's /held/KEY/... answers that no earlier run has used:
+// one server serves a whole test run (and repeats of it), and a key once
+// released stays released.
+std::string HeldKey(const std::string& name);
+// Lets the server answer the requests it holds under key.
+bool ReleaseHeld(const std::string& key);
+
 std::string ReadWholeFile(const std::string& path);
 bool FileExistsAt(const std::string& path);
 

@@ -165,11 +165,11 @@ TEST(SocketHttpTransport, PartialAnswerNeedsARangeVariable)
 TEST(SocketHttpTransport, CloseEndsAWaitForTheServer)
 {
     ASSERT_FALSE(ServerBase().empty()) << "loopback server not running";
-    constexpr char kHoldKey[] = "socket-close";
+    const std::string holdKey = HeldKey("socket-close");
     const struct {
         std::string path;
         bool headComes;
-    } cases[] = {{std::string("/held/") + kHoldKey + "/file/held", false}, {"/stall", true}};
+    } cases[] = {{"/held/" + holdKey + "/file/held", false}, {"/stall", true}};
     for (const auto& c : cases) {
         SocketHttpTransport transport;
         transport.SetTimeout(30000);
@@ -191,8 +191,7 @@ TEST(SocketHttpTransport, CloseEndsAWaitForTheServer)
         EXPECT_EQ(result, c.headComes ? -1 : 0) << c.path;
         EXPECT_FALSE(transport.IsOpen()) << c.path;
     }
-    SocketHttpTransport release;
-    EXPECT_TRUE(release.Request(ServerUrl(std::string("/release/") + kHoldKey).c_str()));
+    EXPECT_TRUE(ReleaseHeld(holdKey));
 }
 
 TEST(WinInetHttpTransport, SendsItsAgentName)

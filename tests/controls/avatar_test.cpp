@@ -4,7 +4,6 @@
 #include "controls/KelAvatarBox.h"
 #include "controls/KelCursor.h"
 #include "services/FileCacheSystem.h"
-#include "services/SocketHttpTransport.h"
 #include "tests/cache/http_test_support.h"
 #include "tests/controls/RealInput.h"
 #include "tests/images/image_test_support.h"
@@ -58,12 +57,6 @@ COLORREF ShownPixel(HWND hwnd, POINT at)
 bool Shows(HWND hwnd, POINT at, COLORREF colour)
 {
     return PumpUntil(kUiDeadline, [&] { return ShownPixel(hwnd, at) == colour; });
-}
-
-bool ReleaseHeld(const std::string& key)
-{
-    SocketHttpTransport transport;
-    return transport.Request(ServerUrl("/release/" + key).c_str()) != 0;
 }
 
 // A 40 x 40 box on a shown parent.
@@ -132,7 +125,7 @@ TEST(AvatarBox, GreyscaleTurnsRedIntoGrey)
 // A layer served late shows up without any call; the box then rests.
 TEST(AvatarBox, LateRemoteLayerAppearsByItself)
 {
-    const std::string key = "avatar-late";
+    const std::string key = HeldKey("avatar-late");
     const std::string url = ServerUrl("/held/" + key + "/bmp/20x20/00FF00");
     char local[1024] = {};
     FileCacheSystem::Instance()->LocalPathFor(url.c_str(), local, sizeof local);

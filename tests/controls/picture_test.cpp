@@ -4,7 +4,6 @@
 #include "controls/KelMemDC.h"
 #include "controls/KelPictureBox.h"
 #include "services/FileCacheSystem.h"
-#include "services/SocketHttpTransport.h"
 #include "services/SoundSystem.h"
 #include "tests/cache/http_test_support.h"
 #include "tests/images/image_test_support.h"
@@ -70,13 +69,6 @@ std::string FreshLocalPath(const std::string& url)
     FileCacheSystem::Instance()->LocalPathFor(url.c_str(), local, sizeof local);
     DeleteFileA(local);
     return local;
-}
-
-// Lets the server answer the requests it holds under key (/held/KEY/...).
-bool ReleaseHeld(const std::string& key)
-{
-    SocketHttpTransport transport;
-    return transport.Request(ServerUrl("/release/" + key).c_str()) != 0;
 }
 
 // A short 8 kHz mono 16-bit WAV of silence.
@@ -256,7 +248,7 @@ TEST(PictureBox, RemoteImageIsDrawnAndAnimatedWhenItArrives)
         {"one frame", "00ff00", {RGB(0, 255, 0)}},
     };
     for (const Case& c : cases) {
-        const std::string key = "picture-" + std::to_string(GetCurrentProcessId()) + "-" + c.colours;
+        const std::string key = HeldKey(std::string("picture-") + c.colours);
         const std::string url = ServerUrl("/held/" + key + "/gif/20x20/" + c.colours);
         FreshLocalPath(url);
         RecordingWindow parent(kShown);
