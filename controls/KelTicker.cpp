@@ -388,13 +388,16 @@ void CKelTicker::DrawByTypeLocked(HDC dc, SIZE strip)
 
 void CKelTicker::DropTimedOutLocked()
 {
+    // Messages added together time out together: one post for all of them.
+    std::vector<TICKERMESSAGENODE> gone;
     for (int i = 0; i < queue_.Size();) {
         if (queue_.IsTimedOut(i)) {
-            PostRemovedLocked(std::move(*queue_.Remove(i)));
+            gone.push_back(std::move(*queue_.Remove(i)));
         } else {
             ++i;
         }
     }
+    if (!gone.empty()) PostRemovedLocked(std::move(gone));
 }
 
 void CKelTicker::DrawListLocked(HDC dc, SIZE strip)
